@@ -1,0 +1,28 @@
+# Compiler flags and the helpers every folder uses to declare its library and its tests.
+
+add_library(pallix_flags INTERFACE)
+target_compile_options(pallix_flags INTERFACE -Wall -Wextra -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(PALLIX_WERROR)
+  target_compile_options(pallix_flags INTERFACE -Werror)
+endif()
+if(PALLIX_SANITIZE)
+  target_compile_options(pallix_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(pallix_flags INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(pallix_flags INTERFACE ${PROJECT_SOURCE_DIR})
+
+# pallix_library(NAME SOURCES ... [DEPS ...])
+function(pallix_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC pallix_flags ${ARG_DEPS})
+endfunction()
+
+# pallix_test(NAME SOURCES ... [DEPS ...]): one GoogleTest binary, each case a ctest test.
+function(pallix_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE pallix_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "PALLIX_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+endfunction()

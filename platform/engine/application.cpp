@@ -1,0 +1,49 @@
+#include "platform/engine/application.h"
+
+#include <cstdlib>
+
+#include "platform/engine/resources.h"
+
+namespace platform {
+namespace {
+
+std::filesystem::path userDir(const char* overrideVar, const char* xdgVar, const char* homeSuffix) {
+    std::filesystem::path dir;
+    if (const char* o = std::getenv(overrideVar); o && *o) {
+        dir = o;
+    } else if (const char* x = std::getenv(xdgVar); x && *x) {
+        dir = std::filesystem::path(x) / "pallix";
+    } else {
+        const char* home = std::getenv("HOME");
+        dir = std::filesystem::path(home && *home ? home : "/tmp") / homeSuffix / "pallix";
+    }
+    std::error_code ec;
+    if (std::filesystem::create_directories(dir, ec))
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+    return dir;
+}
+
+}  // namespace
+
+bool Application::isDebugBuild() {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+std::filesystem::path Application::persistentDataPath() {
+    return userDir("PALLIX_DATA_DIR", "XDG_DATA_HOME", ".local/share");
+}
+
+std::filesystem::path Application::cachePath() {
+    return userDir("PALLIX_CACHE_DIR", "XDG_CACHE_HOME", ".cache");
+}
+
+std::filesystem::path Application::streamingAssetsPath() {
+    return Resources::root() / "StreamingAssets";
+}
+
+}  // namespace platform
