@@ -1,0 +1,68 @@
+#include "platform/transition/scene_transition_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform::transition {
+
+SceneTransitionManager::SceneTransitionManager(SceneConfiguration configuration)
+    : configuration_(std::move(configuration)), transition_(configuration_.defaultTransition) {}
+
+SceneTransitionManager::~SceneTransitionManager() {
+    stopHook();
+}
+
+void SceneTransitionManager::stopHook() {
+    if (hook_ && Engine::currentOrNull() == engine_ && engine_) engine_->removeHook(hook_);
+    hook_ = 0;
+    engine_ = nullptr;
+}
+
+void SceneTransitionManager::loadScene(std::string_view scene) {
+    loadScene(scene, configuration_.defaultTransition);
+}
+
+void SceneTransitionManager::loadScene(std::string_view scene,
+                                       const TransitionSettings& transition) {
+    Engine& engine = Engine::current();
+    if (!engine.scenes().hasScene(scene))
+        throw std::invalid_argument("loadScene: no scene named '" + std::string(scene) + "'");
+    target_ = std::string(scene);
+    transition_ = transition;
+    if (engine_ != &engine) {  // a new engine (tests run many): start over on it
+        hook_ = 0;
+        engine_ = &engine;
+        stage_ = Stage::Idle;
+    }
+    if (stage_ != Stage::FadingOut) {
+        stage_ = Stage::FadingOut;
+        // Fading out from wherever a fade-in had got to.
+        stageStart_ = engine.frameTime().unscaledTime - fade_ * transition_.fadeOutSeconds;
+    }
+    if (!hook_) hook_ = engine.addHook(Phase::Animation, [this] { step(); });
+}
+
+void SceneTransitionManager::step() {
+    double now = engine_->frameTime().unscaledTime;
+    double elapsed = now - stageStart_;
+    if (stage_ == Stage::FadingOut) {
+        double d = transition_.fadeOutSeconds;
+        fade_ = d <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed / d));
+        if (fade_ >= 1.f) {
+            engine_->scenes().loadScene(target_);  // runs at the end of this frame
+            if (progress_) progress_->recordEntered(target_);
+            stage_ = Stage::FadingIn;
+            stageStart_ = now;
+        }
+    } else if (stage_ == Stage::FadingIn) {
+        double d = transition_.fadeInSeconds;
+        fade_ = d <= 0 ? 0.f : static_cast<float>(std::max(0.0, 1.0 - elapsed / d));
+        if (fade_ <= 0.f) {
+            stage_ = Stage::Idle;
+            engine_->removeHook(hook_);
+            hook_ = 0;
+        }
+    }
+}
+
+}  // namespace platform::transition

@@ -1,0 +1,56 @@
+#pragma once
+// Loads scenes through a transition: the screen fades out to the transition colour, the
+// scene is loaded, the screen fades back in. Time is the engine's unscaled time, so a
+// paused game still changes scene. The fade level is read by the renderer.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine.h"
+#include "platform/transition/level_progress.h"
+#include "platform/transition/scene_configuration.h"
+
+namespace platform::transition {
+
+class SceneTransitionManager {
+  public:
+    explicit SceneTransitionManager(SceneConfiguration configuration);
+    ~SceneTransitionManager();
+    SceneTransitionManager(const SceneTransitionManager&) = delete;
+    SceneTransitionManager& operator=(const SceneTransitionManager&) = delete;
+
+    const SceneConfiguration& configuration() const { return configuration_; }
+    void setLevelProgress(std::shared_ptr<LevelProgress> progress) {
+        progress_ = std::move(progress);
+    }
+    const std::shared_ptr<LevelProgress>& levelProgress() const { return progress_; }
+
+    // Starts the default transition to `scene` on the current engine and returns at once.
+    // A scene the engine cannot build is refused (std::invalid_argument). A request during a
+    // transition retargets it.
+    void loadScene(std::string_view scene);
+    void loadScene(std::string_view scene, const TransitionSettings& transition);
+
+    bool transitioning() const { return stage_ != Stage::Idle; }
+    // 0 = scene fully visible, 1 = fully covered by the transition colour.
+    float fadeLevel() const { return fade_; }
+    const TransitionSettings& activeTransition() const { return transition_; }
+
+  private:
+    enum class Stage { Idle, FadingOut, FadingIn };
+    void step();
+    void stopHook();
+
+    SceneConfiguration configuration_;
+    std::shared_ptr<LevelProgress> progress_;
+    TransitionSettings transition_;
+    Stage stage_ = Stage::Idle;
+    std::string target_;
+    double stageStart_ = 0;
+    float fade_ = 0;
+    Engine* engine_ = nullptr;
+    HookId hook_ = 0;
+};
+
+}  // namespace platform::transition

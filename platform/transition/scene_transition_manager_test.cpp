@@ -1,0 +1,63 @@
+#include "platform/transition/scene_transition_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::transition {
+namespace {
+
+class SceneTransitionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.scenes().registerScene("A", [](Engine& e) { e.createObject("a"); });
+        engine.scenes().registerScene("B", [](Engine& e) { e.createObject("b"); });
+    }
+    void frame(double s) {
+        clock.advanceSeconds(s);
+        engine.tick();
+    }
+    ManualClock clock;
+    Engine engine{clock};
+};
+
+TEST_F(SceneTransitionTest, FadesOutLoadsThenFadesIn) {
+    SceneTransitionManager manager(SceneConfiguration::parse(
+        R"({"Name":"Test","Scenes":["A","B"],"DefaultTransition":{"FadeOutSeconds":0.5,"FadeInSeconds":0.5}})"));
+    auto progress = std::make_shared<LevelProgress>("Test");
+    manager.setLevelProgress(progress);
+    manager.loadScene("B");
+    EXPECT_TRUE(manager.transitioning());
+    frame(0.25);
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.5f);
+    EXPECT_EQ(engine.find("b"), nullptr);
+    frame(0.25);
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 1.f);
+    EXPECT_NE(engine.find("b"), nullptr);  // loaded at the end of the covered frame
+    EXPECT_EQ(progress->entered(), std::vector<std::string>{"B"});
+    frame(0.5);
+    EXPECT_FALSE(manager.transitioning());
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.f);
+}
+
+TEST_F(SceneTransitionTest, UnknownSceneIsRefused) {
+    SceneTransitionManager manager(SceneConfiguration::parse(R"({"Name":"T","Scenes":["A"]})"));
+    EXPECT_THROW(manager.loadScene("Nowhere"), std::invalid_argument);
+    EXPECT_FALSE(manager.transitioning());
+}
+
+TEST(SceneConfigurationTest, MalformedConfigurationsAreNamedErrors) {
+    for (const char* bad : {"", "{", R"({"Scenes":[]})", R"({"Name":"x","Scenes":[1]})",
+                            R"({"Name":"x","Scenes":[],"DefaultTransition":{"FadeInSeconds":-1}})",
+                            R"({"Name":"x","Scenes":[],"DefaultTransition":{"Color":[1,2]}})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(SceneConfiguration::parse(bad), ConfigurationError);
+    }
+}
+
+TEST(SceneConfigurationTest, ShippedConfigurationNamesTheThreeScenes) {
+    auto config = SceneConfiguration::load("Configurations");
+    EXPECT_EQ(config.name, "Pallix");
+    EXPECT_EQ(config.scenes, (std::vector<std::string>{"Startup", "MainMenu", "ThameMenu"}));
+}
+
+}  // namespace
+}  // namespace platform::transition

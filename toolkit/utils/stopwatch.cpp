@@ -1,0 +1,37 @@
+#include "toolkit/utils/stopwatch.h"
+
+#include <cstdio>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace Corvane::Runtime::Utils {
+
+std::string ElapsedSpan::toString() const {
+    std::uint64_t t = ticks < 0 ? static_cast<std::uint64_t>(-(ticks + 1)) + 1 : ticks;
+    constexpr std::uint64_t perSecond = 10'000'000;
+    std::uint64_t fraction = t % perSecond;
+    std::uint64_t seconds = t / perSecond;
+    std::uint64_t days = seconds / 86400;
+    char buffer[64];
+    int n = std::snprintf(buffer, sizeof buffer, "%s", ticks < 0 ? "-" : "");
+    if (days > 0)
+        n += std::snprintf(buffer + n, sizeof buffer - n, "%llu.", (unsigned long long)days);
+    n += std::snprintf(buffer + n, sizeof buffer - n, "%02llu:%02llu:%02llu",
+                       (unsigned long long)(seconds / 3600 % 24),
+                       (unsigned long long)(seconds / 60 % 60), (unsigned long long)(seconds % 60));
+    if (fraction)
+        std::snprintf(buffer + n, sizeof buffer - n, ".%07llu", (unsigned long long)fraction);
+    return buffer;
+}
+
+ElapsedSpan Stopwatch::Start(const Callback& callback) {
+    platform::Clock& clock = platform::Engine::current().clock();
+    auto begin = clock.monotonic();
+    callback();
+    ElapsedSpan elapsed{(clock.monotonic() - begin).count() / 100};
+    platform::Log::info(elapsed.toString());
+    return elapsed;
+}
+
+}  // namespace Corvane::Runtime::Utils

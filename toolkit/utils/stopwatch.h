@@ -1,0 +1,25 @@
+#pragma once
+// Times a piece of code on the engine's clock and logs how long it took.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Corvane::Runtime::Utils {
+
+// A span of time in 100-nanosecond ticks.
+struct ElapsedSpan {
+    std::int64_t ticks = 0;
+    double totalSeconds() const { return static_cast<double>(ticks) / 1e7; }
+    // [-][d.]hh:mm:ss[.fffffff]
+    std::string toString() const;
+};
+
+struct Stopwatch {
+    using Callback = std::function<void()>;
+    // Runs callback, logs the elapsed time and returns it; an exception from callback passes
+    // through, with nothing logged.
+    static ElapsedSpan Start(const Callback& callback);
+};
+
+}  // namespace Corvane::Runtime::Utils
