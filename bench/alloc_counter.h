@@ -9,11 +9,11 @@ std::uint64_t allocationCount();
 
 // Allocations made while it lives.
 class AllocationScope {
-public:
+  public:
     AllocationScope() : start_(allocationCount()) {}
     std::uint64_t count() const { return allocationCount() - start_; }
 
-private:
+  private:
     std::uint64_t start_;
 };
 

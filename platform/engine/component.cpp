@@ -22,15 +22,10 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->activeInHierarchy() || destroyed_ || !awoken_) return;
-    Engine& e = engine();
-    if (on && !live_) {
-        live_ = true;
-        e.invoke(*this, &Component::onEnable, "onEnable");
-        e.componentBecameLive(*this);
-    } else if (!on && live_) {
-        live_ = false;
-        e.invoke(*this, &Component::onDisable, "onDisable");
-    }
+    if (on)
+        engine().wakeComponent(*this);
+    else
+        engine().disableComponent(*this);
 }
 
 RoutineId Component::startRoutine(Routine routine) {

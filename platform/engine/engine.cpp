@@ -165,8 +165,24 @@ void Engine::sweepHooks() {
 
 // ---- components -----------------------------------------------------------------------
 
-void Engine::componentBecameLive(Component& c) {
-    if (!c.started_ && !c.startQueued_) queueStart(c);
+void Engine::wakeComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        invoke(c, &Component::awake, "awake");
+    }
+    // awake may have deactivated the object or disabled the component.
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && c.owner_->activeInHierarchy_) {
+        c.live_ = true;
+        invoke(c, &Component::onEnable, "onEnable");
+        if (!c.started_ && !c.startQueued_) queueStart(c);
+    }
+}
+
+void Engine::disableComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    invoke(c, &Component::onDisable, "onDisable");
 }
 
 void Engine::queueStart(Component& c) {
@@ -322,10 +338,7 @@ void Engine::sweepDestroyed() {
 void Engine::destroyComponentNow(Component& c) {
     c.destroyPending_ = true;
     stopRoutinesOf(c);
-    if (c.live_) {
-        c.live_ = false;
-        invoke(c, &Component::onDisable, "onDisable");
-    }
+    disableComponent(c);
     if (c.awoken_ && !c.destroyed_) invoke(c, &Component::onDestroy, "onDestroy");
     c.destroyed_ = true;
     std::erase(updateList_, &c);
@@ -341,12 +354,8 @@ void Engine::destroyNow(GameObject& object) {
     struct Walk {
         static void disable(Engine& e, GameObject& o) {
             for (std::size_t i = 0; i < o.components_.size(); ++i) {
-                Component& c = *o.components_[i];
-                e.stopRoutinesOf(c);
-                if (c.live_) {
-                    c.live_ = false;
-                    e.invoke(c, &Component::onDisable, "onDisable");
-                }
+                e.stopRoutinesOf(*o.components_[i]);
+                e.disableComponent(*o.components_[i]);
             }
             for (std::size_t i = 0; i < o.children_.size(); ++i)
                 disable(e, *o.children_[i]);

@@ -157,7 +157,9 @@ class Engine {
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
     void queueStart(Component& component);
-    void componentBecameLive(Component& component);
+    // awake (once) and onEnable where due; queues start.
+    void wakeComponent(Component& component);
+    void disableComponent(Component& component);
     void registerRoot(GameObject& object);
     void unregisterRoot(GameObject& object);
 

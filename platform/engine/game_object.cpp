@@ -31,27 +31,12 @@ void GameObject::refreshActiveInHierarchy() {
     activeInHierarchy_ = now;
     // Index loops: callbacks may add components or children while we walk.
     if (now) {
-        for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
-            Component& c = *components_[i];
-            if (c.destroyed_) continue;
-            if (!c.awoken_) {
-                c.awoken_ = true;
-                engine_.invoke(c, &Component::awake, "awake");
-            }
-            if (activeInHierarchy_ && c.enabled_ && !c.live_ && !c.destroyed_) {
-                c.live_ = true;
-                engine_.invoke(c, &Component::onEnable, "onEnable");
-                engine_.componentBecameLive(c);
-            }
-        }
+        for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
+            engine_.wakeComponent(*components_[i]);
     } else {
         for (std::size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
-            Component& c = *components_[i];
-            engine_.stopRoutinesOf(c);
-            if (c.live_) {
-                c.live_ = false;
-                engine_.invoke(c, &Component::onDisable, "onDisable");
-            }
+            engine_.stopRoutinesOf(*components_[i]);
+            engine_.disableComponent(*components_[i]);
         }
     }
     for (std::size_t i = 0; i < children_.size(); ++i)
@@ -66,14 +51,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
         c.destroyPending_ = true;
         return;
     }
-    if (!activeInHierarchy_) return;
-    c.awoken_ = true;
-    engine_.invoke(c, &Component::awake, "awake");
-    if (activeInHierarchy_ && c.enabled_ && !c.live_ && !c.destroyed_) {
-        c.live_ = true;
-        engine_.invoke(c, &Component::onEnable, "onEnable");
-        engine_.componentBecameLive(c);
-    }
+    if (activeInHierarchy_) engine_.wakeComponent(c);
 }
 
 void GameObject::detachFromParent() {

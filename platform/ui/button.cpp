@@ -1,0 +1,11 @@
+#include "platform/ui/button.h"
+
+namespace platform::ui {
+
+bool Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    clicked_.onNext(rx::Unit{});
+    return true;
+}
+
+}  // namespace platform::ui
