@@ -1,0 +1,20 @@
+#pragma once
+// Decoding UTF-8 one character at a time, for code that must not split or misread characters.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::json {
+
+// The character that starts at text[pos], advancing pos past it. A malformed sequence
+// (a stray continuation byte, an overlong form, an encoded surrogate, a code point above
+// U+10FFFF, a truncated sequence) gives nothing and advances pos by one byte.
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos);
+
+// Appends the UTF-8 form of a code point (which must be a valid scalar value).
+void appendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace platform::json

@@ -1,0 +1,159 @@
+#include "toolkit/extensions/json_extenstions.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "toolkit/extensions/errors.h"
+
+namespace Corvane::Extensions {
+namespace {
+
+using platform::json::Array;
+using platform::json::Object;
+using platform::json::Value;
+
+TEST(JsonExtenstions, ReadsASnakeCaseAnswerInPascalCase) {
+    const auto doc = JsonExtenstions::Parse(
+        R"({"result_code":0,"user":{"max_coin":30},"draw_card":[{"order_no":3}]})");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(JsonExtenstions::ToInt(*doc, "ResultCode"), 0);
+    const Object* user = JsonExtenstions::ToJson(*doc, "User");
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(JsonExtenstions::ToInt(*user, "MaxCoin"), 30);
+    const Array* cards = JsonExtenstions::ToList(*doc, "DrawCard");
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(JsonExtenstions::ToInt(cards->at(0).asObject(), "OrderNo"), 3);
+}
+
+TEST(JsonExtenstions, ConvertsObjectsInArraysButNotArraysInArrays) {
+    const auto doc = JsonExtenstions::Parse(
+        R"({"a":[[{"b_c":1}],{"d_e":{"f_g":2}},"h_i"],"j_k":{"l_m":[{"n_o":3}]}})");
+    const Object expected{
+        {"A", Array{Array{Object{{"b_c", 1}}}, Object{{"DE", Object{{"FG", 2}}}}, "h_i"}},
+        {"JK", Object{{"LM", Array{Object{{"NO", 3}}}}}},
+    };
+    EXPECT_EQ(doc, expected);
+}
+
+TEST(JsonExtenstions, KeysThatMeetAfterConversionKeepTheLaterValue) {
+    EXPECT_EQ(JsonExtenstions::Parse(R"({"user_id":1,"x":0,"UserId":2})"),
+              (Object{{"UserId", 2}, {"X", 0}}));
+    EXPECT_EQ(JsonExtenstions::Parse(R"({"UserId":2,"user_id":1})"), (Object{{"UserId", 1}}));
+}
+
+TEST(JsonExtenstions, ParseGivesNothingForNoJsonAndATypeErrorForNoObject) {
+    for (const char* text : {"", "not json", "{\"a\":", "null", " null "}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(JsonExtenstions::Parse(text), std::nullopt);
+    }
+    for (const char* text : {"[1]", "42", "\"text\"", "true"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(JsonExtenstions::Parse(text), InvalidCastException);
+    }
+}
+
+enum class Outcome { Value, Lookup, Type };
+
+struct AccessCase {
+    const char* name;
+    std::function<Value(const Object&)> read;
+    Outcome outcome;
+    Value expected = {};
+};
+
+TEST(JsonExtenstions, AccessorsInsistOnTheReadersTypes) {
+    const Object self = *JsonExtenstions::Parse(R"({
+        "int": 42, "double": 42.0, "big": 4294967297, "negative": -1, "text": "s",
+        "nothing": null, "yes": true, "object": {"k": 1}, "list": [1]
+    })");
+    using J = JsonExtenstions;
+    const auto present = [](const void* p) { return Value(p != nullptr); };
+    const AccessCase cases[] = {
+        {"ToInt integer", [](auto& o) { return Value(J::ToInt(o, "Int")); }, Outcome::Value, 42},
+        {"ToInt low 32 bits", [](auto& o) { return Value(J::ToInt(o, "Big")); }, Outcome::Value, 1},
+        {"ToInt negative", [](auto& o) { return Value(J::ToInt(o, "Negative")); }, Outcome::Value,
+         -1},
+        {"ToInt double", [](auto& o) { return Value(J::ToInt(o, "Double")); }, Outcome::Type},
+        {"ToInt null", [](auto& o) { return Value(J::ToInt(o, "Nothing")); }, Outcome::Type},
+        {"ToInt missing", [](auto& o) { return Value(J::ToInt(o, "Missing")); }, Outcome::Lookup},
+        {"ToInt snake key", [](auto& o) { return Value(J::ToInt(o, "int")); }, Outcome::Lookup},
+        {"ToLong 64 bits", [](auto& o) { return Value(J::ToLong(o, "Big")); }, Outcome::Value,
+         4294967297},
+        {"ToLong text", [](auto& o) { return Value(J::ToLong(o, "Text")); }, Outcome::Type},
+        {"ToString text", [](auto& o) { return Value(*J::ToString(o, "Text")); }, Outcome::Value,
+         "s"},
+        {"ToString null", [](auto& o) { return Value(J::ToString(o, "Nothing").has_value()); },
+         Outcome::Value, false},
+        {"ToString number", [](auto& o) { return Value(*J::ToString(o, "Int")); }, Outcome::Type},
+        {"ToBool bool", [](auto& o) { return Value(J::ToBool(o, "Yes")); }, Outcome::Value, true},
+        {"ToBool integer", [](auto& o) { return Value(J::ToBool(o, "Int")); }, Outcome::Type},
+        {"ToFloat read double", [](auto& o) { return Value(J::ToFloat(o, "Double")); },
+         Outcome::Type},
+        {"ToJson object", [&](auto& o) { return present(J::ToJson(o, "Object")); }, Outcome::Value,
+         true},
+        {"ToJson null", [&](auto& o) { return present(J::ToJson(o, "Nothing")); }, Outcome::Value,
+         false},
+        {"ToJson array", [&](auto& o) { return present(J::ToJson(o, "List")); }, Outcome::Type},
+        {"ToJson missing", [&](auto& o) { return present(J::ToJson(o, "Missing")); },
+         Outcome::Lookup},
+        {"ToList array", [&](auto& o) { return present(J::ToList(o, "List")); }, Outcome::Value,
+         true},
+        {"ToList null", [&](auto& o) { return present(J::ToList(o, "Nothing")); }, Outcome::Value,
+         false},
+        {"ToList object", [&](auto& o) { return present(J::ToList(o, "Object")); }, Outcome::Type},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        switch (c.outcome) {
+            case Outcome::Value:
+                EXPECT_EQ(c.read(self), c.expected);
+                break;
+            case Outcome::Lookup:
+                EXPECT_THROW(c.read(self), KeyNotFoundException);
+                break;
+            case Outcome::Type:
+                EXPECT_THROW(c.read(self), InvalidCastException);
+                break;
+        }
+    }
+}
+
+TEST(JsonExtenstions, ErrorsNameTheMember) {
+    const Object self{{"CoinTime", 300.0}};
+    try {
+        JsonExtenstions::ToInt(self, "CoinTime");
+        FAIL();
+    } catch (const InvalidCastException& e) {
+        EXPECT_STREQ(e.what(), "\"CoinTime\" is double, not an integer");
+    }
+    try {
+        JsonExtenstions::ToInt(self, "ServerTime");
+        FAIL();
+    } catch (const KeyNotFoundException& e) {
+        EXPECT_STREQ(e.what(), "key not found: \"ServerTime\"");
+    }
+}
+
+TEST(JsonExtenstions, FloatsAreReadOnlyFromFloats) {
+    const Object self{{"F", 1.5f}};
+    EXPECT_EQ(JsonExtenstions::ToFloat(self, "F"), 1.5f);
+}
+
+TEST(JsonExtenstions, ToHashtableCopiesEveryMember) {
+    const Object self{{"A", 1}, {"B", Object{{"C", "d"}}}};
+    const Hashtable table = JsonExtenstions::ToHashtable(self);
+    EXPECT_EQ(table.Count(), 2u);
+    EXPECT_EQ(*table.Find("A"), Value(1));
+    EXPECT_EQ(*table.Find("B"), Value(Object{{"C", "d"}}));
+}
+
+TEST(JsonExtenstions, SnakeToPascalOfNullIsNull) {
+    EXPECT_EQ(JsonExtenstions::SnakeToPascal(std::optional<Object>{}), std::nullopt);
+    EXPECT_EQ(JsonExtenstions::SnakeToPascal(Object{{"a_b", 1}}), (Object{{"AB", 1}}));
+}
+
+}  // namespace
+}  // namespace Corvane::Extensions
