@@ -1,0 +1,101 @@
+#include "platform/prefs/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/engine/log.h"
+
+namespace platform::prefs {
+namespace {
+
+[[noreturn]] void fail(std::string_view call, const std::filesystem::path& path, int error) {
+    throw FileError(std::string(call) + " " + path.string() + ": " + std::strerror(error));
+}
+
+// Closes on scope exit unless released; keeps every early return from leaking a descriptor.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+void writeAll(int fd, std::string_view content, const std::filesystem::path& path) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            fail("write", path, errno);
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Makes the rename itself durable. The new file is already in place when this runs, so a
+// failure here is reported in the log rather than as a failed replacement.
+void syncDirectory(const std::filesystem::path& dir) {
+    const Descriptor fd{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+        Log::warning("[AtomicFile] Could not flush directory " + dir.string() + ": " +
+                     std::strerror(errno));
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+    const Descriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        fail("open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) fail("fstat", path, errno);
+    if (!S_ISREG(info.st_mode)) throw FileError(path.string() + " is not a regular file");
+
+    std::string content;
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail("read", path, errno);
+        }
+        if (got == 0) return content;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void replaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+    std::string temporary = path.string() + ".tmp-XXXXXX";
+    // mkostemp creates the file with mode 0600 itself, so it is never readable by others.
+    Descriptor fd{::mkostemp(temporary.data(), O_CLOEXEC)};
+    if (fd.get() < 0) fail("create", temporary, errno);
+    try {
+        // Exactly 0600 whatever the umask took away.
+        if (::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0) fail("fchmod", temporary, errno);
+        writeAll(fd.get(), content, temporary);
+        if (::fsync(fd.get()) != 0) fail("fsync", temporary, errno);
+        if (::close(fd.release()) != 0) fail("close", temporary, errno);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) fail("rename", path, errno);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    syncDirectory(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+}
+
+}  // namespace platform::prefs

@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file reads and atomic, owner-only replacement of a file.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform::prefs {
+
+// A failed system call; the message names the call, the path and the reason.
+class FileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The whole content of `path`, or nothing when there is no such file. FileError when it
+// exists but cannot be read (or is not a regular file).
+std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
+// Puts `content` at `path` so that a reader (or a crash) sees either the old file or the new
+// one, never a mix: a temporary file in the same directory, created with mode 0600, is
+// written, flushed to disk and renamed over `path`, and the directory is flushed. On failure
+// (FileError) the temporary file is removed and the old file is left as it was.
+void replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace platform::prefs

@@ -1,0 +1,73 @@
+#pragma once
+// The engine preference store: a persistent key-value store of integers, floats and strings,
+// kept in one owner-only file in a directory. Values are held in memory; every change replaces
+// the file atomically, so a crash leaves the old file or the new one. A file that cannot be
+// read as a preference file is logged, set aside as "<file>.corrupt" for recovery and read as
+// empty. Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs/preference_file.h"
+
+namespace platform::prefs {
+
+// A change that could not be written. The store then still holds what the file holds.
+class PreferenceStoreError : public std::runtime_error {
+  public:
+    PreferenceStoreError() : std::runtime_error("Could not store preference value") {}
+};
+
+class PreferenceStore {
+  public:
+    static constexpr std::string_view kFileName = "preferences.json";
+
+    // Loads <directory>/preferences.json. The directory is not created here.
+    explicit PreferenceStore(std::filesystem::path directory);
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The process-wide store, in Application::persistentDataPath(). When that path changes
+    // (as $PALLIX_DATA_DIR does between tests) the same object turns to the new directory.
+    static PreferenceStore& shared();
+
+    const std::filesystem::path& filePath() const { return file_; }
+
+    // Reads. A key that is missing or holds another kind gives the default (or nothing).
+    std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+    std::optional<std::int32_t> findInt(std::string_view key) const;
+    std::optional<float> findFloat(std::string_view key) const;
+    std::optional<std::string> findString(std::string_view key) const;
+    bool hasKey(std::string_view key) const;  // of any kind
+
+    // Writes: each replaces the key's value of whatever kind and rewrites the file, or throws
+    // PreferenceStoreError and changes nothing. Deleting what is not there writes nothing.
+    void setInt(std::string_view key, std::int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // How many times this store has replaced its file: lets callers see that a write happened.
+    std::uint64_t writeCount() const { return writes_; }
+
+  private:
+    void open(std::filesystem::path directory);
+    void load();
+    void put(std::string_view key, PreferenceValue value);
+    // Writes `next` and adopts it; on failure logs the reason and throws PreferenceStoreError.
+    void commit(PreferenceEntries next);
+
+    std::filesystem::path directory_;
+    std::filesystem::path file_;
+    PreferenceEntries entries_;
+    std::uint64_t writes_ = 0;
+};
+
+}  // namespace platform::prefs

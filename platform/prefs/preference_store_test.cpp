@@ -1,0 +1,286 @@
+#include "platform/prefs/preference_store.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/engine/log.h"
+#include "platform/prefs/child_process.h"
+
+namespace platform::prefs {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Every name in `dir`, to see that no temporary file is left behind.
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ScopedDataDir {
+  public:
+    explicit ScopedDataDir(const fs::path& dir) {
+        if (const char* old = std::getenv("PALLIX_DATA_DIR")) previous_ = old;
+        ::setenv("PALLIX_DATA_DIR", dir.c_str(), 1);
+    }
+    ~ScopedDataDir() {
+        if (previous_)
+            ::setenv("PALLIX_DATA_DIR", previous_->c_str(), 1);
+        else
+            ::unsetenv("PALLIX_DATA_DIR");
+    }
+
+  private:
+    std::optional<std::string> previous_;
+};
+
+class PreferenceStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path file() const { return dir_ / PreferenceStore::kFileName; }
+
+    fs::path dir_;
+};
+
+TEST_F(PreferenceStoreTest, KindsAreSeparateAndOneValuePerKey) {
+    PreferenceStore store{dir_};
+    store.setInt("a", 1);
+    EXPECT_EQ(store.getInt("a", 9), 1);
+    EXPECT_EQ(store.getFloat("a", 2.5f), 2.5f);
+    EXPECT_EQ(store.getString("a", "none"), "none");
+    EXPECT_EQ(store.findString("a"), std::nullopt);
+
+    store.setString("a", "text");
+    EXPECT_EQ(store.getInt("a", 9), 9);
+    EXPECT_EQ(store.getString("a"), "text");
+    EXPECT_TRUE(store.hasKey("a"));
+    EXPECT_FALSE(store.hasKey("b"));
+}
+
+TEST_F(PreferenceStoreTest, AFreshStoreReadsWhatWasWritten) {
+    {
+        PreferenceStore store{dir_};
+        store.setInt("runs", -7);
+        store.setFloat("volume", 0.75f);
+        store.setString("line\n\"key\"", "値\n\"quoted\"\\");
+        store.setString("gone", "x");
+        store.deleteKey("gone");
+    }
+    PreferenceStore again{dir_};
+    EXPECT_EQ(again.findInt("runs"), -7);
+    EXPECT_EQ(again.findFloat("volume"), 0.75f);
+    EXPECT_EQ(again.findString("line\n\"key\""), "値\n\"quoted\"\\");
+    EXPECT_FALSE(again.hasKey("gone"));
+}
+
+TEST_F(PreferenceStoreTest, DeletingCountsAsAWriteOnlyWhenSomethingGoes) {
+    PreferenceStore store{dir_};
+    store.deleteKey("missing");
+    store.deleteAll();
+    EXPECT_EQ(store.writeCount(), 0u);
+    EXPECT_FALSE(fs::exists(file()));
+
+    store.setInt("a", 1);
+    store.setInt("b", 2);
+    store.deleteAll();
+    EXPECT_EQ(store.writeCount(), 3u);
+    EXPECT_FALSE(store.hasKey("a"));
+    EXPECT_FALSE(PreferenceStore{dir_}.hasKey("b"));
+}
+
+TEST_F(PreferenceStoreTest, TheFileIsOwnerOnlyWhateverTheUmask) {
+    for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        PreferenceStore store{dir_};
+        store.setString("SessionId", "secret");
+        ::umask(previous);
+
+        struct stat info {};
+        ASSERT_EQ(::stat(file().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_THAT(namesIn(dir_), ::testing::ElementsAre("preferences.json"));
+    }
+}
+
+// The child half of ValuesSurviveARestart: only runs when started by it.
+TEST(PreferenceStoreRestart, ChildWritesThroughTheSharedStore) {
+    if (!std::getenv("PALLIX_PREFS_TEST_CHILD")) GTEST_SKIP() << "runs as a child process only";
+    PreferenceStore& store = PreferenceStore::shared();
+    store.setInt("runs", 41);
+    store.setFloat("volume", 0.1f);
+    store.setString("SessionId", "séance\n\"1\"");
+}
+
+TEST_F(PreferenceStoreTest, ValuesSurviveARestart) {
+    ASSERT_EQ(testing::runTestInChild(
+                  "PreferenceStoreRestart.ChildWritesThroughTheSharedStore",
+                  {{"PALLIX_DATA_DIR", dir_.string()}, {"PALLIX_PREFS_TEST_CHILD", "1"}}),
+              0);
+    PreferenceStore store{dir_};
+    EXPECT_EQ(store.findInt("runs"), 41);
+    EXPECT_EQ(store.findFloat("volume"), 0.1f);
+    EXPECT_EQ(store.findString("SessionId"), "séance\n\"1\"");
+}
+
+TEST_F(PreferenceStoreTest, SharedStoreFollowsTheDataDirectory) {
+    const fs::path other = dir_ / "other";
+    {
+        ScopedDataDir data{dir_};
+        PreferenceStore::shared().setInt("where", 1);
+    }
+    {
+        ScopedDataDir data{other};
+        EXPECT_FALSE(PreferenceStore::shared().hasKey("where"));
+        EXPECT_EQ(PreferenceStore::shared().filePath(), other / "preferences.json");
+    }
+    ScopedDataDir data{dir_};
+    EXPECT_EQ(PreferenceStore::shared().findInt("where"), 1);
+}
+
+TEST_F(PreferenceStoreTest, ATornFileReadsAsEmptyIsKeptAsideAndIsReplacedByAGoodOne) {
+    {
+        PreferenceStore store{dir_};
+        store.setString("SessionId", "abc");
+        store.setInt("runs", 3);
+    }
+    const std::string whole = fileText(file());
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(size);
+        const std::string torn = whole.substr(0, size);
+        writeText(file(), torn);
+
+        LogCapture log;
+        PreferenceStore store{dir_};
+        EXPECT_FALSE(store.hasKey("SessionId"));
+        EXPECT_FALSE(store.hasKey("runs"));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+        EXPECT_THAT(log.lines()[0].text,
+                    ::testing::StartsWith("[PreferenceStore] Unreadable preference file"));
+        EXPECT_EQ(fileText(dir_ / "preferences.json.corrupt"), torn);
+
+        store.setInt("runs", 4);
+        EXPECT_EQ(PreferenceStore{dir_}.findInt("runs"), 4);
+        EXPECT_NO_THROW(decodePreferences(fileText(file())));
+        writeText(file(), whole);
+    }
+}
+
+// Ways to make the next write fail; each leaves the directory as the failure found it.
+struct WriteFailure {
+    const char* name;
+    std::function<void(const fs::path& dir, const fs::path& file)> arrange;
+    std::function<void()> undo = [] {};
+};
+
+std::vector<WriteFailure> writeFailures() {
+    return {
+        {"the file's path is a directory",
+         [](const fs::path&, const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         }},
+        {"the directory is gone",
+         [](const fs::path& dir, const fs::path&) { fs::remove_all(dir); }},
+        // Works for root too, unlike a read-only directory: the new file cannot grow past
+        // the old one's size.
+        {"the disk takes no more bytes",
+         [](const fs::path&, const fs::path& file) {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{};
+             ::getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = fs::file_size(file);
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         [] {
+             rlimit limit{};
+             ::getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = limit.rlim_max;
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             std::signal(SIGXFSZ, SIG_DFL);
+         }},
+    };
+}
+
+TEST_F(PreferenceStoreTest, AFailedWriteRaisesTheStoreErrorAndChangesNothing) {
+    for (const WriteFailure& failure : writeFailures()) {
+        SCOPED_TRACE(failure.name);
+        fs::create_directories(dir_);
+        PreferenceStore store{dir_};
+        store.setString("SessionId", "old");
+        failure.arrange(dir_, file());
+        const bool hadFile = fs::is_regular_file(file());
+        const std::string before = hadFile ? fileText(file()) : "";
+
+        LogCapture log;
+        try {
+            store.setString("SessionId", "a longer value than the old one");
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const PreferenceStoreError& e) {
+            EXPECT_STREQ(e.what(), "Could not store preference value");
+        }
+        failure.undo();
+        EXPECT_TRUE(log.containsPrefix("[PreferenceStore] Could not write preferences: "));
+        EXPECT_EQ(store.findString("SessionId"), "old");
+        if (hadFile) {
+            EXPECT_EQ(fileText(file()), before);
+            EXPECT_THAT(namesIn(dir_), ::testing::ElementsAre("preferences.json"));
+        }
+        fs::remove_all(dir_);
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsLeftAlone) {
+    fs::create_directory(file());
+    LogCapture log;
+    PreferenceStore store{dir_};
+    EXPECT_FALSE(store.hasKey("anything"));
+    EXPECT_TRUE(log.containsPrefix("[PreferenceStore] Could not read preferences"));
+    EXPECT_TRUE(fs::is_directory(file()));
+}
+
+TEST_F(PreferenceStoreTest, TextThatIsNoUtf8IsRefusedNotMangled) {
+    PreferenceStore store{dir_};
+    store.setString("name", "kept");
+    LogCapture log;
+    EXPECT_THROW(store.setString("name", "bad\xff"), PreferenceStoreError);
+    EXPECT_THROW(store.setInt("bad\xc3", 1), PreferenceStoreError);
+    EXPECT_EQ(PreferenceStore{dir_}.findString("name"), "kept");
+    EXPECT_EQ(store.findString("name"), "kept");
+}
+
+}  // namespace
+}  // namespace platform::prefs
