@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "bench/ratio_report.h"
 #include "platform/engine/engine.h"
 #include "platform/rx/rx.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr int kObjects = 1000;
 constexpr int kSubscriptions = 100;
 
-volatile std::int64_t g_sink = 0;
+std::int64_t g_sink = 0;  // read by DoNotOptimize so the callbacks stay
 
 class Spinner : public platform::Component {
   protected:
@@ -69,7 +70,6 @@ struct Scene {
     }
 };
 
-double g_engineNs = 0, g_floorNs = 0;
 double g_allocsPerFrame = 0;
 
 void BM_EngineFrame(benchmark::State& state) {
@@ -81,6 +81,7 @@ void BM_EngineFrame(benchmark::State& state) {
         ++frames;
     }
     g_allocsPerFrame = static_cast<double>(allocations.count()) / static_cast<double>(frames);
+    benchmark::DoNotOptimize(g_sink);
     state.counters["allocs/frame"] = g_allocsPerFrame;
     state.counters["us/frame"] =
         benchmark::Counter(static_cast<double>(frames) * 1e-6,
@@ -113,35 +114,17 @@ void BM_FloorFrame(benchmark::State& state) {
             c(value);
     }
     benchmark::DoNotOptimize(objects.front()->x);
+    benchmark::DoNotOptimize(g_sink);
 }
 BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMicrosecond);
-
-class Report : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            double ns =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e3 : 1);
-            if (run.benchmark_name().starts_with("BM_EngineFrame")) g_engineNs = ns;
-            if (run.benchmark_name().starts_with("BM_FloorFrame")) g_floorNs = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Report reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_engineNs > 0) {
-        std::printf("\nframe: %.1f us per frame, %.2f heap allocations per steady-state frame\n",
-                    g_engineNs / 1e3, g_allocsPerFrame);
-        if (g_floorNs > 0)
-            std::printf("floor: %.1f us for the same calls made directly (ratio %.1fx)\n",
-                        g_floorNs / 1e3, g_engineNs / g_floorNs);
-    }
-    benchmark::Shutdown();
-    return 0;
+    int rc = bench::runWithRatios(argc, argv,
+                                  {{"frame (1,000 objects)", "BM_EngineFrame", "BM_FloorFrame"}});
+    if (double ns = bench::measuredNanoseconds("BM_EngineFrame"); ns > 0)
+        std::printf("frame: %.1f us per frame, %.2f heap allocations per steady-state frame\n",
+                    ns / 1e3, g_allocsPerFrame);
+    return rc;
 }
