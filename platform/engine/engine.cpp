@@ -152,6 +152,8 @@ void Engine::runHooks(Phase phase) {
             list[i].fn();
         } catch (const std::exception& e) {
             Log::error(std::string("[Engine] exception in a frame hook: ") + e.what());
+        } catch (...) {
+            Log::error("[Engine] unknown exception in a frame hook");
         }
     }
 }
@@ -375,6 +377,8 @@ void Engine::destroyNow(GameObject& object) {
                 } catch (const std::exception& ex) {
                     Log::error(std::string("[Engine] exception in a destroy listener: ") +
                                ex.what());
+                } catch (...) {
+                    Log::error("[Engine] unknown exception in a destroy listener");
                 }
             }
             o.notifyingDestroy_ = false;
@@ -423,6 +427,9 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
     } catch (const std::exception& ex) {
         e.stopped = true;
         Log::error(std::string("[Routine] ") + owner.name() + ": " + ex.what());
+    } catch (...) {
+        e.stopped = true;
+        Log::error(std::string("[Routine] ") + owner.name() + ": unknown exception");
     }
     return e.id;
 }
@@ -457,6 +464,9 @@ void Engine::stepRoutines() {
                 } catch (const std::exception& ex) {
                     e->stopped = true;
                     Log::error(std::string("[Routine] ") + owner->name() + ": " + ex.what());
+                } catch (...) {
+                    e->stopped = true;
+                    Log::error(std::string("[Routine] ") + owner->name() + ": unknown exception");
                 }
             }
         }
