@@ -17,7 +17,8 @@ pallix_test(corvane_runtime_test
     ${dir}/alarm_test.cpp ${dir}/random_test.cpp
     ${dir}/extensions/scene_object_extensions_test.cpp
     ${dir}/ui/gui_extention_test.cpp ${dir}/ui/ui_component_test.cpp
-    ${dir}/utils/debug_utils_test.cpp ${dir}/utils/ref_countable_test.cpp
+    ${dir}/utils/billboard_test.cpp ${dir}/utils/debug_utils_test.cpp
+    ${dir}/utils/ref_countable_test.cpp
     ${dir}/utils/stopwatch_test.cpp ${dir}/utils/template_factory_test.cpp
     ${dir}/utils/unique_component_test.cpp
   DEPS corvane_runtime)
