@@ -2,6 +2,7 @@
 // Helpers over scene objects: survival across scene loads, logged destruction, hierarchy
 // queries and transform shorthands.
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -34,6 +35,12 @@ struct SceneObjectExtensions {
     static void SetRotateion(GameObject& self, const GameObject& other);
     static void SetScale(GameObject& self, const Vector3& scale);
     static void SetScale(GameObject& self, float width, float height, float depth);
+
+    // Scales to (width, height) over `time` seconds through TweenUtils::ScaleTo, which calls
+    // `handler` (may be empty) at the end. Defined in corvane_tween, which keeps the tween
+    // engine out of this library: link corvane_tween to use it.
+    static void ScaleTo(GameObject& self, float width, float height, float time,
+                        std::function<void()> handler, bool isIgnoreTimescale);
 };
 
 }  // namespace Corvane::Runtime::Extensions
