@@ -1,0 +1,53 @@
+#include "platform/media/test_movies.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+namespace platform::media::testing {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pallix-media-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path makeColourMovie(const std::filesystem::path& dir, const std::string& name,
+                                      bool withSound, bool faststart) {
+    const auto out = dir / name;
+    std::string graph =
+        "color=c=red:s=64x48:r=10:d=0.5[a];color=c=lime:s=64x48:r=10:d=0.5[b];"
+        "color=c=blue:s=64x48:r=10:d=0.5[c];[a][b][c]concat=n=3:v=1:a=0,format=yuv420p[v]";
+    std::string maps = " -map \"[v]\"";
+    if (withSound) {
+        graph += ";sine=frequency=440:duration=1.5[s]";
+        maps += " -map \"[s]\" -c:a aac";
+    }
+    const std::string command = "ffmpeg -nostdin -v error -y -filter_complex \"" + graph + "\"" +
+                                maps + " -c:v mpeg4 -q:v 2" +
+                                (faststart ? " -movflags +faststart" : "") + " \"" + out.string() +
+                                "\"";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "ffmpeg failed: " << command;
+    return out;
+}
+
+std::string centreColour(const render::Image& image) {
+    if (image.empty()) return "other";
+    const std::size_t at =
+        (static_cast<std::size_t>(image.height / 2) * image.width + image.width / 2) * 4;
+    const int r = image.rgba[at], g = image.rgba[at + 1], b = image.rgba[at + 2];
+    auto near = [](int v, int want) { return std::abs(v - want) <= 24; };
+    if (near(r, 255) && near(g, 0) && near(b, 0)) return "red";
+    if (near(r, 0) && near(g, 255) && near(b, 0)) return "lime";
+    if (near(r, 0) && near(g, 0) && near(b, 255)) return "blue";
+    return "other";
+}
+
+}  // namespace platform::media::testing

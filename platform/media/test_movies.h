@@ -1,0 +1,31 @@
+#pragma once
+// Tiny movies for the tests, made with the ffmpeg command-line tool in a temporary directory.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/render/image.h"
+
+namespace platform::media::testing {
+
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// 64 x 48 at 10 frames a second for 1.5 s: red for 0.5 s, then lime, then blue, with a
+// 440 Hz tone unless `withSound` is false. `faststart` puts the index before the pictures.
+std::filesystem::path makeColourMovie(const std::filesystem::path& dir, const std::string& name,
+                                      bool withSound = true, bool faststart = false);
+
+// "red", "lime", "blue" or "other": the colour at the centre of `image`.
+std::string centreColour(const render::Image& image);
+
+}  // namespace platform::media::testing
