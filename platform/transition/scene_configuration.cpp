@@ -54,7 +54,7 @@ SceneConfiguration SceneConfiguration::parse(std::string_view json) {
         if (!transition["Color"].get(color)) {
             std::size_t i = 0;
             for (auto c : color) {
-                std::int64_t v;
+                std::int64_t v = 0;
                 if (i >= 3 || c.get(v) || v < 0 || v > 255) fail("\"Color\" must be three bytes");
                 config.defaultTransition.color[i++] = static_cast<unsigned char>(v);
             }
