@@ -1,0 +1,70 @@
+// The answer parser on arbitrary bodies, with the cipher of the settings asset (AES). Each
+// input is parsed twice: as the body itself, and enciphered with the answer key as the
+// "Param" of a body, so that the deciphered inner document is fuzzed too and not only the
+// outer one. A parse either gives the envelope or fails with one of the errors the parser
+// documents; any other exception escapes and stops the run.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/crypto/error.h"
+#include "platform/engine/log.h"
+#include "platform/json/value.h"
+#include "platform/json/writer.h"
+#include "toolkit/corvane_exception.h"
+#include "toolkit/cryptography/cipher.h"
+#include "toolkit/cryptography/crypto_object_constants.h"
+#include "toolkit/cryptography/crypto_object_factory.h"
+#include "toolkit/extensions/errors.h"
+#include "toolkit/network/success_response.h"
+
+namespace {
+
+namespace Cryptography = Corvane::Runtime::Cryptography;
+using Corvane::Runtime::Network::SuccessResponse;
+
+// The server's side of the answer key: enciphers with the key the app deciphers with.
+std::unique_ptr<Cryptography::CryptoObject> g_server;
+
+void parseBody(std::string_view body) {
+    try {
+        SuccessResponse response({{"STATUS", "HTTP/1.1 200 OK"}}, body);
+        fuzz::check(response.ResultCode() == Corvane::ErrorCode::None,
+                    "a failure result code parsed as success");
+    } catch (const Corvane::CorvaneException&) {
+    } catch (const Corvane::Extensions::KeyNotFoundException&) {
+    } catch (const Corvane::Extensions::InvalidCastException&) {
+    } catch (const Corvane::Extensions::FormatException&) {
+    } catch (const platform::crypto::CryptoError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The log lines are part of the parse: keep them on, but write them nowhere.
+    platform::Log::setEnabled(true);
+    platform::Log::setSink([](platform::LogLevel, std::string_view) {});
+
+    const Cryptography::CryptoObject& shared = Cryptography::Cipher::StaticContext();
+    fuzz::check(shared.Constants().Type == Cryptography::CryptoType::AES,
+                "the settings asset does not select AES");
+    Cryptography::CryptoObjectConstants server = shared.Constants();
+    server.EncKey = server.DecKey;
+    g_server = Cryptography::CryptoObjectFactory::create(server);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    parseBody(text);
+
+    platform::json::Object wrapped;
+    wrapped.set("Param", g_server->encrypto(text));
+    parseBody(platform::json::write(wrapped));
+    return 0;
+}
