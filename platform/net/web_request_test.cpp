@@ -1,0 +1,340 @@
+#include "platform/net/web_request.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/net/asset_bundle_writer.h"
+#include "platform/net/bundle_cache.h"
+#include "platform/net/test_server.h"
+
+namespace platform::net {
+namespace {
+
+using testing::ServedRequest;
+using testing::ServedResponse;
+using testing::TestServer;
+
+// The engine on the real clock: transfers need real time. The servers outlive the engine,
+// whose kept-alive connections would otherwise hold up their stop.
+class WebRequestTest : public ::testing::Test {
+  protected:
+    testing::TempDir dir;
+    std::optional<TestServer> servers[2];
+    RealClock clock;
+    Engine engine{clock};
+
+    TestServer& serve(std::optional<testing::TlsFiles> tls = std::nullopt, int which = 0) {
+        return servers[which].emplace(std::move(tls));
+    }
+
+    void runUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            engine.tick();
+            clock.sleepFor(std::chrono::microseconds(200));
+        }
+    }
+    void finish(const std::shared_ptr<WebRequest>& request) {
+        auto operation = request->send();
+        runUntil([&] { return operation->isDone(); });
+        ASSERT_TRUE(request->isDone());
+        EXPECT_EQ(operation->progress(), 1.0f);
+    }
+};
+
+TEST_F(WebRequestTest, GetPostAndPutRoundTripWithHeaders) {
+    auto& server = serve();
+    auto echo = [](const ServedRequest& req, ServedResponse& res) {
+        res.body = req.method + " " + req.body;
+        res.contentType = "text/plain; charset=iso-8859-1";  // text stays UTF-8 regardless
+        auto it = req.headers.find("x-probe");
+        res.headers.push_back({"X-Echo", it == req.headers.end() ? "-" : it->second});
+    };
+    server.route("GET", "/echo", echo);
+    server.route("POST", "/echo", echo);
+    server.route("PUT", "/echo", echo);
+    server.start();
+
+    auto get = WebRequest::get(server.baseUrl() + "/echo?q=1");
+    get->setRequestHeader("X-Probe", "caf\xc3\xa9");
+    finish(get);
+    EXPECT_EQ(get->error(), "");
+    EXPECT_EQ(get->responseCode(), 200);
+    EXPECT_EQ(get->downloadHandler()->text(), "GET ");
+    EXPECT_EQ(get->responseHeader("x-echo"), "caf\xc3\xa9");
+    EXPECT_EQ(get->responseHeaders().at("X-Echo"), "caf\xc3\xa9");
+
+    const FormFields form = {{"param", "a b&c=d/\xe3\x81\x82"}, {"empty", ""}};
+    auto post = WebRequest::post(server.baseUrl() + "/echo", form);
+    finish(post);
+    EXPECT_EQ(post->error(), "");
+    const auto served = server.requests().back();
+    EXPECT_EQ(served.params.at("param"), "a b&c=d/\xe3\x81\x82");
+    EXPECT_EQ(served.params.at("empty"), "");
+    EXPECT_EQ(served.headers.at("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(post->uploadProgress(), 1.0f);
+
+    const std::vector<std::uint8_t> raw = {'x', 0, 'y', 0xFF};
+    auto put = WebRequest::put(server.baseUrl() + "/echo", raw);
+    finish(put);
+    EXPECT_EQ(put->error(), "");
+    EXPECT_EQ(server.requests().back().body, std::string("x\0y\xff", 4));
+    EXPECT_EQ(server.requests().back().headers.at("content-type"), "application/octet-stream");
+    EXPECT_EQ(put->downloadHandler()->text(), std::string("PUT x\0y\xff", 8));
+}
+
+TEST_F(WebRequestTest, ConnectionsAreReused) {
+    auto& server = serve();
+    server.route("GET", "/a", [](const ServedRequest&, ServedResponse& res) { res.body = "a"; });
+    server.start();
+    for (int i = 0; i < 3; ++i)
+        finish(WebRequest::get(server.baseUrl() + "/a"));
+    const auto served = server.requests();
+    ASSERT_EQ(served.size(), 3u);
+    EXPECT_EQ(served[0].remotePort, served[1].remotePort);
+    EXPECT_EQ(served[1].remotePort, served[2].remotePort);
+}
+
+TEST_F(WebRequestTest, ErrorStatusesFailNamingTheStatus) {
+    auto& server = serve();
+    for (int status : {404, 503, 400}) {
+        server.route("GET", "/status" + std::to_string(status),
+                     [status](const ServedRequest&, ServedResponse& res) {
+                         res.status = status;
+                         res.body = "why";
+                     });
+    }
+    server.route("GET", "/ok", [](const ServedRequest&, ServedResponse& res) { res.status = 204; });
+    server.start();
+    struct Case {
+        int status;
+        const char* text;
+    };
+    for (auto c :
+         {Case{404, "HTTP/1.1 404 Not Found"}, Case{503, "HTTP/1.1 503 Service Unavailable"},
+          Case{400, "HTTP/1.1 400 Bad Request"}}) {
+        auto request = WebRequest::get(server.baseUrl() + "/status" + std::to_string(c.status));
+        finish(request);
+        EXPECT_EQ(request->error(), c.text);
+        EXPECT_EQ(request->responseCode(), c.status);
+        EXPECT_EQ(request->downloadHandler()->text(), "why");
+    }
+    auto ok = WebRequest::get(server.baseUrl() + "/ok");
+    finish(ok);
+    EXPECT_EQ(ok->error(), "");
+    EXPECT_EQ(ok->responseCode(), 204);
+}
+
+TEST_F(WebRequestTest, ARefusedConnectionFails) {
+    int port;
+    {
+        TestServer gone;
+        gone.start();
+        port = gone.port();
+    }
+    auto request = WebRequest::get("http://127.0.0.1:" + std::to_string(port) + "/");
+    finish(request);
+    EXPECT_NE(request->error().find("Couldn't connect to server"), std::string::npos)
+        << request->error();
+    EXPECT_EQ(request->responseCode(), 0);
+}
+
+TEST_F(WebRequestTest, AbortStopsTheTransferAndNothingArrivesAfter) {
+    auto& server = serve();
+    server.holdRoute("/hold");
+    server.start();
+    auto request = WebRequest::get(server.baseUrl() + "/hold");
+    request->send();
+    runUntil([&] { return server.heldCount() == 1; });
+    ASSERT_EQ(server.heldCount(), 1);
+    request->abort();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "Request aborted");
+    server.release();
+    for (int i = 0; i < 50; ++i)
+        engine.tick();
+    EXPECT_EQ(request->error(), "Request aborted");
+    EXPECT_EQ(request->responseCode(), 0);
+    EXPECT_EQ(request->downloadHandler()->data().size(), 0u);
+}
+
+TEST_F(WebRequestTest, ATransferTimeOutFails) {
+    auto& server = serve();
+    server.holdRoute("/hold");
+    server.start();
+    auto request = WebRequest::get(server.baseUrl() + "/hold");
+    request->setTimeoutSeconds(0.2);
+    finish(request);
+    EXPECT_NE(request->error().find("Timeout was reached"), std::string::npos) << request->error();
+}
+
+TEST_F(WebRequestTest, ASentRequestCannotBeChangedOrSentAgain) {
+    auto request = WebRequest::get("http://127.0.0.1:1/");
+    EXPECT_THROW(request->setRequestHeader("Bad\r\nName", "x"), std::invalid_argument);
+    EXPECT_THROW(request->setRequestHeader("X", "injected\r\nHost: evil"), std::invalid_argument);
+    request->send();
+    EXPECT_THROW(request->send(), std::logic_error);
+    EXPECT_THROW(request->setRequestHeader("X", "y"), std::logic_error);
+    WebRequest onStack("http://127.0.0.1:1/", "GET");
+    EXPECT_THROW(onStack.send(), std::logic_error);
+}
+
+// ---- HTTPS ----------------------------------------------------------------------------------
+
+class HttpsTest : public WebRequestTest {
+  protected:
+    testing::TlsFiles local = testing::TlsFiles::make(dir.path());
+    TestServer& server = serve(local);
+
+    void SetUp() override {
+        server.route("GET", "/hi",
+                     [](const ServedRequest&, ServedResponse& res) { res.body = "hi"; });
+        server.start();
+    }
+    void TearDown() override { WebRequest::setDefaultCaFile({}); }
+};
+
+TEST_F(HttpsTest, TrustsTheServerThroughTheCaFile) {
+    auto perRequest = WebRequest::get(server.baseUrl() + "/hi");
+    perRequest->setCaFile(local.certificateFile);
+    finish(perRequest);
+    EXPECT_EQ(perRequest->error(), "");
+    EXPECT_EQ(perRequest->downloadHandler()->text(), "hi");
+
+    WebRequest::setDefaultCaFile(local.certificateFile);
+    auto byDefault = WebRequest::get(server.baseUrl() + "/hi");
+    finish(byDefault);
+    EXPECT_EQ(byDefault->error(), "");
+}
+
+TEST_F(HttpsTest, FailsVerificationWithoutIt) {
+    auto request = WebRequest::get(server.baseUrl() + "/hi");
+    finish(request);
+    EXPECT_NE(request->error(), "");
+    EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
+    EXPECT_EQ(server.requestCount("/hi"), 0);
+}
+
+TEST_F(HttpsTest, FailsWhenTheCertificateNamesAnotherHost) {
+    crypto::CertificateSubject elsewhere;
+    elsewhere.commonName = "elsewhere.invalid";
+    elsewhere.dnsNames = {"elsewhere.invalid"};
+    elsewhere.ipAddresses = {"127.0.0.2"};
+    auto other = testing::TlsFiles::make(dir.path(), "other", elsewhere);
+    auto& wrongName = serve(other, 1);
+    wrongName.route("GET", "/hi",
+                    [](const ServedRequest&, ServedResponse& res) { res.body = "hi"; });
+    wrongName.start();
+    auto request = WebRequest::get(wrongName.baseUrl() + "/hi");
+    request->setCaFile(other.certificateFile);
+    finish(request);
+    EXPECT_NE(request->error().find("127.0.0.1"), std::string::npos) << request->error();
+    EXPECT_EQ(wrongName.requestCount("/hi"), 0);
+}
+
+// ---- cached bundle download -----------------------------------------------------------------
+
+class CachedBundleTest : public WebRequestTest {
+  protected:
+    TestServer& server = serve();
+    std::string bundleBytes;
+    int status = 200;
+    const Hash128 v1 = *Hash128::parse("11111111111111111111111111111111");
+    const Hash128 v2 = *Hash128::parse("22222222222222222222222222222222");
+    const std::string path = "/dir/BF50D5E661106D0ABE925AF3C2E6F7E7.asset";
+
+    void SetUp() override {
+        ::setenv("PALLIX_CACHE_DIR", dir.path().c_str(), 1);
+        auto bytes =
+            AssetBundleWriter().add("Header_1", AssetKind::Data, std::string_view("h1")).finish();
+        bundleBytes.assign(bytes.begin(), bytes.end());
+        server.route("GET", path, [this](const ServedRequest&, ServedResponse& res) {
+            res.status = status;
+            res.body = bundleBytes;
+            res.contentType = "application/octet-stream";
+        });
+        server.start();
+    }
+    void TearDown() override { ::unsetenv("PALLIX_CACHE_DIR"); }
+
+    std::shared_ptr<WebRequest> load(const Hash128& hash, std::uint32_t crc = 0) {
+        auto request = WebRequest::getAssetBundle(server.baseUrl() + path + "?crc=305", hash, crc);
+        finish(request);
+        return request;
+    }
+    static const DownloadHandlerAssetBundle& handler(const std::shared_ptr<WebRequest>& r) {
+        return static_cast<const DownloadHandlerAssetBundle&>(*r->downloadHandler());
+    }
+    std::filesystem::path cached(const Hash128& hash) {
+        return BundleCache().pathFor("bf50d5e661106d0abe925af3c2e6f7e7", hash);
+    }
+};
+
+TEST_F(CachedBundleTest, AHitSendsNoRequest) {
+    auto first = load(v1);
+    ASSERT_EQ(first->error(), "");
+    EXPECT_FALSE(handler(first).fromCache());
+    EXPECT_TRUE(std::filesystem::exists(cached(v1)));
+    EXPECT_EQ(first->downloadHandler()->text(), "");  // the bundle handler offers no text
+
+    auto second = load(v1);
+    ASSERT_EQ(second->error(), "");
+    EXPECT_TRUE(handler(second).fromCache());
+    EXPECT_EQ(handler(second).assetBundle()->loadAsset("Header_1")->text(), "h1");
+    EXPECT_EQ(server.requestCount(path), 1);
+}
+
+TEST_F(CachedBundleTest, ADamagedCopyIsFetchedAgainInTheSameAttempt) {
+    load(v1);
+    std::ofstream(cached(v1), std::ios::binary | std::ios::trunc) << "garbage";
+    auto again = load(v1);
+    ASSERT_EQ(again->error(), "");
+    EXPECT_FALSE(handler(again).fromCache());
+    EXPECT_EQ(server.requestCount(path), 2);
+    EXPECT_EQ(std::filesystem::file_size(cached(v1)), bundleBytes.size());
+}
+
+TEST_F(CachedBundleTest, ANewHashFetchesAnewAndDropsTheOldCopy) {
+    load(v1);
+    auto newer = load(v2);
+    ASSERT_EQ(newer->error(), "");
+    EXPECT_EQ(server.requestCount(path), 2);
+    EXPECT_FALSE(std::filesystem::exists(cached(v1)));
+    EXPECT_TRUE(std::filesystem::exists(cached(v2)));
+
+    EXPECT_TRUE(clearBundleCache());
+    EXPECT_FALSE(std::filesystem::exists(cached(v2)));
+    load(v2);
+    EXPECT_EQ(server.requestCount(path), 3);
+}
+
+TEST_F(CachedBundleTest, FailuresCacheNothing) {
+    auto wrongCrc = load(v1, 12345);
+    EXPECT_NE(wrongCrc->error().find("CRC Mismatch"), std::string::npos) << wrongCrc->error();
+    EXPECT_FALSE(handler(wrongCrc).assetBundle());
+
+    status = 503;
+    auto unavailable = load(v1);
+    EXPECT_EQ(unavailable->error(), "HTTP/1.1 503 Service Unavailable");
+
+    status = 200;
+    bundleBytes.resize(bundleBytes.size() - 1);
+    auto cut = load(v1);
+    EXPECT_NE(cut->error().find("Failed to open the downloaded asset bundle"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(cached(v1)));
+
+    auto badName = WebRequest::getAssetBundle(server.baseUrl() + "/dir/a-b.asset", v1, 0);
+    finish(badName);
+    EXPECT_NE(badName->error(), "");
+    EXPECT_EQ(server.requestCount("/dir/a-b.asset"), 0);
+}
+
+}  // namespace
+}  // namespace platform::net
