@@ -1,0 +1,18 @@
+#include "app/protocol/request_envelope.h"
+
+#include "app/core/game_config.h"
+#include "app/core/gv.h"
+#include "toolkit/extensions/system_info_extensions.h"
+
+namespace Pallix {
+
+RequestEnvelope RequestEnvelope::Current() {
+    RequestEnvelope envelope;
+    envelope.serverUrl = GameConfig::Game_Server_Url;
+    envelope.appVersion = GameConfig::Version();
+    if (gv* state = gv::Instance.get()) envelope.sessionId = state->SessionId();
+    envelope.systemInfo = Corvane::Runtime::Extensions::SystemInfoExtensions::ToHashtable();
+    return envelope;
+}
+
+}  // namespace Pallix
