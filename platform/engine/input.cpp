@@ -42,15 +42,26 @@ void InputState::beginFrame() {
     Vector2 previous = pointerPosition_;
     pointerPosition_ = pointerRawPosition_;
     touches_.clear();
+    if (pointerEndPending_) {
+        // A tap that began and ended between two frames: Began last frame, Ended now.
+        touches_.push_back({0, pointerPosition_, TouchPhase::Ended});
+        pointerEndPending_ = false;
+        if (!pointerDownSinceLatch_) {
+            pointerUpSinceLatch_ = false;
+            return;
+        }
+    }
     if (pointerDownSinceLatch_ || pointerUpSinceLatch_ || pointerRaw_) {
         TouchPhase phase;
-        if (pointerDownSinceLatch_)
+        if (pointerDownSinceLatch_) {
             phase = TouchPhase::Began;
-        else if (!pointerRaw_)
+            pointerEndPending_ = !pointerRaw_;
+        } else if (!pointerRaw_) {
             phase = TouchPhase::Ended;
-        else
+        } else {
             phase = previous == pointerPosition_ ? TouchPhase::Stationary : TouchPhase::Moved;
-        touches_.push_back({0, pointerPosition_, phase});
+        }
+        if (touches_.empty()) touches_.push_back({0, pointerPosition_, phase});
     }
     pointerDownSinceLatch_ = pointerUpSinceLatch_ = false;
 }

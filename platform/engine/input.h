@@ -54,6 +54,7 @@ class InputState {
     bool pointerRaw_ = false;
     bool pointerDownSinceLatch_ = false;
     bool pointerUpSinceLatch_ = false;
+    bool pointerEndPending_ = false;  // a whole tap fell between two frames
     Vector2 pointerRawPosition_{};
     Vector2 pointerPosition_{};
     std::vector<Touch> touches_;

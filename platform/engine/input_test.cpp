@@ -52,6 +52,18 @@ TEST_F(InputTest, PointerCountsAsOneTouchWithPhases) {
     EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Ended);
     engine.tick();
     EXPECT_EQ(Input::touchCount(), 0);
+
+    // A tap shorter than a frame still begins and ends.
+    input.setPointer(true, {7, 7});
+    input.setPointer(false, {7, 7});
+    engine.tick();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Began);
+    engine.tick();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::touches()[0].phase, TouchPhase::Ended);
+    engine.tick();
+    EXPECT_EQ(Input::touchCount(), 0);
 }
 
 }  // namespace

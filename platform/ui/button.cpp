@@ -3,7 +3,7 @@
 namespace platform::ui {
 
 bool Button::click() {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!takesInput()) return false;
     clicked_.onNext(rx::Unit{});
     return true;
 }

@@ -1,17 +1,15 @@
 #pragma once
-// A clickable widget: the hit test (or a test) calls click(); subscribers of onClick() hear
-// every click made while the button is interactable and active.
+// A clickable widget: a tap (down and up on it) or a test calls click(); subscribers of
+// onClick() hear every click made while the button is interactable and active.
 
-#include "platform/engine/component.h"
 #include "platform/rx/subject.h"
 #include "platform/rx/unit.h"
+#include "platform/ui/selectable.h"
 
 namespace platform::ui {
 
-class Button : public Component {
+class Button : public Selectable {
   public:
-    bool interactable = true;
-
     rx::Observable<rx::Unit> onClick() const { return clicked_.asObservable(); }
     // Returns whether the click was taken.
     bool click();

@@ -1,17 +1,14 @@
 #pragma once
-// A text widget's content and look. UTF-8 text; "\n" breaks lines.
+// A text widget: UTF-8 text (Japanese included), size in canvas units, colour, alignment in
+// its rectangle. "\n" breaks lines; with wrap on, lines longer than the rectangle's width
+// break at the last space, or between characters where there is none (Japanese). Lines that
+// overflow the rectangle are still drawn.
 
-#include <cstdint>
 #include <string>
 
-#include "platform/engine/component.h"
+#include "platform/ui/graphic.h"
 
 namespace platform::ui {
-
-struct Color {
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;
-    friend bool operator==(const Color&, const Color&) = default;
-};
 
 enum class TextAlignment {
     UpperLeft,
@@ -25,13 +22,15 @@ enum class TextAlignment {
     LowerRight
 };
 
-class Text : public Component {
+class Text : public Graphic {
   public:
+    Text() { raycastTarget = false; }  // labels let taps through unless asked to catch them
+
     std::string text;
     int fontSize = 40;
-    Color color{};
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true;
+    float lineSpacing = 1;  // multiple of the font's line height
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,33 @@
+#pragma once
+// Where frames go. Both backends hand the painter an SDL renderer whose target is the design
+// canvas (1080 x 1920); the window backend then shows that canvas letterboxed in its window.
+
+#include <SDL.h>
+
+#include "platform/engine/engine.h"
+#include "platform/render/image.h"
+
+namespace platform::render {
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Delivers events to the engine (the poll phase).
+    virtual void poll(Engine&) {}
+    // Points the renderer at the canvas before the painter draws.
+    virtual void beginFrame() {}
+    // Shows what was drawn.
+    virtual void endFrame() {}
+    // The canvas as last drawn, RGBA.
+    Image readCanvas();
+
+  protected:
+    // Called with the renderer's target on the canvas.
+    virtual void selectCanvas() {}
+    virtual void restoreTarget() {}
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,38 @@
+#pragma once
+// Textures made from Images: uploaded on first use and again whenever the Image's revision
+// (or size) changes; dropped once the Image itself is gone.
+
+#include <memory>
+#include <unordered_map>
+
+#include <SDL.h>
+
+#include "platform/render/image.h"
+
+namespace platform::render {
+
+class ImageTextures {
+  public:
+    explicit ImageTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~ImageTextures();
+    ImageTextures(const ImageTextures&) = delete;
+    ImageTextures& operator=(const ImageTextures&) = delete;
+
+    // Null for an empty or inconsistent image.
+    SDL_Texture* texture(const std::shared_ptr<const Image>& image);
+    // Releases the textures of images that no longer exist.
+    void sweep();
+    std::size_t size() const { return entries_.size(); }
+
+  private:
+    struct Entry {
+        std::weak_ptr<const Image> image;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+    };
+    SDL_Renderer* renderer_;
+    std::unordered_map<const Image*, Entry> entries_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,47 @@
+#pragma once
+// The one drawing path of both backends: draws a frame of the design canvas onto whatever
+// target the SDL renderer has — the UI of every canvas in draw order, then the scene
+// transition's fade, then the immediate-mode debug buttons.
+
+#include <optional>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/engine/engine.h"
+#include "platform/render/font_cache.h"
+#include "platform/render/image_textures.h"
+#include "platform/render/text_cache.h"
+#include "platform/ui/color.h"
+#include "platform/ui/immediate_gui.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_tree.h"
+
+namespace platform::render {
+
+class Painter {
+  public:
+    Painter(SDL_Renderer* renderer, FontFace font);
+
+    // `fade`: a full-canvas colour over the UI, none when clear. `gui`: the debug buttons in
+    // screen pixels, scaled onto the canvas by `guiScale`.
+    void drawFrame(const Engine& engine, std::optional<ui::Color> fade,
+                   const std::vector<ui::GuiButtonDraw>& gui, Vector2 guiScale);
+
+    TextCache& texts() { return texts_; }
+    ImageTextures& images() { return images_; }
+
+  private:
+    void drawNode(const ui::UiNode& node);
+    void fill(const ui::UiNode& node, const Rect& rect, ui::Color color);
+    void blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color);
+    void drawText(const ui::UiNode& node, const Rect& rect, const std::string& text, int size,
+                  ui::TextAlignment alignment, bool wrap, float lineSpacing, ui::Color color);
+
+    SDL_Renderer* renderer_;
+    FontCache fonts_;
+    TextCache texts_;
+    ImageTextures images_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,70 @@
+#pragma once
+// Drawing for an engine: opens one backend (a window, or offscreen) and runs it as engine
+// hooks — events in the Poll phase, a frame of the canvas in the Render phase. The engine's
+// screen becomes the design canvas (1080 x 1920), so touches, GUI rectangles and screen
+// helpers all work in canvas pixels whatever the window's size.
+//
+//   auto& render = engine.service<platform::render::RenderService>();
+//   render.openWindow();              // or openOffscreen()
+//   render.setTransition(&manager);   // the scene transition's fade, drawn over everything
+//   render.saveScreenshot("shot.png");
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/engine/engine.h"
+#include "platform/render/image.h"
+#include "platform/render/window_options.h"
+#include "platform/ui/color.h"
+
+namespace platform::transition {
+class SceneTransitionManager;
+}
+
+namespace platform::render {
+
+class Backend;
+class Painter;
+class SdlRuntime;
+class WindowBackend;
+
+class RenderService : public EngineService {
+  public:
+    explicit RenderService(Engine& engine);
+    ~RenderService() override;
+
+    // Each replaces a backend already open; failures throw std::runtime_error.
+    void openOffscreen();
+    void openWindow(const WindowOptions& options = {});
+    void close();
+    bool isOpen() const { return backend_ != nullptr; }
+    WindowBackend* window() const;  // null unless a window is open
+
+    // The fade of this manager's transitions is drawn over the UI; null stops it. The
+    // manager must outlive the setting.
+    void setTransition(const transition::SceneTransitionManager* manager) { transition_ = manager; }
+
+    // Draws a frame now (the Render phase does this every frame).
+    void renderFrame();
+    // The canvas as last drawn (1080 x 1920 RGBA). Throws when nothing is open.
+    Image screenshot();
+    // Writes the last frame as a PNG (ImageError on failure, leaving no partial file).
+    void saveScreenshot(const std::filesystem::path& path);
+
+    Painter* painter() const { return painter_.get(); }
+
+  private:
+    void open(std::unique_ptr<Backend> backend);
+    std::optional<ui::Color> fadeColor() const;
+
+    Engine& engine_;
+    std::unique_ptr<SdlRuntime> sdl_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Painter> painter_;
+    const transition::SceneTransitionManager* transition_ = nullptr;
+    HookId pollHook_ = 0;
+    HookId renderHook_ = 0;
+};
+
+}  // namespace platform::render

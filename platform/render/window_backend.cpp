@@ -1,0 +1,142 @@
+#include "platform/render/window_backend.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/canvas.h"
+
+namespace platform::render {
+
+WindowBackend::WindowBackend(const WindowOptions& options) {
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // Without a display (the offscreen and dummy drivers) there is no GPU to use, and trying
+    // GL there drags in a software GL stack through EGL: draw with SDL's own rasteriser.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    bool headless = driver == "offscreen" || driver == "dummy";
+    if (headless)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    else
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_)
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                    ui::kCanvasWidth, ui::kCanvasHeight);
+    if (!canvas_) {
+        std::string error = SDL_GetError();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        throw std::runtime_error("cannot render into the window: " + error);
+    }
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+}
+
+WindowBackend::~WindowBackend() {
+    SDL_DestroyTexture(canvas_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+Letterbox WindowBackend::letterbox() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return fitCanvas(static_cast<float>(w), static_cast<float>(h));
+}
+
+void WindowBackend::poll(Engine& engine) {
+    pointerChanged_ = false;
+    // Events held back last frame go first.
+    while (!pending_.empty()) {
+        SDL_Event event = pending_.front();
+        if (!handle(engine, event)) return;
+        pending_.pop_front();
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!handle(engine, event)) {
+            pending_.push_back(event);
+            while (SDL_PollEvent(&event))
+                pending_.push_back(event);
+            return;
+        }
+    }
+}
+
+void WindowBackend::feedPointer(Engine& engine, int x, int y) {
+    Vector2 canvas = windowToCanvas(letterbox(), {static_cast<float>(x), static_cast<float>(y)});
+    engine.input().setPointer(mouseDown_,
+                              {canvas.x, static_cast<float>(ui::kCanvasHeight) - canvas.y});
+}
+
+bool WindowBackend::handle(Engine& engine, const SDL_Event& event) {
+    const Uint32 id = SDL_GetWindowID(window_);
+    switch (event.type) {
+        case SDL_QUIT:
+            engine.requestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID == id && event.window.event == SDL_WINDOWEVENT_CLOSE)
+                engine.requestQuit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.windowID != id || event.button.button != SDL_BUTTON_LEFT) break;
+            // A press and its release in one frame would reach the engine as a touch that
+            // began and never ended: the second waits for the next frame.
+            if (pointerChanged_) return false;
+            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            pointerChanged_ = true;
+            feedPointer(engine, event.button.x, event.button.y);
+            engine.input().setButton("Fire1", mouseDown_ || ctrlDown_);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.windowID == id && mouseDown_)
+                feedPointer(engine, event.motion.x, event.motion.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keycode key = event.key.keysym.sym;
+            if (key != SDLK_LCTRL && key != SDLK_RCTRL) break;
+            ctrlDown_ = event.type == SDL_KEYDOWN;
+            engine.input().setButton("Fire1", mouseDown_ || ctrlDown_);
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
+void WindowBackend::beginFrame() {
+    SDL_SetRenderTarget(renderer_, canvas_);
+}
+
+void WindowBackend::endFrame() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Drawn in output pixels, which differ from window units on high-density displays.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Letterbox box = fitCanvas(static_cast<float>(ow), static_cast<float>(oh));
+    Rect area = box.area();
+    SDL_FRect dst{area.x, area.y, area.width, area.height};
+    SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowBackend::selectCanvas() {
+    SDL_SetRenderTarget(renderer_, canvas_);
+}
+
+void WindowBackend::restoreTarget() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+}  // namespace platform::render

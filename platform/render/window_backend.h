@@ -1,0 +1,47 @@
+#pragma once
+// A resizable SDL window showing the canvas letterboxed (default 540 x 960, half the design
+// size). Input: the mouse is the one touch, fed to the engine in canvas pixels with the
+// engine's touch convention (origin bottom-left: y = 1920 - canvas y); the left button and
+// either Ctrl key hold the "Fire1" button; closing the window asks the engine to quit.
+
+#include <deque>
+
+#include <SDL.h>
+
+#include "platform/render/backend.h"
+#include "platform/render/letterbox.h"
+#include "platform/render/window_options.h"
+
+namespace platform::render {
+
+class WindowBackend : public Backend {
+  public:
+    explicit WindowBackend(const WindowOptions& options);  // throws when SDL cannot
+    ~WindowBackend() override;
+
+    SDL_Window* window() const { return window_; }
+    // The canvas's place in the window now.
+    Letterbox letterbox() const;
+
+    void poll(Engine& engine) override;
+    void beginFrame() override;
+    void endFrame() override;
+
+  protected:
+    void selectCanvas() override;
+    void restoreTarget() override;
+
+  private:
+    // Returns false when the event must wait for the next frame.
+    bool handle(Engine& engine, const SDL_Event& event);
+    void feedPointer(Engine& engine, int x, int y);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;
+    std::deque<SDL_Event> pending_;
+    bool mouseDown_ = false;
+    bool ctrlDown_ = false;
+    bool pointerChanged_ = false;  // a press or release was fed in this poll
+};
+
+}  // namespace platform::render

@@ -1,0 +1,126 @@
+#include "platform/render/window_backend.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/letterbox.h"
+#include "platform/render/render_service.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform::render {
+namespace {
+
+TEST(LetterboxTest, CanvasFitsTheWindowWithBars) {
+    struct Case {
+        float w, h;
+        Letterbox box;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 0.5f}},     // the default window: no bars
+        {1000, 960, {230, 0, 0.5f}},  // wide: bars left and right
+        {540, 1500, {0, 270, 0.5f}},  // tall: bars above and below
+        {1080, 1920, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Letterbox box = fitCanvas(c.w, c.h);
+        EXPECT_FLOAT_EQ(box.x, c.box.x);
+        EXPECT_FLOAT_EQ(box.y, c.box.y);
+        EXPECT_FLOAT_EQ(box.scale, c.box.scale);
+    }
+    Vector2 p = windowToCanvas(fitCanvas(1000, 960), {230 + 270, 480});
+    EXPECT_FLOAT_EQ(p.x, 540);
+    EXPECT_FLOAT_EQ(p.y, 960);
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // No display in tests: SDL's offscreen video driver gives a real window without one.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    void SetUp() override { render.openWindow({"Pallix test", 1000, 960}); }
+
+    void mouse(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(render.window()->window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void frame() {
+        clock.advanceSeconds(1.0 / 60);
+        engine.tick();
+    }
+
+    ManualClock clock;
+    Engine engine{clock};
+    RenderService& render = engine.service<RenderService>();
+};
+
+TEST_F(WindowTest, MouseBecomesATouchOnTheCanvas) {
+    EXPECT_EQ(engine.screen().width, 1080);
+    EXPECT_EQ(engine.screen().height, 1920);
+    // 1000 x 960: the canvas is drawn at half size, 230 from the left edge.
+    mouse(true, 300, 100);
+    frame();
+    ASSERT_EQ(engine.input().touchCount(), 1);
+    Touch t = engine.input().touches()[0];
+    EXPECT_EQ(t.phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(t.position.x, 140);         // (300 - 230) / 0.5
+    EXPECT_FLOAT_EQ(t.position.y, 1920 - 200);  // origin bottom-left
+    EXPECT_TRUE(engine.input().buttonDown("Fire1"));
+
+    mouse(false, 300, 100);
+    frame();
+    EXPECT_EQ(engine.input().touches()[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(engine.input().buttonUp("Fire1"));
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LCTRL;
+    SDL_PushEvent(&key);
+    frame();
+    EXPECT_TRUE(engine.input().button("Fire1"));
+}
+
+TEST_F(WindowTest, AClickInOneFrameStillClicksAButton) {
+    GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<ui::Canvas>();
+    GameObject& b = engine.createObject("Button", &canvas);
+    b.addComponent<ui::RectTransform>().place({400, 800, 280, 320});  // around the centre
+    b.addComponent<ui::Image>();
+    int clicks = 0;
+    b.addComponent<ui::Button>().onClick().subscribe([&](auto) { ++clicks; });
+    // Both events before one poll: the release waits a frame so the tap is whole.
+    mouse(true, 500, 480);
+    mouse(false, 500, 480);
+    frame();
+    EXPECT_EQ(clicks, 0);
+    frame();
+    EXPECT_EQ(clicks, 1);
+    // A screenshot of a window is the canvas, not the window.
+    Image shot = render.screenshot();
+    EXPECT_EQ(shot.width, 1080);
+    EXPECT_EQ(shot.height, 1920);
+}
+
+TEST_F(WindowTest, ClosingTheWindowQuits) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(render.window()->window());
+    SDL_PushEvent(&e);
+    frame();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+}  // namespace
+}  // namespace platform::render

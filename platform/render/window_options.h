@@ -1,0 +1,14 @@
+#pragma once
+// How the window backend opens its window.
+
+#include <string>
+
+namespace platform::render {
+
+struct WindowOptions {
+    std::string title = "Pallix";
+    int width = 540;  // half the design canvas
+    int height = 960;
+};
+
+}  // namespace platform::render
