@@ -1,0 +1,285 @@
+#include "server/game_server.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <httplib.h>
+
+#include "platform/crypto/self_signed_certificate.h"
+#include "platform/json/version.h"
+#include "platform/json/writer.h"
+#include "server/admin_token.h"
+#include "server/catalogue.h"
+#include "server/envelope.h"
+#include "server/game_rules.h"
+#include "server/game_service.h"
+#include "server/operations.h"
+#include "server/sqlite_storage.h"
+
+namespace pallix::server {
+
+namespace {
+
+constexpr std::size_t kMaxBody = 64 * 1024;
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Corvane::Runtime::Cryptography::CryptoObjectConstants cipherSettings(
+    const std::filesystem::path& resourcesDir) {
+    return Corvane::Runtime::Cryptography::CryptoObjectConstants::fromJson(
+        readText(resourcesDir / "Configurations" / "CryptoObjectConstants.json"));
+}
+
+std::filesystem::path certificateFile(const std::filesystem::path& dataDir) {
+    return dataDir / "tls" / "server.crt";
+}
+
+std::filesystem::path keyFile(const std::filesystem::path& dataDir) {
+    return dataDir / "tls" / "server.key";
+}
+
+void ensureCertificate(const std::filesystem::path& dataDir) {
+    if (std::filesystem::exists(certificateFile(dataDir)) &&
+        std::filesystem::exists(keyFile(dataDir))) {
+        return;
+    }
+    std::filesystem::create_directories(dataDir / "tls");
+    platform::crypto::SelfSignedCertificate::make().writeFiles(certificateFile(dataDir),
+                                                               keyFile(dataDir));
+}
+
+void tune(httplib::Server& server, int threads) {
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(10'000);
+    server.set_payload_max_length(kMaxBody);
+    const auto count = static_cast<std::size_t>(threads < 1 ? 1 : threads);
+    server.new_task_queue = [count] { return new httplib::ThreadPool(count); };
+}
+
+}  // namespace
+
+struct GameServer::Parts {
+    ServerOptions options;
+    SystemServerClock systemClock;
+    const ServerClock* clock = nullptr;
+    std::unique_ptr<ServerLog> log;
+    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Operations> operations;
+    std::unique_ptr<EnvelopeCodec> codec;
+    std::unique_ptr<GameService> service;
+    std::unique_ptr<httplib::Server> api;
+    httplib::Server admin;
+    std::string adminToken;
+    int port = 0;
+    int adminPort = 0;
+    std::atomic<bool> apiDone{false};
+    std::atomic<bool> adminDone{false};
+
+    void routeApi();
+    void routeAssets();
+    void routeAdmin();
+};
+
+void GameServer::Parts::routeApi() {
+    const std::pair<const char*, Endpoint> endpoints[] = {
+        {"/api/Launch", Endpoint::Launch},
+        {"/api/Login", Endpoint::Login},
+        {"/api/Draw", Endpoint::Draw},
+        {"/api/UpdateAssetBundle", Endpoint::UpdateAssetBundle},
+    };
+    for (const auto& [path, endpoint] : endpoints) {
+        api->Post(
+            path, [this, endpoint = endpoint](const httplib::Request& req, httplib::Response& res) {
+                std::optional<std::string> param;
+                if (req.has_param("param")) param = req.get_param_value("param");
+                ApiAnswer answer;
+                try {
+                    answer = service->handle(endpoint, codec->decode(param));
+                } catch (const std::exception& e) {
+                    // A storage failure still gets an answer the app can read.
+                    log->write("error", {{"what", e.what()}});
+                    answer.code = Corvane::ErrorCode::Internal_Server_Error;
+                }
+                res.set_content(codec->encode(answer, service->versions(), clock->nowUnixSeconds()),
+                                "application/json; charset=utf-8");
+            });
+    }
+}
+
+void GameServer::Parts::routeAssets() {
+    // Only names the content tool makes: a 32-digit directory and a 32-digit file, so that no
+    // path ever leaves the asset directory.
+    api->Get(R"(/assets/([0-9a-f]{32})/([0-9a-f]{32})\.asset)",
+             [this](const httplib::Request& req, httplib::Response& res) {
+                 const auto file = options.dataDir / "assets" / req.matches[1].str() /
+                                   (req.matches[2].str() + ".asset");
+                 std::ifstream in(file, std::ios::binary);
+                 if (!in) {
+                     res.status = 404;
+                     return;
+                 }
+                 std::ostringstream bytes;
+                 bytes << in.rdbuf();
+                 res.set_content(bytes.str(), "application/octet-stream");
+             });
+}
+
+void GameServer::Parts::routeAdmin() {
+    auto guarded = [this](auto body) {
+        return [this, body](const httplib::Request& req, httplib::Response& res) {
+            if (!constantTimeEquals(req.get_header_value("X-Admin-Token"), adminToken)) {
+                res.status = 403;
+                log->write("admin", {{"result", "refused"}});
+                return;
+            }
+            body(req, res);
+        };
+    };
+    admin.Post("/admin/maintenance",
+               guarded([this](const httplib::Request& req, httplib::Response& res) {
+                   if (req.body != "on" && req.body != "off") {
+                       res.status = 400;
+                       res.set_content("say on or off\n", "text/plain");
+                       return;
+                   }
+                   operations->maintenance(req.body == "on");
+                   log->write("admin", {{"maintenance", req.body}});
+                   res.set_content("maintenance " + req.body + "\n", "text/plain");
+               }));
+    admin.Post("/admin/supported-version",
+               guarded([this](const httplib::Request& req, httplib::Response& res) {
+                   const auto version = platform::json::Version::parse(req.body);
+                   if (!version) {
+                       res.status = 400;
+                       res.set_content("not a version\n", "text/plain");
+                       return;
+                   }
+                   operations->supportedVersion(*version);
+                   log->write("admin", {{"supported", version->toString()}});
+                   res.set_content("supported " + version->toString() + "\n", "text/plain");
+               }));
+    admin.Get("/admin/status", guarded([this](const httplib::Request&, httplib::Response& res) {
+                  const platform::json::Object status{
+                      {"Maintenance", operations->maintenance()},
+                      {"Supported", operations->supportedVersion().toString()},
+                  };
+                  res.set_content(platform::json::write(status) + "\n", "application/json");
+              }));
+}
+
+GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()) {
+    Parts& p = *parts_;
+    p.options = std::move(options);
+    const auto& dataDir = p.options.dataDir;
+    // Only a directory made here is narrowed to its owner; an existing one is the operator's.
+    if (std::filesystem::create_directories(dataDir)) {
+        std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all);
+    }
+    p.clock = p.options.clock ? p.options.clock : &p.systemClock;
+    p.log = p.options.logSink ? std::make_unique<ServerLog>(p.options.logSink)
+                              : std::make_unique<ServerLog>();
+
+    GameRules rules = GameRules::load(dataDir);
+    p.operations =
+        std::make_unique<Operations>(*platform::json::Version::parse(rules.SupportedVersion));
+    p.storage = std::make_unique<SqliteStorage>(dataDir / "pallix.db", 16);
+    p.codec = std::make_unique<EnvelopeCodec>(cipherSettings(p.options.resourcesDir));
+    p.service = std::make_unique<GameService>(*p.storage, std::move(rules),
+                                              Catalogue::load(dataDir, p.clock->nowUnixSeconds()),
+                                              *p.clock, *p.operations, *p.log);
+    p.adminToken = loadOrCreateAdminToken(dataDir);
+
+    if (p.options.plainHttp) {
+        p.api = std::make_unique<httplib::Server>();
+    } else {
+        ensureCertificate(dataDir);
+        auto tls = std::make_unique<httplib::SSLServer>(certificateFile(dataDir).c_str(),
+                                                        keyFile(dataDir).c_str());
+        if (!tls->is_valid()) throw std::runtime_error("the TLS certificate or key is unusable");
+        p.api = std::move(tls);
+    }
+    tune(*p.api, p.options.threads);
+    tune(p.admin, 2);
+    p.api->set_exception_handler(
+        [&p](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
+            std::string what = "unknown";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            p.log->write("error", {{"what", what}});
+            res.status = 500;
+        });
+    p.routeApi();
+    p.routeAssets();
+    p.routeAdmin();
+
+    if (p.options.port == 0) {
+        p.port = p.api->bind_to_any_port("127.0.0.1");
+    } else if (p.api->bind_to_port("127.0.0.1", p.options.port)) {
+        p.port = p.options.port;
+    } else {
+        p.port = -1;
+    }
+    if (p.port <= 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(p.options.port));
+    p.adminPort = p.admin.bind_to_any_port("127.0.0.1");
+    if (p.adminPort <= 0) throw std::runtime_error("cannot listen for admin on 127.0.0.1");
+    writeFileAtomically(adminPortFile(dataDir), std::to_string(p.adminPort) + "\n");
+}
+
+GameServer::~GameServer() {
+    stop();
+}
+
+void GameServer::start() {
+    Parts& p = *parts_;
+    apiThread_ = std::thread([&p] {
+        p.api->listen_after_bind();
+        p.apiDone = true;
+    });
+    adminThread_ = std::thread([&p] {
+        p.admin.listen_after_bind();
+        p.adminDone = true;
+    });
+    // A stop() that comes before the listeners run would go unheard, so wait for them.
+    while ((!p.api->is_running() && !p.apiDone) || (!p.admin.is_running() && !p.adminDone)) {
+        std::this_thread::yield();
+    }
+    parts_->log->write("start", {{"port", std::to_string(parts_->port)},
+                                 {"admin_port", std::to_string(parts_->adminPort)},
+                                 {"tls", parts_->options.plainHttp ? "off" : "on"}});
+}
+
+void GameServer::stop() {
+    if (!apiThread_.joinable() && !adminThread_.joinable()) return;
+    parts_->api->stop();
+    parts_->admin.stop();
+    if (apiThread_.joinable()) apiThread_.join();
+    if (adminThread_.joinable()) adminThread_.join();
+    parts_->log->write("stop", {});
+}
+
+int GameServer::port() const {
+    return parts_->port;
+}
+
+int GameServer::adminPort() const {
+    return parts_->adminPort;
+}
+
+std::filesystem::path GameServer::certificatePath() const {
+    return certificateFile(parts_->options.dataDir);
+}
+
+}  // namespace pallix::server

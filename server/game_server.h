@@ -1,0 +1,50 @@
+#pragma once
+// The local game server: the game API under "/api", the bundle files under "/assets/", over
+// HTTPS on 127.0.0.1 with a self-signed certificate made on first start in the data
+// directory (plain HTTP only when asked). Beside it an admin endpoint on loopback, on a port
+// of its own written to "admin.port", guarded by the token of "admin.token".
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "server/server_clock.h"
+#include "server/server_log.h"
+
+namespace pallix::server {
+
+struct ServerOptions {
+    std::filesystem::path dataDir;
+    std::filesystem::path resourcesDir;  // holds Configurations/CryptoObjectConstants.json
+    int port = 8443;                     // 0 picks a free port
+    bool plainHttp = false;
+    int threads = 64;                    // kept-alive connections each hold one
+    const ServerClock* clock = nullptr;  // the system clock when null
+    ServerLog::Sink logSink;             // standard error when empty
+};
+
+class GameServer {
+  public:
+    // Prepares the data directory (database, certificate, admin token) and binds both ports.
+    // std::runtime_error when any of it fails.
+    explicit GameServer(ServerOptions options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Serves on background threads until stop().
+    void start();
+    void stop();
+
+    int port() const;
+    int adminPort() const;
+    std::filesystem::path certificatePath() const;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    std::thread apiThread_;
+    std::thread adminThread_;
+};
+
+}  // namespace pallix::server

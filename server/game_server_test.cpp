@@ -1,0 +1,429 @@
+#include "server/game_server.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/json/writer.h"
+#include "server/admin_client.h"
+#include "server/admin_token.h"
+#include "server/test_client.h"
+#include "server/test_dir.h"
+#include "toolkit/cryptography/cipher.h"
+#include "toolkit/cryptography/crypto_object_factory.h"
+
+namespace pallix::server {
+namespace {
+
+using platform::json::Array;
+using platform::json::Object;
+using platform::json::Value;
+
+const std::filesystem::path kResources = PALLIX_SERVER_TEST_RESOURCES;
+constexpr int kTen = 1;
+constexpr int kOne = 0;
+constexpr int kFreeTen = 2;
+
+std::string thameId(int n) {
+    return Corvane::Runtime::Cryptography::Cipher::md5("Thame_0" + std::to_string(n));
+}
+
+int code(const TestReply& reply) {
+    return static_cast<int>(reply.inner->find("ResultCode")->asInteger());
+}
+
+const Object& result(const TestReply& reply) {
+    return reply.inner->find("Result")->asObject();
+}
+
+std::string session(const TestReply& reply) {
+    return reply.inner->find("SessionId")->asString();
+}
+
+std::int64_t coin(const TestReply& reply) {
+    return result(reply).find("User")->asObject().find("Coin")->asInteger();
+}
+
+class GameServerTest : public ::testing::Test {
+  protected:
+    // Rules as JSON members, written to rules.json before the server starts.
+    void start(const std::string& rules = "{}") {
+        std::ofstream(dir_.path() / "rules.json") << rules;
+        ServerOptions options;
+        options.dataDir = dir_.path();
+        options.resourcesDir = kResources;
+        options.port = 0;
+        options.clock = &clock_;
+        options.logSink = [this](const std::string& line) {
+            const std::lock_guard lock(logMutex_);
+            log_ += line + "\n";
+        };
+        server_ = std::make_unique<GameServer>(options);
+        server_->start();
+    }
+
+    TestClient client() {
+        return TestClient(server_->port(), server_->certificatePath(), kResources);
+    }
+
+    TestReply login(TestClient& c, const std::string& sessionId = "",
+                    const std::string& platformId = "", const std::string& version = "1.2.4.0") {
+        return c.call("Login",
+                      Object{{"SystemInfo", Object{}},
+                             {"SocialPlatformId", platformId},
+                             {"SocialPlatformType", 1}},
+                      sessionId, version);
+    }
+
+    TestReply draw(TestClient& c, const std::string& sessionId, int type = kTen, int thame = 1) {
+        return c.call("Draw", Object{{"Thame", thameId(thame)}, {"DrawType", type}}, sessionId);
+    }
+
+    int admin(const std::vector<std::string>& command) {
+        std::ostringstream out, err;
+        return runAdminCommand(dir_.path(), command, out, err);
+    }
+
+    std::string log() {
+        const std::lock_guard lock(logMutex_);
+        return log_;
+    }
+
+    // The server goes first: it logs as it stops.
+    TestDir dir_;
+    ManualServerClock clock_;
+    std::mutex logMutex_;
+    std::string log_;
+    std::unique_ptr<GameServer> server_;
+};
+
+TEST_F(GameServerTest, LaunchLoginAndDrawRoundTrip) {
+    std::ofstream(dir_.path() / "catalogue.json")
+        << R"({"AssetBundle":[{"Name":"BF50D5E661106D0ABE925AF3C2E6F7E7",)"
+           R"("Hash":"00112233445566778899aabbccddeeff","CRC":4294967295,"Type":2}]})";
+    start();
+    TestClient c = client();
+
+    const TestReply launch =
+        c.call("Launch", Object{{"EngineVersion", "2018.2"}, {"SystemInfo", Object{}}});
+    ASSERT_TRUE(launch.inner) << launch.status << " " << launch.body;
+    EXPECT_EQ(code(launch), 0);
+    for (const char* member :
+         {"Version", "Supported", "ResultCode", "ServerTime", "SessionId", "Result"}) {
+        EXPECT_TRUE(launch.inner->contains(member)) << member;
+    }
+    EXPECT_EQ(launch.inner->find("ServerTime")->asString(), "2027-01-01T00:00:00");
+    const Array& bundles = result(launch).find("AssetBundle")->asArray();
+    ASSERT_EQ(bundles.size(), 1u);
+    EXPECT_EQ(bundles[0].asObject().find("CRC")->asInteger(), 4294967295LL);
+    EXPECT_TRUE(bundles[0].asObject().find("UpdateDate")->isString());
+
+    const TestReply first = login(c);
+    ASSERT_TRUE(first.inner);
+    ASSERT_EQ(code(first), 0);
+    EXPECT_EQ(session(first).size(), 32u);
+    const Object& user = result(first).find("User")->asObject();
+    EXPECT_TRUE(user.find("Id")->isString());
+    EXPECT_EQ(user.find("Coin")->asInteger(), 30);
+    EXPECT_EQ(user.find("MaxCoin")->asInteger(), 30);
+    EXPECT_EQ(user.find("CoinLastUpdateDate")->asString(), "2027-01-01T00:00:00");
+    EXPECT_EQ(result(first).find("CoinTime")->asInteger(), 300);
+    EXPECT_TRUE(result(first).find("IsFirstLogin")->asBool());
+    const Array& thames = result(first).find("UserCard")->asArray();
+    ASSERT_EQ(thames.size(), 8u);
+    EXPECT_EQ(thames[0].asObject().find("ThameId")->asString(), "74C8C73B74005CB2BB1D2F78304F565D");
+    EXPECT_EQ(thames[0].asObject().find("UserCardInfo")->asArray().size(), 30u);
+
+    clock_.advanceSeconds(10);
+    const TestReply drawn = draw(c, session(first));
+    ASSERT_EQ(code(drawn), 0);
+    const Array& cards = result(drawn).find("DrawCard")->asArray();
+    EXPECT_GE(cards.size(), 10u);
+    EXPECT_LE(cards.size(), 12u);
+    EXPECT_EQ(result(drawn).find("BonusChance")->asBool(), cards.size() > 10);
+    const Object& drawUser = result(drawn).find("User")->asObject();
+    EXPECT_EQ(drawUser.find("Id")->asInteger(), std::stoll(user.find("Id")->asString()));
+    EXPECT_EQ(drawUser.find("Coin")->asInteger(), 20);
+    // At the cap the recovery clock starts at the spend.
+    EXPECT_EQ(drawUser.find("CoinLastUpdateDate")->asString(), "2027-01-01T00:00:10");
+
+    const TestReply again = login(c, session(first));
+    ASSERT_EQ(code(again), 0);
+    EXPECT_NE(session(again), session(first));
+    EXPECT_FALSE(result(again).find("IsFirstLogin")->asBool());
+    EXPECT_EQ(result(again).find("User")->asObject().find("Id")->asString(),
+              user.find("Id")->asString());
+    const Object& theme1 = result(again).find("UserCard")->asArray()[0].asObject();
+    EXPECT_EQ(theme1.find("DrawCount")->asInteger(), static_cast<std::int64_t>(cards.size()));
+    std::int64_t owned = 0;
+    for (const Value& n : theme1.find("UserCardInfo")->asArray())
+        owned += n.asInteger();
+    EXPECT_EQ(owned, static_cast<std::int64_t>(cards.size()));
+
+    // Nothing secret reaches the log.
+    const std::string lines = log();
+    EXPECT_NE(lines.find("event=draw"), std::string::npos);
+    for (const std::string& secret :
+         {session(first), session(again), std::string("PallixDevReqKey1"),
+          std::string("PallixDevAnsKey1")}) {
+        EXPECT_EQ(lines.find(secret), std::string::npos);
+    }
+}
+
+TEST_F(GameServerTest, ServesBundleFilesAndTellsWhetherABundleChanged) {
+    const std::string directory = "0123456789abcdef0123456789abcdef";
+    const std::string name = "bf50d5e661106d0abe925af3c2e6f7e7";
+    std::filesystem::create_directories(dir_.path() / "assets" / directory);
+    std::ofstream(dir_.path() / "assets" / directory / (name + ".asset"), std::ios::binary)
+        << std::string("bundle\0bytes", 12);
+    std::ofstream(dir_.path() / "catalogue.json")
+        << R"({"AssetBundle":[{"Name":"BF50D5E661106D0ABE925AF3C2E6F7E7",)"
+           R"("Hash":"00112233445566778899aabbccddeeff","CRC":305,"Type":2}]})";
+    start();
+    TestClient c = client();
+
+    const TestReply file = c.get("/assets/" + directory + "/" + name + ".asset?crc=305");
+    EXPECT_EQ(file.status, 200);
+    EXPECT_EQ(file.body, std::string("bundle\0bytes", 12));
+    EXPECT_EQ(c.get("/assets/" + directory + "/" + std::string(32, 'a') + ".asset").status, 404);
+    EXPECT_EQ(c.get("/assets/../pallix.db").status, 404);
+    EXPECT_EQ(c.get("/assets/" + directory + "/..%2F..%2Fpallix.db").status, 404);
+
+    auto update = [&](const std::string& hash) {
+        return code(c.call("UpdateAssetBundle", Object{{"Name", "BF50D5E661106D0ABE925AF3C2E6F7E7"},
+                                                       {"Hash", hash},
+                                                       {"Type", 2},
+                                                       {"Platform", 1},
+                                                       {"CRC", 305},
+                                                       {"SystemInfo", Object{}}}));
+    };
+    EXPECT_EQ(update("00112233445566778899AABBCCDDEEFF"), 15);
+    EXPECT_EQ(update("ffffffffffffffffffffffffffffffff"), 0);
+}
+
+TEST_F(GameServerTest, LoginFindsThePlayerOfAnySessionItKnows) {
+    start(R"({"SessionLifetime": 600})");
+    TestClient c = client();
+    const TestReply a = login(c);
+    const std::string idA = result(a).find("User")->asObject().find("Id")->asString();
+
+    const TestReply unknown = login(c, "00000000000000000000000000000000");
+    EXPECT_TRUE(result(unknown).find("IsFirstLogin")->asBool());
+    EXPECT_NE(result(unknown).find("User")->asObject().find("Id")->asString(), idA);
+
+    clock_.advanceSeconds(601);
+    EXPECT_EQ(code(draw(c, session(a))), 10);  // expired
+    const TestReply renewed = login(c, session(a));
+    EXPECT_FALSE(result(renewed).find("IsFirstLogin")->asBool());
+    EXPECT_EQ(result(renewed).find("User")->asObject().find("Id")->asString(), idA);
+    EXPECT_EQ(code(draw(c, session(renewed))), 0);
+    EXPECT_EQ(code(draw(c, session(a))), 10);  // replaced by the fresh one
+
+    EXPECT_EQ(code(draw(c, "")), 10);
+    EXPECT_EQ(code(draw(c, "not-a-session")), 10);
+}
+
+TEST_F(GameServerTest, LinkedPlatformIdSignsInOnAnotherDevice) {
+    start();
+    TestClient phone = client();
+    const TestReply linked = login(phone, "", "player-77");
+    TestClient other = client();
+    const std::string guest = session(login(other));  // played as a guest before linking
+    const TestReply elsewhere = login(other, guest, "player-77");
+    EXPECT_FALSE(result(elsewhere).find("IsFirstLogin")->asBool());
+    EXPECT_EQ(result(elsewhere).find("User")->asObject().find("Id")->asString(),
+              result(linked).find("User")->asObject().find("Id")->asString());
+}
+
+TEST_F(GameServerTest, CoinsRecoverByTheAppsFormulaAndSpendingKeepsThePartialInterval) {
+    start(R"({"InitialCoin": 5, "TenCost": 8, "OneCost": 1})");
+    TestClient c = client();
+    const std::string s = session(login(c));
+    EXPECT_EQ(code(draw(c, s)), 13);  // 5 coins, 8 needed
+    clock_.advanceSeconds(1000);      // 5 + 3 = 8, 100 s into the next interval
+    const TestReply paid = draw(c, s);
+    ASSERT_EQ(code(paid), 0);
+    EXPECT_EQ(coin(paid), 0);
+    EXPECT_EQ(result(paid).find("User")->asObject().find("CoinLastUpdateDate")->asString(),
+              "2027-01-01T00:15:00");
+    clock_.advanceSeconds(199);
+    EXPECT_EQ(code(draw(c, s, kOne)), 13);
+    clock_.advanceSeconds(1);
+    const TestReply one = draw(c, s, kOne);
+    ASSERT_EQ(code(one), 0);
+    EXPECT_EQ(result(one).find("DrawCard")->asArray().size(), 1u);
+    EXPECT_EQ(coin(one), 0);
+
+    clock_.advanceSeconds(300 * 40);  // far past the cap
+    const TestReply capped = login(c, s);
+    // The stored figure and its time, from which the app counts 30.
+    EXPECT_EQ(coin(capped), 0);
+    const TestReply spent = draw(c, session(capped));
+    EXPECT_EQ(coin(spent), 22);
+}
+
+TEST_F(GameServerTest, DrawFlagsFollowTheCardsDrawn) {
+    // Two cards a theme: card 1 from the pool, card 2 the secret one, every chance certain.
+    start(R"({"CardCount": 2, "RareCount": 0, "SecretChance": 1.0, "BonusChance": 1.0,
+              "SecondBonusChance": 1.0, "InitialCoin": 30})");
+    TestClient c = client();
+    const std::string s = session(login(c));
+    const TestReply first = draw(c, s);
+    ASSERT_EQ(code(first), 0);
+    const Array& cards = result(first).find("DrawCard")->asArray();
+    ASSERT_EQ(cards.size(), 12u);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards[i].asObject().find("OrderNo")->asInteger(), i == 9 ? 2 : 1) << i;
+    }
+    EXPECT_TRUE(result(first).find("IncludeSecret")->asBool());
+    EXPECT_TRUE(result(first).find("BonusChance")->asBool());
+    EXPECT_FALSE(result(first).find("IncludeRare")->asBool());
+    EXPECT_TRUE(result(first).find("Complete")->asBool());
+    // Complete only on the draw that completes the theme.
+    EXPECT_FALSE(result(draw(c, s)).find("Complete")->asBool());
+    EXPECT_TRUE(result(draw(c, s, kTen, 2)).find("Complete")->asBool());
+}
+
+TEST_F(GameServerTest, FreeTenIsLimitedPerDayAndCostsNothing) {
+    start(R"({"FreeTenPerDay": 2, "InitialCoin": 0, "SessionLifetime": 172800})");
+    TestClient c = client();
+    const std::string s = session(login(c));
+    EXPECT_EQ(code(draw(c, s, kFreeTen)), 0);
+    const TestReply second = draw(c, s, kFreeTen);
+    EXPECT_EQ(code(second), 0);
+    EXPECT_EQ(coin(second), 0);
+    EXPECT_EQ(code(draw(c, s, kFreeTen)), 7);
+    clock_.advanceSeconds(24 * 3600);
+    EXPECT_EQ(code(draw(c, s, kFreeTen)), 0);
+}
+
+TEST_F(GameServerTest, ConcurrentDrawsNeverSpendTheSameCoins) {
+    start(R"({"InitialCoin": 50, "MaxCoin": 50, "TenCost": 10})");
+    TestClient setup = client();
+    const std::string s = session(login(setup));
+    constexpr int kDraws = 16;
+    std::vector<int> codes(kDraws, -1);
+    std::vector<std::size_t> cardCounts(kDraws, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kDraws; ++i) {
+        threads.emplace_back([&, i] {
+            TestClient c = client();
+            const TestReply r = draw(c, s);
+            if (!r.inner) return;
+            codes[i] = code(r);
+            if (codes[i] == 0) cardCounts[i] = result(r).find("DrawCard")->asArray().size();
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 5);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 13), kDraws - 5);
+    std::size_t cardsSeen = 0;
+    for (auto n : cardCounts)
+        cardsSeen += n;
+
+    const TestReply after = login(setup, s);
+    EXPECT_EQ(coin(after), 0);
+    const Object& theme1 = result(after).find("UserCard")->asArray()[0].asObject();
+    std::int64_t owned = 0;
+    for (const Value& n : theme1.find("UserCardInfo")->asArray())
+        owned += n.asInteger();
+    EXPECT_EQ(owned, static_cast<std::int64_t>(cardsSeen));
+    EXPECT_EQ(theme1.find("DrawCount")->asInteger(), static_cast<std::int64_t>(cardsSeen));
+}
+
+TEST_F(GameServerTest, AdminSwitchesReachTheNextCall) {
+    start();
+    TestClient c = client();
+    ASSERT_EQ(admin({"maintenance", "on"}), 0);
+    EXPECT_EQ(code(c.call("Launch", Object{})), 5);
+    EXPECT_EQ(code(login(c)), 5);
+    ASSERT_EQ(admin({"maintenance", "off"}), 0);
+    EXPECT_EQ(code(c.call("Launch", Object{})), 0);
+
+    ASSERT_EQ(admin({"supported-version", "1.2.5.0"}), 0);
+    const TestReply old = login(c);
+    EXPECT_EQ(code(old), 6);
+    EXPECT_EQ(old.inner->find("Supported")->asString(), "1.2.5.0");
+    EXPECT_EQ(code(login(c, "", "", "1.2.5.0")), 0);
+
+    EXPECT_EQ(admin({"maintenance", "maybe"}), 2);
+    httplib::Client intruder("127.0.0.1", server_->adminPort());
+    const auto refused =
+        intruder.Post("/admin/maintenance", {{"X-Admin-Token", "guess"}}, "on", "text/plain");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_EQ(code(c.call("Launch", Object{})), 6);  // still the version switch, not maintenance
+    EXPECT_EQ((std::filesystem::status(adminTokenFile(dir_.path())).permissions() &
+               std::filesystem::perms::all),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(GameServerTest, BadInputGetsAWellFormedAnswer) {
+    start();
+    TestClient c = client();
+    const std::string s = session(login(c));
+
+    Corvane::Runtime::Cryptography::CryptoObjectConstants otherKeys;
+    otherKeys.Type = Corvane::Runtime::Cryptography::CryptoType::AES;
+    otherKeys.EncKey = "SomeOtherKey0001";
+    otherKeys.DecKey = "SomeOtherKey0002";
+    auto wrongCipher = Corvane::Runtime::Cryptography::CryptoObjectFactory::create(otherKeys);
+    const std::string body = platform::json::write(
+        Object{{"AppVersion", "1.2.4.0"}, {"SessionId", s}, {"Data", Object{}}});
+
+    auto envelope = [&](Value version, Value sessionId, Value data) {
+        return c.encipher(platform::json::write(Object{{"AppVersion", std::move(version)},
+                                                       {"SessionId", std::move(sessionId)},
+                                                       {"Data", std::move(data)}}));
+    };
+    auto drawData = [&](Value thame, Value type) {
+        return Object{{"Thame", std::move(thame)}, {"DrawType", std::move(type)}};
+    };
+
+    struct Case {
+        const char* what;
+        const char* endpoint;
+        std::optional<std::string> param;
+        int expected;
+    };
+    const Case cases[] = {
+        {"no param", "Launch", std::nullopt, 3},
+        {"not Base64", "Launch", std::string("%%% not base64"), 4},
+        {"plain JSON while enciphered", "Launch", body, 4},
+        {"wrong key", "Launch", wrongCipher->encrypto(body), 8},
+        {"not JSON", "Launch", c.encipher("this is no json"), 4},
+        {"JSON but no object", "Launch", c.encipher("[1,2,3]"), 4},
+        {"version not a string", "Launch", envelope(1240, s, Object{}), 3},
+        {"version not a version", "Launch", envelope("one", s, Object{}), 3},
+        {"session not a string", "Launch", envelope("1.2.4.0", 5, Object{}), 3},
+        {"data not an object", "Launch", envelope("1.2.4.0", s, Array{}), 3},
+        {"login without platform id", "Login", envelope("1.2.4.0", s, Object{}), 3},
+        {"unknown theme", "Draw",
+         envelope("1.2.4.0", s, drawData("ffffffffffffffffffffffffffffffff", 1)), 3},
+        {"draw type 3", "Draw", envelope("1.2.4.0", s, drawData(thameId(1), 3)), 3},
+        {"draw type -1", "Draw", envelope("1.2.4.0", s, drawData(thameId(1), -1)), 3},
+        {"draw type a string", "Draw", envelope("1.2.4.0", s, drawData(thameId(1), "1")), 3},
+        {"draw type a double", "Draw", envelope("1.2.4.0", s, drawData(thameId(1), 1.5)), 3},
+        {"theme a number", "Draw", envelope("1.2.4.0", s, drawData(1, 1)), 3},
+    };
+    for (const auto& test : cases) {
+        const TestReply reply = c.postParam(test.endpoint, test.param);
+        ASSERT_EQ(reply.status, 200) << test.what;
+        ASSERT_TRUE(reply.inner) << test.what << ": " << reply.body;
+        EXPECT_EQ(code(reply), test.expected) << test.what;
+        EXPECT_TRUE(reply.inner->find("Result")->isNull()) << test.what;
+    }
+
+    const std::string huge = "param=" + std::string(70 * 1024, 'A');
+    EXPECT_EQ(c.postRaw("Draw", huge, "application/x-www-form-urlencoded").status, 413);
+    EXPECT_EQ(c.postRaw("Nowhere", "param=x", "application/x-www-form-urlencoded").status, 404);
+    // The server is still whole.
+    EXPECT_EQ(code(draw(c, s)), 0);
+}
+
+}  // namespace
+}  // namespace pallix::server

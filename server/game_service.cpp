@@ -1,0 +1,264 @@
+#include "server/game_service.h"
+
+#include <algorithm>
+#include <random>
+
+#include "platform/crypto/random.h"
+#include "server/card_picker.h"
+#include "server/coin_clock.h"
+#include "server/session_token.h"
+
+namespace pallix::server {
+
+using Corvane::ErrorCode;
+using platform::json::Array;
+using platform::json::Object;
+using platform::json::Value;
+
+namespace {
+
+ApiAnswer failure(ErrorCode code, std::optional<std::string> sessionId = std::nullopt) {
+    ApiAnswer answer;
+    answer.code = code;
+    answer.sessionId = std::move(sessionId);
+    return answer;
+}
+
+std::mt19937_64& threadRandom() {
+    thread_local std::mt19937_64 random = [] {
+        const auto bytes = platform::crypto::randomBytes(8);
+        std::uint64_t seed = 0;
+        for (auto b : bytes)
+            seed = (seed << 8) | b;
+        return std::mt19937_64(seed);
+    }();
+    return random;
+}
+
+const std::string* stringMember(const Object& data, std::string_view key) {
+    const Value* v = data.find(key);
+    return v && v->isString() ? &v->asString() : nullptr;
+}
+
+std::optional<std::int64_t> integerMember(const Object& data, std::string_view key) {
+    const Value* v = data.find(key);
+    if (!v || !v->isInteger()) return std::nullopt;
+    return v->asInteger();
+}
+
+Object coinUser(const Value& id, const CoinState& coins, std::int64_t maxCoin) {
+    return Object{
+        {"Id", id},
+        {"Coin", coins.coin},
+        {"MaxCoin", maxCoin},
+        {"CoinLastUpdateDate", wireTime(coins.lastUpdate)},
+    };
+}
+
+const char* endpointName(Endpoint e) {
+    switch (e) {
+        case Endpoint::Launch:
+            return "Launch";
+        case Endpoint::Login:
+            return "Login";
+        case Endpoint::Draw:
+            return "Draw";
+        case Endpoint::UpdateAssetBundle:
+            return "UpdateAssetBundle";
+    }
+    return "?";
+}
+
+}  // namespace
+
+GameService::GameService(Storage& storage, GameRules rules, Catalogue catalogue,
+                         const ServerClock& clock, Operations& operations, ServerLog& log)
+    : storage_(storage),
+      rules_(std::move(rules)),
+      thames_(rules_.thames()),
+      catalogue_(std::move(catalogue)),
+      clock_(clock),
+      operations_(operations),
+      log_(log) {}
+
+ServerVersions GameService::versions() const {
+    return {rules_.ServerVersion, operations_.supportedVersion().toString()};
+}
+
+ApiAnswer GameService::handle(Endpoint endpoint,
+                              const std::variant<ErrorCode, ApiRequest>& decoded) {
+    ApiAnswer answer;
+    if (operations_.maintenance()) {
+        answer = failure(ErrorCode::Maintenance);
+    } else if (const auto* code = std::get_if<ErrorCode>(&decoded)) {
+        answer = failure(*code);
+    } else {
+        const ApiRequest& request = std::get<ApiRequest>(decoded);
+        if (request.appVersion < operations_.supportedVersion()) {
+            answer = failure(ErrorCode::Version_Not_Supported);
+        } else {
+            switch (endpoint) {
+                case Endpoint::Launch:
+                    answer = launch(request);
+                    break;
+                case Endpoint::Login:
+                    answer = login(request);
+                    break;
+                case Endpoint::Draw:
+                    answer = draw(request);
+                    break;
+                case Endpoint::UpdateAssetBundle:
+                    answer = updateAssetBundle(request);
+                    break;
+            }
+        }
+    }
+    log_.write("call", {{"endpoint", endpointName(endpoint)},
+                        {"code", std::to_string(static_cast<int>(answer.code))}});
+    return answer;
+}
+
+ApiAnswer GameService::launch(const ApiRequest&) {
+    ApiAnswer answer;
+    answer.result = catalogue_.result();
+    return answer;
+}
+
+ApiAnswer GameService::login(const ApiRequest& request) {
+    const std::string* platformId = stringMember(request.data, "SocialPlatformId");
+    if (!platformId || !integerMember(request.data, "SocialPlatformType")) {
+        return failure(ErrorCode::Invalid_Argument);
+    }
+    const std::int64_t now = clock_.nowUnixSeconds();
+    const std::string sessionId = newSessionId();
+    LoginRequestData data;
+    if (!request.sessionId.empty()) data.sessionHash = sessionHash(request.sessionId);
+    data.newSessionHash = sessionHash(sessionId);
+    data.sessionExpires = now + rules_.SessionLifetime;
+    data.socialPlatformId = *platformId;
+    data.now = now;
+    data.initialCoin = rules_.InitialCoin;
+    const LoginOutcome outcome = storage_.login(data);
+
+    std::vector<std::string> ids;
+    for (const auto& t : thames_)
+        ids.push_back(t.storageName);
+    Array userCards;
+    for (auto& entry : storage_.collection(outcome.player.id, ids, rules_.CardCount)) {
+        Array counts;
+        for (int c : entry.counts)
+            counts.emplace_back(c);
+        userCards.emplace_back(Object{
+            {"ThameId", entry.thameId},
+            {"UserCardInfo", std::move(counts)},
+            {"DrawCount", entry.drawCount},
+        });
+    }
+    ApiAnswer answer;
+    answer.sessionId = sessionId;
+    answer.result = Object{
+        {"Information", Array{}},
+        {"User", coinUser(std::to_string(outcome.player.id), outcome.player.coins, rules_.MaxCoin)},
+        {"UserCard", std::move(userCards)},
+        {"CoinTime", rules_.CoinTime},
+        {"UsableTweet", false},
+        {"IsFirstLogin", outcome.isFirstLogin},
+    };
+    log_.write("login", {{"player", std::to_string(outcome.player.id)},
+                         {"first", outcome.isFirstLogin ? "true" : "false"},
+                         {"linked", outcome.player.socialPlatformId.empty() ? "false" : "true"}});
+    return answer;
+}
+
+ApiAnswer GameService::draw(const ApiRequest& request) {
+    const std::int64_t now = clock_.nowUnixSeconds();
+    const std::optional<std::int64_t> playerId =
+        request.sessionId.empty() ? std::nullopt
+                                  : storage_.sessionPlayer(sessionHash(request.sessionId), now);
+    if (!playerId) return failure(ErrorCode::Session_Timeout);
+
+    const std::string* thameId = stringMember(request.data, "Thame");
+    const std::optional<std::int64_t> requestedType = integerMember(request.data, "DrawType");
+    if (!thameId || !requestedType) return failure(ErrorCode::Invalid_Argument, request.sessionId);
+    const std::int64_t type = *requestedType;
+    const auto thame = std::find_if(thames_.begin(), thames_.end(),
+                                    [&](const Thame& t) { return t.requestId == *thameId; });
+    if (thame == thames_.end() || type < 0 || type > 2) {
+        return failure(ErrorCode::Invalid_Argument, request.sessionId);
+    }
+    const auto drawType = static_cast<DrawType>(type);
+    const CoinRules coinRules{rules_.MaxCoin, rules_.CoinTime};
+
+    CardPick pick;
+    bool complete = false;
+    auto decide = [&](const DrawState& state) -> DrawDecision {
+        DrawChange change;
+        change.coins = state.player.coins;
+        change.freeTenDay = state.freeTenDay;
+        change.freeTenUsed = state.freeTenUsed;
+        change.drawnAt = now;
+        if (drawType == DrawType::FreeTen) {
+            const std::int64_t today = utcDay(now);
+            const int used = state.freeTenDay == today ? state.freeTenUsed : 0;
+            if (used >= rules_.FreeTenPerDay) return ErrorCode::Access_Denied;
+            change.freeTenDay = today;
+            change.freeTenUsed = used + 1;
+        } else {
+            change.cost = drawType == DrawType::Ten ? rules_.TenCost : rules_.OneCost;
+            if (currentCoins(state.player.coins, now, coinRules) < change.cost) {
+                return ErrorCode::Not_Enough_Coin;
+            }
+            change.coins = spendCoins(state.player.coins, now, coinRules, change.cost);
+        }
+        pick = pickCards(rules_, drawType, threadRandom());
+        std::vector<int> after = state.counts;
+        for (int orderNo : pick.orderNos)
+            ++after[static_cast<std::size_t>(orderNo - 1)];
+        auto whole = [](const std::vector<int>& counts) {
+            return std::all_of(counts.begin(), counts.end(), [](int c) { return c > 0; });
+        };
+        complete = !whole(state.counts) && whole(after);
+        change.orderNos = pick.orderNos;
+        return change;
+    };
+    const auto decision = storage_.draw(*playerId, thame->storageName, rules_.CardCount, decide);
+    if (!decision) return failure(ErrorCode::User_Not_Found, request.sessionId);
+    if (const auto* code = std::get_if<ErrorCode>(&*decision)) {
+        return failure(*code, request.sessionId);
+    }
+    const auto& change = std::get<DrawChange>(*decision);
+    Array cards;
+    for (int orderNo : pick.orderNos)
+        cards.emplace_back(Object{{"OrderNo", orderNo}});
+    ApiAnswer answer;
+    answer.sessionId = request.sessionId;
+    answer.result = Object{
+        {"Complete", complete},
+        {"BonusChance", pick.bonusChance},
+        {"IncludeRare", pick.includeRare},
+        {"IncludeSecret", pick.includeSecret},
+        {"User", coinUser(Value(*playerId), change.coins, rules_.MaxCoin)},
+        {"DrawCard", std::move(cards)},
+    };
+    log_.write("draw", {{"player", std::to_string(*playerId)},
+                        {"thame", thame->readable},
+                        {"type", std::to_string(type)},
+                        {"cards", std::to_string(pick.orderNos.size())},
+                        {"coin", std::to_string(change.coins.coin)}});
+    return answer;
+}
+
+ApiAnswer GameService::updateAssetBundle(const ApiRequest& request) {
+    const std::string* name = stringMember(request.data, "Name");
+    const std::string* hash = stringMember(request.data, "Hash");
+    if (!name || !hash) return failure(ErrorCode::Invalid_Argument, std::string());
+    if (catalogue_.isCurrent(*name, *hash)) {
+        return failure(ErrorCode::Not_Modified_Asset_Bundle, std::string());
+    }
+    ApiAnswer answer;
+    answer.sessionId = std::string();
+    answer.result = Object{};
+    return answer;
+}
+
+}  // namespace pallix::server

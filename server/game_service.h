@@ -1,0 +1,47 @@
+#pragma once
+// The game API's rules over a decoded request: launch, login, draw and the bundle update
+// check. Transport and envelope stay outside; this answers a request with a code and a result.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/catalogue.h"
+#include "server/envelope.h"
+#include "server/game_rules.h"
+#include "server/operations.h"
+#include "server/server_clock.h"
+#include "server/server_log.h"
+#include "server/storage.h"
+
+namespace pallix::server {
+
+enum class Endpoint { Launch, Login, Draw, UpdateAssetBundle };
+
+class GameService {
+  public:
+    GameService(Storage& storage, GameRules rules, Catalogue catalogue, const ServerClock& clock,
+                Operations& operations, ServerLog& log);
+
+    ApiAnswer handle(Endpoint endpoint,
+                     const std::variant<Corvane::ErrorCode, ApiRequest>& request);
+
+    const ServerClock& clock() const { return clock_; }
+    ServerVersions versions() const;
+
+  private:
+    ApiAnswer launch(const ApiRequest& request);
+    ApiAnswer login(const ApiRequest& request);
+    ApiAnswer draw(const ApiRequest& request);
+    ApiAnswer updateAssetBundle(const ApiRequest& request);
+
+    Storage& storage_;
+    GameRules rules_;
+    std::vector<Thame> thames_;
+    Catalogue catalogue_;
+    const ServerClock& clock_;
+    Operations& operations_;
+    ServerLog& log_;
+};
+
+}  // namespace pallix::server

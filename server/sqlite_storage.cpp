@@ -1,0 +1,300 @@
+#include "server/sqlite_storage.h"
+
+namespace pallix::server {
+
+class SqliteStorage::Lease {
+  public:
+    Lease(SqliteStorage& owner, std::unique_ptr<SqliteConnection> connection)
+        : owner_(owner), connection_(std::move(connection)) {}
+    Lease(Lease&& other) noexcept
+        : owner_(other.owner_), connection_(std::move(other.connection_)) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease() {
+        if (connection_) owner_.release(std::move(connection_));
+    }
+    SqliteConnection& operator*() { return *connection_; }
+
+  private:
+    SqliteStorage& owner_;
+    std::unique_ptr<SqliteConnection> connection_;
+};
+
+namespace {
+
+// Each entry takes the schema from version i to i + 1; entries are only ever appended.
+const char* const kMigrations[] = {
+    R"sql(
+CREATE TABLE players(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  coin INTEGER NOT NULL,
+  coin_last_update INTEGER NOT NULL,
+  social_platform_id TEXT UNIQUE,
+  free_ten_day INTEGER NOT NULL DEFAULT 0,
+  free_ten_used INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL);
+CREATE TABLE sessions(
+  hash TEXT PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  expires_at INTEGER NOT NULL);
+CREATE INDEX sessions_by_player ON sessions(player_id);
+CREATE TABLE cards(
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  thame_id TEXT NOT NULL,
+  order_no INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY(player_id, thame_id, order_no)) WITHOUT ROWID;
+CREATE TABLE thame_draws(
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  thame_id TEXT NOT NULL,
+  draw_count INTEGER NOT NULL,
+  PRIMARY KEY(player_id, thame_id)) WITHOUT ROWID;
+CREATE TABLE draws(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  thame_id TEXT NOT NULL,
+  card_count INTEGER NOT NULL,
+  cost INTEGER NOT NULL,
+  drawn_at INTEGER NOT NULL);
+)sql",
+};
+static_assert(std::size(kMigrations) == SqliteStorage::kSchemaVersion);
+
+PlayerRecord readPlayer(Query& q) {
+    PlayerRecord p;
+    p.id = q.integer(0);
+    p.coins.coin = q.integer(1);
+    p.coins.lastUpdate = q.integer(2);
+    p.socialPlatformId = q.isNull(3) ? std::string() : q.text(3);
+    return p;
+}
+
+std::optional<PlayerRecord> findPlayer(SqliteConnection& c, std::int64_t id) {
+    auto q =
+        c.query("SELECT id, coin, coin_last_update, social_platform_id FROM players WHERE id = ?1");
+    q.bind(1, id);
+    if (!q.step()) return std::nullopt;
+    return readPlayer(q);
+}
+
+std::vector<int> readCounts(SqliteConnection& c, std::int64_t player, const std::string& thame,
+                            int cardCount) {
+    std::vector<int> counts(static_cast<std::size_t>(cardCount), 0);
+    auto q = c.query("SELECT order_no, count FROM cards WHERE player_id = ?1 AND thame_id = ?2");
+    q.bind(1, player).bind(2, thame);
+    while (q.step()) {
+        const std::int64_t orderNo = q.integer(0);
+        if (orderNo >= 1 && orderNo <= cardCount) {
+            counts[static_cast<std::size_t>(orderNo - 1)] = static_cast<int>(q.integer(1));
+        }
+    }
+    return counts;
+}
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t maxConnections)
+    : file_(std::move(file)), maxConnections_(maxConnections < 1 ? 1 : maxConnections) {
+    auto lease = acquire();
+    migrate(*lease);
+}
+
+SqliteStorage::Lease SqliteStorage::acquire() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
+    if (!idle_.empty()) {
+        auto connection = std::move(idle_.back());
+        idle_.pop_back();
+        return Lease(*this, std::move(connection));
+    }
+    ++open_;
+    lock.unlock();
+    try {
+        return Lease(*this, std::make_unique<SqliteConnection>(file_));
+    } catch (...) {
+        const std::lock_guard relock(mutex_);
+        --open_;
+        available_.notify_one();
+        throw;
+    }
+}
+
+void SqliteStorage::release(std::unique_ptr<SqliteConnection> connection) {
+    const std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(connection));
+    available_.notify_one();
+}
+
+void SqliteStorage::migrate(SqliteConnection& c) {
+    WriteTransaction tx(c);
+    std::int64_t version = 0;
+    {
+        auto q = c.query("PRAGMA user_version");
+        if (q.step()) version = q.integer(0);
+    }
+    if (version > kSchemaVersion) {
+        throw SqliteError("the database has schema " + std::to_string(version) +
+                          ", newer than this server's " + std::to_string(kSchemaVersion));
+    }
+    for (; version < kSchemaVersion; ++version)
+        c.execute(kMigrations[version]);
+    // PRAGMA takes no bound parameters; the number is ours, never input.
+    const std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    c.execute(set.c_str());
+    tx.commit();
+}
+
+LoginOutcome SqliteStorage::login(const LoginRequestData& r) {
+    auto lease = acquire();
+    SqliteConnection& c = *lease;
+    WriteTransaction tx(c);
+    LoginOutcome out;
+    std::optional<PlayerRecord> found;
+    // A linked account is the player's identity and wins over the device's own session, so a
+    // second device that played as a guest still reaches the linked data.
+    if (!r.socialPlatformId.empty()) {
+        auto q = c.query(
+            "SELECT id, coin, coin_last_update, social_platform_id FROM players "
+            "WHERE social_platform_id = ?1");
+        q.bind(1, r.socialPlatformId);
+        if (q.step()) found = readPlayer(q);
+    }
+    if (!found && r.sessionHash) {
+        auto q = c.query("SELECT player_id FROM sessions WHERE hash = ?1");
+        q.bind(1, *r.sessionHash);
+        if (q.step()) {
+            const std::int64_t id = q.integer(0);
+            found = findPlayer(c, id);
+        }
+    }
+    if (!found) {
+        auto insert =
+            c.query("INSERT INTO players(coin, coin_last_update, created_at) VALUES(?1, ?2, ?2)");
+        insert.bind(1, r.initialCoin).bind(2, r.now).run();
+        found = findPlayer(c, c.lastInsertId());
+        out.isFirstLogin = true;
+    }
+    if (!r.socialPlatformId.empty() && found->socialPlatformId.empty()) {
+        // Link only a free id: another player already holding it keeps it.
+        auto taken = c.query("SELECT 1 FROM players WHERE social_platform_id = ?1");
+        taken.bind(1, r.socialPlatformId);
+        if (!taken.step()) {
+            auto link = c.query("UPDATE players SET social_platform_id = ?1 WHERE id = ?2");
+            link.bind(1, r.socialPlatformId).bind(2, found->id).run();
+            found->socialPlatformId = r.socialPlatformId;
+        }
+    }
+    if (r.sessionHash) {
+        auto drop = c.query("DELETE FROM sessions WHERE hash = ?1");
+        drop.bind(1, *r.sessionHash).run();
+    }
+    auto expired = c.query("DELETE FROM sessions WHERE player_id = ?1 AND expires_at <= ?2");
+    expired.bind(1, found->id).bind(2, r.now).run();
+    auto session = c.query("INSERT INTO sessions(hash, player_id, expires_at) VALUES(?1, ?2, ?3)");
+    session.bind(1, r.newSessionHash).bind(2, found->id).bind(3, r.sessionExpires).run();
+    tx.commit();
+    out.player = *found;
+    return out;
+}
+
+std::optional<std::int64_t> SqliteStorage::sessionPlayer(const std::string& hash,
+                                                         std::int64_t now) {
+    auto lease = acquire();
+    auto q = (*lease).query("SELECT player_id FROM sessions WHERE hash = ?1 AND expires_at > ?2");
+    q.bind(1, hash).bind(2, now);
+    if (!q.step()) return std::nullopt;
+    return q.integer(0);
+}
+
+std::optional<PlayerRecord> SqliteStorage::player(std::int64_t playerId) {
+    auto lease = acquire();
+    return findPlayer(*lease, playerId);
+}
+
+std::vector<ThameCollection> SqliteStorage::collection(std::int64_t playerId,
+                                                       const std::vector<std::string>& thameIds,
+                                                       int cardCount) {
+    auto lease = acquire();
+    SqliteConnection& c = *lease;
+    // One read transaction, so that the cards and the counts come from the same moment.
+    c.execute("BEGIN");
+    std::vector<ThameCollection> list;
+    try {
+        for (const auto& thame : thameIds) {
+            ThameCollection entry;
+            entry.thameId = thame;
+            entry.counts = readCounts(c, playerId, thame, cardCount);
+            auto q = c.query(
+                "SELECT draw_count FROM thame_draws WHERE player_id = ?1 AND thame_id = ?2");
+            q.bind(1, playerId).bind(2, thame);
+            if (q.step()) entry.drawCount = q.integer(0);
+            list.push_back(std::move(entry));
+        }
+    } catch (...) {
+        c.execute("ROLLBACK");
+        throw;
+    }
+    c.execute("COMMIT");
+    return list;
+}
+
+std::optional<DrawDecision> SqliteStorage::draw(
+    std::int64_t playerId, const std::string& thameId, int cardCount,
+    const std::function<DrawDecision(const DrawState&)>& decide) {
+    auto lease = acquire();
+    SqliteConnection& c = *lease;
+    WriteTransaction tx(c);
+    auto found = findPlayer(c, playerId);
+    if (!found) return std::nullopt;
+    DrawState state;
+    state.player = *found;
+    state.counts = readCounts(c, playerId, thameId, cardCount);
+    {
+        auto q = c.query("SELECT free_ten_day, free_ten_used FROM players WHERE id = ?1");
+        q.bind(1, playerId);
+        if (q.step()) {
+            state.freeTenDay = q.integer(0);
+            state.freeTenUsed = static_cast<int>(q.integer(1));
+        }
+    }
+    DrawDecision decision = decide(state);
+    if (const auto* change = std::get_if<DrawChange>(&decision)) {
+        auto update = c.query(
+            "UPDATE players SET coin = ?1, coin_last_update = ?2, free_ten_day = ?3, "
+            "free_ten_used = ?4 WHERE id = ?5");
+        update.bind(1, change->coins.coin)
+            .bind(2, change->coins.lastUpdate)
+            .bind(3, change->freeTenDay)
+            .bind(4, static_cast<std::int64_t>(change->freeTenUsed))
+            .bind(5, playerId)
+            .run();
+        for (int orderNo : change->orderNos) {
+            auto add = c.query(
+                "INSERT INTO cards(player_id, thame_id, order_no, count) VALUES(?1, ?2, ?3, 1) "
+                "ON CONFLICT(player_id, thame_id, order_no) DO UPDATE SET count = count + 1");
+            add.bind(1, playerId)
+                .bind(2, thameId)
+                .bind(3, static_cast<std::int64_t>(orderNo))
+                .run();
+        }
+        const auto drawn = static_cast<std::int64_t>(change->orderNos.size());
+        auto count = c.query(
+            "INSERT INTO thame_draws(player_id, thame_id, draw_count) VALUES(?1, ?2, ?3) "
+            "ON CONFLICT(player_id, thame_id) DO UPDATE SET draw_count = draw_count + ?3");
+        count.bind(1, playerId).bind(2, thameId).bind(3, drawn).run();
+        auto log = c.query(
+            "INSERT INTO draws(player_id, thame_id, card_count, cost, drawn_at) "
+            "VALUES(?1, ?2, ?3, ?4, ?5)");
+        log.bind(1, playerId)
+            .bind(2, thameId)
+            .bind(3, drawn)
+            .bind(4, change->cost)
+            .bind(5, change->drawnAt)
+            .run();
+        tx.commit();
+    }
+    return decision;
+}
+
+}  // namespace pallix::server

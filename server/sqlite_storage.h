@@ -1,0 +1,48 @@
+#pragma once
+// The SQLite store: one database file, WAL mode, a small pool of connections so that readers
+// run side by side while writers queue on BEGIN IMMEDIATE. The schema is created and migrated
+// on open (PRAGMA user_version).
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/sqlite_connection.h"
+#include "server/storage.h"
+
+namespace pallix::server {
+
+class SqliteStorage final : public Storage {
+  public:
+    static constexpr int kSchemaVersion = 1;
+
+    explicit SqliteStorage(std::filesystem::path file, std::size_t maxConnections = 16);
+
+    LoginOutcome login(const LoginRequestData& request) override;
+    std::optional<std::int64_t> sessionPlayer(const std::string& sessionHash,
+                                              std::int64_t now) override;
+    std::optional<PlayerRecord> player(std::int64_t playerId) override;
+    std::vector<ThameCollection> collection(std::int64_t playerId,
+                                            const std::vector<std::string>& thameIds,
+                                            int cardCount) override;
+    std::optional<DrawDecision> draw(
+        std::int64_t playerId, const std::string& thameId, int cardCount,
+        const std::function<DrawDecision(const DrawState&)>& decide) override;
+
+  private:
+    class Lease;
+    Lease acquire();
+    void release(std::unique_ptr<SqliteConnection> connection);
+    void migrate(SqliteConnection& connection);
+
+    std::filesystem::path file_;
+    std::size_t maxConnections_;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<SqliteConnection>> idle_;
+    std::size_t open_ = 0;
+};
+
+}  // namespace pallix::server

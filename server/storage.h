@@ -1,0 +1,91 @@
+#pragma once
+// Player data behind one interface, so that a networked database can replace SQLite when one
+// machine is not enough. Every method is one transaction and safe to call from many threads.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/coin_clock.h"
+#include "toolkit/error_code.h"
+
+namespace pallix::server {
+
+struct PlayerRecord {
+    std::int64_t id = 0;
+    CoinState coins;
+    std::string socialPlatformId;  // "" when not linked
+};
+
+struct ThameCollection {
+    std::string thameId;      // the theme's storage name
+    std::vector<int> counts;  // copies owned, by card (index = order number - 1)
+    std::int64_t drawCount = 0;
+};
+
+struct LoginRequestData {
+    std::optional<std::string> sessionHash;  // of the session id the client sent, if any
+    std::string newSessionHash;
+    std::int64_t sessionExpires = 0;
+    std::string socialPlatformId;
+    std::int64_t now = 0;
+    std::int64_t initialCoin = 0;
+};
+
+struct LoginOutcome {
+    PlayerRecord player;
+    bool isFirstLogin = false;
+};
+
+// What a draw does to the player, decided inside the draw's transaction from the state read
+// there, so that two draws never decide on the same coins.
+struct DrawState {
+    PlayerRecord player;
+    std::vector<int> counts;  // of the drawn theme
+    std::int64_t freeTenDay = 0;
+    int freeTenUsed = 0;
+};
+
+struct DrawChange {
+    CoinState coins;
+    std::vector<int> orderNos;  // cards to add, 1-based
+    std::int64_t freeTenDay = 0;
+    int freeTenUsed = 0;
+    std::int64_t cost = 0;
+    std::int64_t drawnAt = 0;
+};
+
+using DrawDecision = std::variant<Corvane::ErrorCode, DrawChange>;
+
+class Storage {
+  public:
+    virtual ~Storage() = default;
+
+    // Signs a player in: the player linked to a non-empty platform id, else the player of a
+    // known session (expired or not), else a new player. The old session is replaced by
+    // the new one; a non-empty platform id is linked to the player if it is free.
+    virtual LoginOutcome login(const LoginRequestData& request) = 0;
+
+    // The player of an unexpired session.
+    virtual std::optional<std::int64_t> sessionPlayer(const std::string& sessionHash,
+                                                      std::int64_t now) = 0;
+
+    virtual std::optional<PlayerRecord> player(std::int64_t playerId) = 0;
+
+    // The collection over `thameIds` (every theme listed, owned or not), in that order.
+    virtual std::vector<ThameCollection> collection(std::int64_t playerId,
+                                                    const std::vector<std::string>& thameIds,
+                                                    int cardCount) = 0;
+
+    // Reads the player's state for the theme, asks `decide`, and applies a change in the same
+    // transaction. An error code from `decide` changes nothing. Nothing when the player does
+    // not exist.
+    virtual std::optional<DrawDecision> draw(
+        std::int64_t playerId, const std::string& thameId, int cardCount,
+        const std::function<DrawDecision(const DrawState&)>& decide) = 0;
+};
+
+}  // namespace pallix::server
