@@ -2,6 +2,8 @@
 
 #include <string>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <simdjson.h>
@@ -73,16 +75,96 @@ bool isJsonNumber(std::string_view t) {
     return i == t.size();
 }
 
+}  // namespace
+
+// Hands the reader's members to an Object without a second look for repeated keys.
+struct detail::ReaderAccess {
+    static Object adopt(std::vector<Member> members, bool distinct) {
+        Object object;
+        object.members_ = std::move(members);
+        if (!distinct) object.collapseRepeatedKeys();
+        return object;
+    }
+};
+
+namespace {
+
+// Answers hold small objects, where comparing pairs is cheapest; an index keeps an object of
+// thousands of members from taking quadratic time.
+constexpr std::size_t kPairwiseLimit = 16;
+
+template <class KeyAt>
+bool hasRepeatedKeys(std::size_t count, KeyAt keyAt) {
+    if (count <= kPairwiseLimit) {
+        for (std::size_t i = 1; i < count; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (keyAt(i) == keyAt(j)) return true;
+        return false;
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!seen.insert(keyAt(i)).second) return true;
+    return false;
+}
+
+// Collapses the members whose document names (rawKeys, one per member) repeat, keeping the
+// first position and the last value, as reading without renaming does; the renamed names go
+// along with their members.
+void collapseRepeatedRawKeys(std::vector<Member>& members, std::vector<std::string_view>& rawKeys) {
+    const std::size_t count = members.size();
+    std::size_t kept = 0;
+    std::unordered_map<std::string_view, std::size_t> index;
+    if (count > kPairwiseLimit) index.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t at = kept;
+        if (count <= kPairwiseLimit) {
+            at = 0;
+            while (at < kept && rawKeys[at] != rawKeys[i])
+                ++at;
+        } else if (auto found = index.find(rawKeys[i]); found != index.end()) {
+            at = found->second;
+        }
+        if (at < kept) {
+            members[at].value = std::move(members[i].value);
+            continue;
+        }
+        if (kept != i) {
+            members[kept] = std::move(members[i]);
+            rawKeys[kept] = rawKeys[i];
+        }
+        if (count > kPairwiseLimit) index.emplace(rawKeys[kept], kept);
+        ++kept;
+    }
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+    rawKeys.resize(kept);
+}
+
 // Per-depth buffers reused from one container to the next, so that each array and object
-// is allocated once at its final size instead of growing member by member.
+// is allocated once at its final size instead of growing member by member. There is one for
+// every depth up front, so that a reference to one stays valid while deeper ones fill.
 struct Scratch {
-    std::vector<std::vector<Member>> members;
-    std::vector<Array> elements;
+    std::vector<std::vector<Member>> members = std::vector<std::vector<Member>>(kMaxDepth + 1);
+    // The document's names of those members, kept only while renaming; they point into the
+    // parser's own buffer of unescaped strings, which outlives the read.
+    std::vector<std::vector<std::string_view>> rawKeys =
+        std::vector<std::vector<std::string_view>>(kMaxDepth + 1);
+    std::vector<Array> elements = std::vector<Array>(kMaxDepth + 1);
+
+    void clear() {
+        for (auto& m : members)
+            m.clear();
+        for (auto& k : rawKeys)
+            k.clear();
+        for (auto& e : elements)
+            e.clear();
+    }
 };
 
 class Reader {
   public:
-    Reader(Scratch& scratch, std::string_view text) : scratch_(scratch), trimmedText_(text) {
+    Reader(Scratch& scratch, std::string_view text, const KeyRewrite* keys)
+        : scratch_(scratch), trimmedText_(text), keys_(keys) {
         while (!trimmedText_.empty() && isBlank(trimmedText_.front()))
             trimmedText_.remove_prefix(1);
         trimmedText_ = trimTrailingBlanks(trimmedText_);
@@ -91,17 +173,34 @@ class Reader {
     // Whether the reader has already made sure that nothing follows the root value.
     bool rootChecked() const { return rootChecked_; }
 
+    Value readRoot(od::document& document) {
+        return read(document, 0, keys_ != nullptr && keys_->rename != nullptr, false);
+    }
+
+  private:
     // Source is od::document (the top level) or od::value; both offer the same readers.
+    // `rename`: whether the keys of an object here are renamed; `inArray`: whether this value
+    // is an element of an array.
+    // Inlined into the loops of the containers: most values are scalars, and a call per value
+    // would cost more than reading one.
     template <class Source>
-    Value read(Source& source, std::size_t depth) {
+    [[gnu::always_inline]] Value read(Source& source, std::size_t depth, bool rename,
+                                      bool inArray) {
         switch (take(source.type())) {
             case od::json_type::object:
-                return readObject(take(source.get_object()), depth + 1);
+                return readObject(take(source.get_object()), depth + 1, rename);
             case od::json_type::array:
-                return readArray(take(source.get_array()), depth + 1);
+                if (inArray && rename) rename = keys_->insideNestedArrays;
+                return readArray(take(source.get_array()), depth + 1, rename);
             case od::json_type::string:
-                return Value(std::string(take(source.get_string())));
+                return Value(take(source.get_string()));
             case od::json_type::number:
+                if constexpr (std::is_same_v<Source, od::value>) {
+                    // Most numbers of an answer are integers, which simdjson reads fastest
+                    // on their own; it leaves anything else unread for the general rule.
+                    std::int64_t integer = 0;
+                    if (source.get_int64().get(integer) == simdjson::SUCCESS) return Value(integer);
+                }
                 return readNumber(source);
             case od::json_type::boolean:
                 return Value(take(source.get_bool()));
@@ -112,12 +211,11 @@ class Reader {
         fail("unknown value type");
     }
 
-  private:
     template <class Source>
-    Value readNumber(Source& source) {
-        const std::string_view token = trimTrailingBlanks(rawToken(source));
+    [[gnu::noinline]] Value readNumber(Source& source) {
         od::number number;
         if (auto error = source.get_number().get(number)) {
+            const std::string_view token = trimTrailingBlanks(rawToken(source));
             // Valid JSON that fits no number type of the reader reads as 0.
             if (error != simdjson::NUMBER_ERROR || !isJsonNumber(token)) fail(error);
             if constexpr (std::is_same_v<Source, od::document>) {
@@ -127,53 +225,58 @@ class Reader {
             }
             return Value(std::int64_t{0});
         }
-        if (token.find('.') != std::string_view::npos) return Value(number.as_double());
+        // simdjson reads every number with a "." or an exponent as a double, so a 64-bit
+        // integer needs no look at the token.
         if (number.is_int64()) return Value(number.get_int64());
+        const std::string_view token = trimTrailingBlanks(rawToken(source));
+        if (token.find('.') != std::string_view::npos) return Value(number.as_double());
         return Value(std::int64_t{0});  // an exponent, or an integer beyond 64 bits signed
     }
 
-    Value readObject(od::object object, std::size_t depth) {
+    Value readObject(od::object object, std::size_t depth, bool rename) {
         if (depth > kMaxDepth) fail("nesting too deep");
+        std::vector<Member>& members = scratch_.members[depth];
+        std::vector<std::string_view>& rawKeys = scratch_.rawKeys[depth];
         for (auto fieldResult : object) {
             od::field field = take(std::move(fieldResult));
-            std::string key(take(field.unescaped_key()));
+            const std::string_view key = take(field.unescaped_key());
+            // Children only fill deeper buffers: this member stays put while its value is read.
+            Member& member = members.emplace_back();
+            if (rename) {
+                keys_->rename(key, member.key);
+                rawKeys.push_back(key);
+            } else {
+                member.key.assign(key);
+            }
             od::value value = field.value();
-            Value read = this->read(value, depth);
-            pending(depth).push_back(Member{std::move(key), std::move(read)});
+            member.value = read(value, depth, rename, false);
         }
-        auto& members = pending(depth);
+        const bool distinct = !hasRepeatedKeys(
+            members.size(), [&](std::size_t i) -> std::string_view { return members[i].key; });
+        if (!distinct && rename) collapseRepeatedRawKeys(members, rawKeys);
         std::vector<Member> exact(std::make_move_iterator(members.begin()),
                                   std::make_move_iterator(members.end()));
         members.clear();
-        return Value(Object(std::move(exact)));
+        rawKeys.clear();
+        return Value(detail::ReaderAccess::adopt(std::move(exact), distinct));
     }
 
-    Value readArray(od::array array, std::size_t depth) {
+    Value readArray(od::array array, std::size_t depth, bool rename) {
         if (depth > kMaxDepth) fail("nesting too deep");
+        Array& elements = scratch_.elements[depth];
         for (auto elementResult : array) {
             od::value element = take(std::move(elementResult));
-            Value read = this->read(element, depth);
-            pendingElements(depth).push_back(std::move(read));
+            elements.push_back(read(element, depth, rename, true));
         }
-        auto& elements = pendingElements(depth);
         Array exact(std::make_move_iterator(elements.begin()),
                     std::make_move_iterator(elements.end()));
         elements.clear();
         return Value(std::move(exact));
     }
 
-    // Fetched anew after every child read: reading a child may grow the list of buffers.
-    std::vector<Member>& pending(std::size_t depth) {
-        if (scratch_.members.size() <= depth) scratch_.members.resize(depth + 1);
-        return scratch_.members[depth];
-    }
-    Array& pendingElements(std::size_t depth) {
-        if (scratch_.elements.size() <= depth) scratch_.elements.resize(depth + 1);
-        return scratch_.elements[depth];
-    }
-
     Scratch& scratch_;
     std::string_view trimmedText_;
+    const KeyRewrite* keys_;
     bool rootChecked_ = false;
 };
 
@@ -184,23 +287,20 @@ struct Buffers {
     Scratch scratch;
 };
 
-Value parseWith(Buffers& buffers, std::string_view text) {
+Value parseWith(Buffers& buffers, std::string_view text, const KeyRewrite* keys) {
     buffers.padded.assign(text);
     buffers.padded.append(simdjson::SIMDJSON_PADDING, '\0');
     const simdjson::padded_string_view input(buffers.padded.data(), text.size(),
                                              buffers.padded.size());
 
     od::document document = take(buffers.parser.iterate(input));
-    Reader reader(buffers.scratch, text);
+    Reader reader(buffers.scratch, text, keys);
     Value value;
     try {
-        value = reader.read(document, 0);
+        value = reader.readRoot(document);
     } catch (...) {
         // A failed read may leave values at any depth behind.
-        for (auto& m : buffers.scratch.members)
-            m.clear();
-        for (auto& e : buffers.scratch.elements)
-            e.clear();
+        buffers.scratch.clear();
         throw;
     }
     // Anything but blanks after the value makes the document malformed.
@@ -210,9 +310,7 @@ Value parseWith(Buffers& buffers, std::string_view text) {
     return value;
 }
 
-}  // namespace
-
-Value parse(std::string_view text) {
+Value parseDocument(std::string_view text, const KeyRewrite* keys) {
     // RFC 8259 lets a reader ignore a byte order mark, and some servers send one.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
@@ -221,10 +319,20 @@ Value parse(std::string_view text) {
     constexpr std::size_t kReusedBuffersLimit = 64 * 1024;
     if (text.size() > kReusedBuffersLimit) {
         Buffers own;
-        return parseWith(own, text);
+        return parseWith(own, text, keys);
     }
     thread_local Buffers reused;
-    return parseWith(reused, text);
+    return parseWith(reused, text, keys);
+}
+
+}  // namespace
+
+Value parse(std::string_view text) {
+    return parseDocument(text, nullptr);
+}
+
+Value parse(std::string_view text, const KeyRewrite& keys) {
+    return parseDocument(text, &keys);
 }
 
 }  // namespace platform::json

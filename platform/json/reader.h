@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "platform/json/value.h"
@@ -26,5 +27,23 @@ inline constexpr std::size_t kMaxDepth = 256;
 
 // One JSON document (a leading byte order mark is skipped); ParseError when `text` is not one.
 Value parse(std::string_view text);
+
+// Member names renamed while they are read, for documents whose names follow another
+// convention than the one their reader looks them up by: one pass instead of reading and then
+// renaming every object of the tree.
+struct KeyRewrite {
+    // Writes the new name of `key` into `out`, replacing what `out` held. Called in the middle
+    // of a read, so it must not read JSON itself.
+    void (*rename)(std::string_view key, std::string& out);
+    // Whether objects inside an array that is itself an element of an array are renamed too;
+    // when not, nothing below such an array is.
+    bool insideNestedArrays;
+};
+
+// The same document with its member names renamed: the same tree as parse(text) followed by
+// Object::renameKeys on every object `keys` reaches, so names that meet after renaming
+// collapse as renameKeys does (first position, last value, taken from the document's members
+// after their own repeats have collapsed).
+Value parse(std::string_view text, const KeyRewrite& keys);
 
 }  // namespace platform::json

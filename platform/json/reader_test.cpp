@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,9 @@ TEST(Reader, NumbersFollowTheDotRule) {
         ASSERT_TRUE(inArray.isArray());
         EXPECT_EQ(inArray.asArray().at(0), c.expected);
         EXPECT_EQ(inArray.asArray().at(1), c.expected);
+        const Value inObject = parse(std::string(R"({"n":)") + c.text + "}");
+        ASSERT_TRUE(inObject.isObject());
+        EXPECT_EQ(*inObject.asObject().find("n"), c.expected);
     }
 }
 
@@ -131,6 +135,54 @@ TEST(Reader, NestingIsBounded) {
 TEST(Reader, AFailedReadLeavesNothingBehindForTheNext) {
     EXPECT_THROW(parse(R"({"a":[1,2,{"b":[3,4,)"), ParseError);
     EXPECT_EQ(parse(R"({"c":[5]})"), Value(Object{{"c", Array{5}}}));
+}
+
+// Drops "_" and upper-cases ASCII letters: a_b, A_B and AB all become AB.
+void upperWithoutUnderscores(std::string_view key, std::string& out) {
+    out.clear();
+    for (char c : key)
+        if (c != '_') out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+TEST(Reader, RenamesKeysAsFarAsTheRewriteReaches) {
+    const char* text = R"({"a":[[{"b":{"c":1}}],{"d":[[{"e":2}]]}],"f":{"g":[{"h":3}]}})";
+    const KeyRewrite everywhere{&upperWithoutUnderscores, true};
+    EXPECT_EQ(parse(text, everywhere),
+              Value(Object{{"A", Array{Array{Object{{"B", Object{{"C", 1}}}}},
+                                       Object{{"D", Array{Array{Object{{"E", 2}}}}}}}},
+                           {"F", Object{{"G", Array{Object{{"H", 3}}}}}}}));
+    const KeyRewrite notInNestedArrays{&upperWithoutUnderscores, false};
+    EXPECT_EQ(parse(text, notInNestedArrays),
+              Value(Object{{"A", Array{Array{Object{{"b", Object{{"c", 1}}}}},
+                                       Object{{"D", Array{Array{Object{{"e", 2}}}}}}}},
+                           {"F", Object{{"G", Array{Object{{"H", 3}}}}}}}));
+    EXPECT_EQ(parse("[1,{\"a\":2}]", notInNestedArrays), Value(Array{1, Object{{"A", 2}}}));
+}
+
+// Names repeated in the document collapse first; names that meet only after renaming
+// collapse after that. With a_b repeated around AB, the later AB wins over both.
+TEST(Reader, RenamedKeysCollapseAsIfRenamedAfterReading) {
+    const KeyRewrite upper{&upperWithoutUnderscores, true};
+    for (int others : {0, 40}) {  // small objects compare pairs, large ones use an index
+        SCOPED_TRACE(others);
+        std::string text = "{";
+        for (int k = 0; k < others; ++k)
+            text += "\"k" + std::to_string(k) + "\":" + std::to_string(k) + ",";
+        text += R"("a_b":1,"AB":2,"x":0,"a_b":3,"y_":4,"Y":5,"_y":6})";
+        const Value read = parse(text, upper);
+        Value expected = parse(text);
+        expected.asObject().renameKeys([](std::string& key) {
+            std::string renamed;
+            upperWithoutUnderscores(key, renamed);
+            key = renamed;
+        });
+        EXPECT_EQ(read, expected);
+        const Object& o = read.asObject();
+        ASSERT_EQ(o.size(), static_cast<std::size_t>(others) + 3);
+        EXPECT_EQ(*o.find("AB"), Value(2));
+        EXPECT_EQ(*o.find("Y"), Value(6));
+        EXPECT_EQ((o.begin() + others)->key, "AB");
+    }
 }
 
 TEST(Reader, IgnoresAByteOrderMark) {

@@ -1,5 +1,7 @@
 #include "platform/json/value.h"
 
+#include <bit>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -113,7 +115,73 @@ bool operator==(const Object& a, const Object& b) {
 
 // ---- Value ----
 
-Value::Value(const Version& version) : data_(version.toString()) {}
+Value::Value(const Version& version) : string_(version.toString()), kind_(Kind::String) {}
+
+Value::Value(const Value& other) : kind_(other.kind_) {
+    switch (kind_) {
+        case Kind::Null:
+        case Kind::Bool:
+        case Kind::Integer:
+        case Kind::Double:
+        case Kind::Float:
+            bits_ = other.bits_;
+            break;
+        case Kind::String:
+            std::construct_at(&string_, other.string_);
+            break;
+        case Kind::Array:
+            std::construct_at(&array_, other.array_);
+            break;
+        case Kind::Object:
+            std::construct_at(&object_, other.object_);
+            break;
+    }
+}
+
+Value& Value::operator=(const Value& other) {
+    // Copied first: a failed copy leaves this value as it was, and `other` may be part of it.
+    Value copy(other);
+    return *this = std::move(copy);
+}
+
+void Value::release() noexcept {
+    switch (kind_) {
+        case Kind::String:
+            std::destroy_at(&string_);
+            break;
+        case Kind::Array:
+            std::destroy_at(&array_);
+            break;
+        case Kind::Object:
+            std::destroy_at(&object_);
+            break;
+        default:
+            break;
+    }
+    kind_ = Kind::Null;
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+        case Kind::Null:
+            return true;
+        case Kind::Bool:
+        case Kind::Integer:
+            return a.bits_ == b.bits_;
+        case Kind::Double:  // as numbers: 0.0 equals -0.0, NaN equals nothing
+            return a.asDouble() == b.asDouble();
+        case Kind::Float:
+            return a.asFloat() == b.asFloat();
+        case Kind::String:
+            return a.string_ == b.string_;
+        case Kind::Array:
+            return a.array_ == b.array_;
+        case Kind::Object:
+            return a.object_ == b.object_;
+    }
+    return false;
+}
 
 namespace {
 
@@ -122,43 +190,47 @@ namespace {
                     std::string(kindName(wanted)));
 }
 
-template <class T, class Variant>
-auto& held(Variant& data, Kind wanted) {
-    if (auto* p = std::get_if<T>(&data)) return *p;
-    wrongKind(wanted, static_cast<Kind>(data.index()));
-}
-
 }  // namespace
 
 bool Value::asBool() const {
-    return held<bool>(data_, Kind::Bool);
+    if (kind_ != Kind::Bool) wrongKind(Kind::Bool, kind_);
+    return bits_ != 0;
 }
 std::int64_t Value::asInteger() const {
-    return held<std::int64_t>(data_, Kind::Integer);
+    if (kind_ != Kind::Integer) wrongKind(Kind::Integer, kind_);
+    return static_cast<std::int64_t>(bits_);
 }
 double Value::asDouble() const {
-    return held<double>(data_, Kind::Double);
+    if (kind_ != Kind::Double) wrongKind(Kind::Double, kind_);
+    return std::bit_cast<double>(bits_);
 }
 float Value::asFloat() const {
-    return held<float>(data_, Kind::Float);
+    if (kind_ != Kind::Float) wrongKind(Kind::Float, kind_);
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bits_));
 }
 const std::string& Value::asString() const {
-    return held<std::string>(data_, Kind::String);
+    if (kind_ != Kind::String) wrongKind(Kind::String, kind_);
+    return string_;
 }
 std::string& Value::asString() {
-    return held<std::string>(data_, Kind::String);
+    if (kind_ != Kind::String) wrongKind(Kind::String, kind_);
+    return string_;
 }
 const Array& Value::asArray() const {
-    return held<Array>(data_, Kind::Array);
+    if (kind_ != Kind::Array) wrongKind(Kind::Array, kind_);
+    return array_;
 }
 Array& Value::asArray() {
-    return held<Array>(data_, Kind::Array);
+    if (kind_ != Kind::Array) wrongKind(Kind::Array, kind_);
+    return array_;
 }
 const Object& Value::asObject() const {
-    return held<Object>(data_, Kind::Object);
+    if (kind_ != Kind::Object) wrongKind(Kind::Object, kind_);
+    return object_;
 }
 Object& Value::asObject() {
-    return held<Object>(data_, Kind::Object);
+    if (kind_ != Kind::Object) wrongKind(Kind::Object, kind_);
+    return object_;
 }
 
 }  // namespace platform::json

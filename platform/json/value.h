@@ -6,15 +6,16 @@
 // document that repeats a member name keeps the first position and the last value.
 // Values own their children: copying a value copies the whole tree, moving it is cheap.
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace platform::json {
@@ -22,6 +23,9 @@ namespace platform::json {
 class Value;
 class Version;
 struct Member;
+namespace detail {
+struct ReaderAccess;  // the reader's way to hand over members it has made distinct
+}
 using Array = std::vector<Value>;
 
 enum class Kind : std::uint8_t { Null, Bool, Integer, Double, Float, String, Array, Object };
@@ -80,6 +84,8 @@ class Object {
     friend bool operator==(const Object& a, const Object& b);  // same members, same order
 
   private:
+    friend struct detail::ReaderAccess;
+
     void collapseRepeatedKeys();
 
     std::vector<Member> members_;
@@ -87,23 +93,24 @@ class Object {
 
 class Value {
   public:
-    Value() noexcept = default;  // null
-    Value(std::nullptr_t) noexcept {}
-    Value(bool b) noexcept : data_(b) {}
+    Value() noexcept : bits_(0) {}  // null
+    Value(std::nullptr_t) noexcept : bits_(0) {}
+    Value(bool b) noexcept : bits_(b ? 1 : 0), kind_(Kind::Bool) {}
     // Every integer type is stored as a 64-bit signed integer (unsigned values above its range
     // wrap, as a cast would). Characters are not integers here: pass a string.
     template <std::integral I>
     requires(!std::same_as<I, bool> && !std::same_as<I, char> && !std::same_as<I, char8_t> &&
              !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t>)
         Value(I i)
-    noexcept : data_(static_cast<std::int64_t>(i)) {}
-    Value(double d) noexcept : data_(d) {}
-    Value(float f) noexcept : data_(f) {}
-    Value(std::string s) noexcept : data_(std::move(s)) {}
-    Value(std::string_view s) : data_(std::string(s)) {}
-    Value(const char* s) : data_(std::string(s)) {}
-    Value(Array a) noexcept : data_(std::move(a)) {}
-    Value(Object o) noexcept : data_(std::move(o)) {}
+    noexcept
+        : bits_(static_cast<std::uint64_t>(static_cast<std::int64_t>(i))), kind_(Kind::Integer) {}
+    Value(double d) noexcept : bits_(std::bit_cast<std::uint64_t>(d)), kind_(Kind::Double) {}
+    Value(float f) noexcept : bits_(std::bit_cast<std::uint32_t>(f)), kind_(Kind::Float) {}
+    Value(std::string s) noexcept : string_(std::move(s)), kind_(Kind::String) {}
+    Value(std::string_view s) : string_(s), kind_(Kind::String) {}
+    Value(const char* s) : string_(s), kind_(Kind::String) {}
+    Value(Array a) noexcept : array_(std::move(a)), kind_(Kind::Array) {}
+    Value(Object o) noexcept : object_(std::move(o)), kind_(Kind::Object) {}
     // A version goes on the wire as its text form.
     Value(const Version& version);
     // Enumeration values go on the wire as their name (or number, where the protocol says so):
@@ -112,15 +119,23 @@ class Value {
     requires std::is_enum_v<E> Value(E)
     = delete;
 
-    Kind kind() const { return static_cast<Kind>(data_.index()); }
-    bool isNull() const { return kind() == Kind::Null; }
-    bool isBool() const { return kind() == Kind::Bool; }
-    bool isInteger() const { return kind() == Kind::Integer; }
-    bool isDouble() const { return kind() == Kind::Double; }
-    bool isFloat() const { return kind() == Kind::Float; }
-    bool isString() const { return kind() == Kind::String; }
-    bool isArray() const { return kind() == Kind::Array; }
-    bool isObject() const { return kind() == Kind::Object; }
+    // A moved-from value keeps its kind and holds an empty string or container, as a
+    // moved-from string or vector would.
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    bool isBool() const { return kind_ == Kind::Bool; }
+    bool isInteger() const { return kind_ == Kind::Integer; }
+    bool isDouble() const { return kind_ == Kind::Double; }
+    bool isFloat() const { return kind_ == Kind::Float; }
+    bool isString() const { return kind_ == Kind::String; }
+    bool isArray() const { return kind_ == Kind::Array; }
+    bool isObject() const { return kind_ == Kind::Object; }
 
     // The held value; TypeError when the value holds another kind.
     bool asBool() const;
@@ -135,19 +150,32 @@ class Value {
     Object& asObject();
 
     // The held value, or nullptr when the value holds another kind.
-    const std::string* ifString() const { return std::get_if<std::string>(&data_); }
-    const Array* ifArray() const { return std::get_if<Array>(&data_); }
-    Array* ifArray() { return std::get_if<Array>(&data_); }
-    const Object* ifObject() const { return std::get_if<Object>(&data_); }
-    Object* ifObject() { return std::get_if<Object>(&data_); }
+    const std::string* ifString() const { return isString() ? &string_ : nullptr; }
+    const Array* ifArray() const { return isArray() ? &array_ : nullptr; }
+    Array* ifArray() { return isArray() ? &array_ : nullptr; }
+    const Object* ifObject() const { return isObject() ? &object_ : nullptr; }
+    Object* ifObject() { return isObject() ? &object_ : nullptr; }
 
     // Same kind and equal content; an integer never equals a double.
-    friend bool operator==(const Value& a, const Value& b) = default;
+    friend bool operator==(const Value& a, const Value& b);
 
   private:
-    // The order of the alternatives is the order of Kind.
-    std::variant<std::nullptr_t, bool, std::int64_t, double, float, std::string, Array, Object>
-        data_{nullptr};
+    // Kinds from String on own memory; the ones before them are plain bits.
+    bool ownsMemory() const { return kind_ >= Kind::String; }
+    // Takes over what `other` holds; this value holds nothing yet.
+    void moveFrom(Value&& other) noexcept;
+    // Ends the life of what this value holds, which owns memory.
+    void release() noexcept;
+
+    // A tagged union rather than std::variant: reading builds and moves hundreds of values
+    // per answer, and the plain kinds, all held as the same 64 bits, move as one word.
+    union {
+        std::uint64_t bits_;  // null (0), bool (0 or 1), integer, double, float
+        std::string string_;
+        Array array_;
+        Object object_;
+    };
+    Kind kind_ = Kind::Null;
 };
 
 struct Member {
@@ -187,6 +215,46 @@ inline Object::const_iterator Object::end() const {
 }
 inline bool Object::contains(std::string_view key) const {
     return find(key) != nullptr;
+}
+
+// Moving and destroying are on the hot path of reading: inline, with the plain kinds first.
+inline void Value::moveFrom(Value&& other) noexcept {
+    kind_ = other.kind_;
+    if (!ownsMemory()) {
+        bits_ = other.bits_;
+        return;
+    }
+    switch (kind_) {
+        case Kind::String:
+            std::construct_at(&string_, std::move(other.string_));
+            break;
+        case Kind::Array:
+            std::construct_at(&array_, std::move(other.array_));
+            break;
+        case Kind::Object:
+            std::construct_at(&object_, std::move(other.object_));
+            break;
+        default:
+            break;
+    }
+}
+inline Value::Value(Value&& other) noexcept {
+    moveFrom(std::move(other));
+}
+inline Value& Value::operator=(Value&& other) noexcept {
+    if (this == &other) return *this;
+    if (!ownsMemory()) {
+        moveFrom(std::move(other));
+        return *this;
+    }
+    // `other` may live inside this value's tree: take it out before letting go of the tree.
+    Value taken(std::move(other));
+    release();
+    moveFrom(std::move(taken));
+    return *this;
+}
+inline Value::~Value() {
+    if (ownsMemory()) release();
 }
 
 template <class Rename>

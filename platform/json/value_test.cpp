@@ -1,6 +1,7 @@
 #include "platform/json/value.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,48 @@ TEST(Value, KindsAreDistinct) {
     EXPECT_NE(Value("1"), Value(1));
     EXPECT_EQ(Value(std::uint32_t{7}).kind(), Kind::Integer);
     EXPECT_EQ(Value("text").kind(), Kind::String);
+}
+
+TEST(Value, NumbersCompareAsNumbers) {
+    EXPECT_EQ(Value(0.0), Value(-0.0));
+    EXPECT_EQ(Value(0.0f), Value(-0.0f));
+    EXPECT_NE(Value(std::nan("")), Value(std::nan("")));
+    EXPECT_EQ(Value(-1).asInteger(), -1);
+    EXPECT_EQ(Value(1.5f).asFloat(), 1.5f);
+    EXPECT_EQ(Value(false), Value(false));
+    EXPECT_NE(Value(false), Value(0));
+}
+
+// A value assigned a part of itself must take the part out before letting go of the rest.
+TEST(Value, AssigningAPartOfItselfKeepsThePart) {
+    const Object tree{{"s", "a text too long for the string's own buffer"},
+                      {"a", Array{1, "two", Object{{"k", 3}}}}};
+    Value v = tree;
+    v = std::move(v.asObject().find("a")->asArray()[2]);
+    EXPECT_EQ(v, Value(Object{{"k", 3}}));
+    v = tree;
+    v = v.asObject().find("s")->asString();
+    EXPECT_EQ(v, Value("a text too long for the string's own buffer"));
+    v = tree;
+    v = std::move(v.asObject().find("a")->asArray()[0]);
+    EXPECT_EQ(v, Value(1));
+    v = tree;
+    const Value& self = v;
+    v = self;
+    EXPECT_EQ(v, Value(tree));
+    v = std::move(v);
+    EXPECT_EQ(v, Value(tree));
+}
+
+TEST(Value, CopiesAreDeepAndMovesLeaveAnEmptyValueOfTheSameKind) {
+    Value original = Array{"a text too long for the string's own buffer", Object{{"k", 1}}};
+    Value copy = original;
+    copy.asArray()[1].asObject().set("k", 2);
+    EXPECT_EQ(original.asArray()[1], Value(Object{{"k", 1}}));
+    Value moved = std::move(original);
+    EXPECT_EQ(moved.asArray().size(), 2u);
+    EXPECT_TRUE(original.isArray());  // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(original.asArray().empty());
 }
 
 TEST(Value, AskingForAnotherKindIsATypeError) {

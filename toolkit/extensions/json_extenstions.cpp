@@ -33,12 +33,16 @@ void convertObject(platform::json::Object& object) {
         convertValue(member.value);
 }
 
+// Keys are converted as the document is read, with the reach of SnakeToPascal(Object).
+constexpr platform::json::KeyRewrite kPascalCaseKeys{&StringExtensions::SnakeToPascalInto,
+                                                     /*insideNestedArrays=*/false};
+
 }  // namespace
 
 std::optional<platform::json::Object> JsonExtenstions::Parse(std::string_view text) {
     Value document;
     try {
-        document = platform::json::parse(text);
+        document = platform::json::parse(text, kPascalCaseKeys);
     } catch (const platform::json::ParseError&) {
         return std::nullopt;
     }
@@ -47,7 +51,7 @@ std::optional<platform::json::Object> JsonExtenstions::Parse(std::string_view te
         throw InvalidCastException("the document is " +
                                    std::string(platform::json::kindName(document.kind())) +
                                    ", not an object");
-    return SnakeToPascal(std::move(document.asObject()));
+    return std::move(document.asObject());
 }
 
 const platform::json::Object* JsonExtenstions::ToJson(const Object& self, std::string_view key) {

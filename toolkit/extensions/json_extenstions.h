@@ -26,7 +26,8 @@ struct JsonExtenstions {
 
     // JSON text to a map with converted keys: nothing for text that is no JSON or is JSON null;
     // an InvalidCastException when the top level is another kind than an object. The body of
-    // both ToJson(text) helpers.
+    // both ToJson(text) helpers. The keys are converted as the text is read, to the same tree
+    // as SnakeToPascal of the read document.
     static std::optional<Object> Parse(std::string_view text);
 
     static const Object* ToJson(const Object& self, std::string_view key);  // object or null

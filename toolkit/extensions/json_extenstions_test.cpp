@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json/reader.h"
 #include "toolkit/extensions/errors.h"
 
 namespace Corvane::Extensions {
@@ -42,6 +43,41 @@ TEST(JsonExtenstions, KeysThatMeetAfterConversionKeepTheLaterValue) {
     EXPECT_EQ(JsonExtenstions::Parse(R"({"user_id":1,"x":0,"UserId":2})"),
               (Object{{"UserId", 2}, {"X", 0}}));
     EXPECT_EQ(JsonExtenstions::Parse(R"({"UserId":2,"user_id":1})"), (Object{{"UserId", 1}}));
+}
+
+// Parse converts the keys while reading; the result must be the tree that reading and then
+// converting gives, repeated and colliding names included.
+TEST(JsonExtenstions, ParseAgreesWithReadingAndThenConverting) {
+    const struct {
+        const char* text;
+        Object expected;
+    } cases[] = {
+        {R"({"user_id":1,"UserId":2,"user_id":3})", Object{{"UserId", 2}}},
+        {R"({"UserId":1,"user_id":2,"UserId":3})", Object{{"UserId", 2}}},
+        {R"({"a":{"b_c":1,"bC":2,"b_c":{"d_e":3}},"f":[{"g_h":4,"g_h":5}]})",
+         Object{{"A", Object{{"BC", 2}}}, {"F", Array{Object{{"GH", 5}}}}}},
+        {R"({"a":[[{"b_c":{"d_e":1}}],[[{"f_g":2}]],{"h_i":[[{"j_k":3}]]}]})",
+         Object{{"A",
+                 Array{Array{Object{{"b_c", Object{{"d_e", 1}}}}}, Array{Array{Object{{"f_g", 2}}}},
+                       Object{{"HI", Array{Array{Object{{"j_k", 3}}}}}}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JsonExtenstions::Parse(c.text), c.expected);
+        EXPECT_EQ(JsonExtenstions::SnakeToPascal(platform::json::parse(c.text).asObject()),
+                  c.expected);
+    }
+    // Beyond the size where repeated names are found through an index.
+    std::string text = "{";
+    for (int k = 0; k < 40; ++k)
+        text += "\"k" + std::to_string(k) + "\":" + std::to_string(k) + ",";
+    text += R"("k_0":100,"k0":200,"k_1":101})";
+    const auto read = JsonExtenstions::Parse(text);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, JsonExtenstions::SnakeToPascal(platform::json::parse(text).asObject()));
+    EXPECT_EQ(read->size(), 40u);
+    EXPECT_EQ(*read->find("K0"), Value(100));
+    EXPECT_EQ(*read->find("K1"), Value(101));
 }
 
 TEST(JsonExtenstions, ParseGivesNothingForNoJsonAndATypeErrorForNoObject) {

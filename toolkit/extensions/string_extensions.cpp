@@ -93,6 +93,29 @@ void StringExtensions::SnakeToPascalInPlace(std::string& text) {
     text.resize(out);
 }
 
+void StringExtensions::SnakeToPascalInto(std::string_view text, std::string& out) {
+    out.assign(text);
+    // Most names are one piece: only the first character changes.
+    const std::size_t firstUnderscore = text.find('_');
+    if (firstUnderscore == std::string_view::npos) {
+        if (!out.empty()) out[0] = upperAscii(out[0]);
+        return;
+    }
+    if (firstUnderscore > 0) out[0] = upperAscii(out[0]);
+    std::size_t end = firstUnderscore;
+    bool pieceStart = true;
+    for (std::size_t in = firstUnderscore + 1; in < text.size(); ++in) {
+        const char c = text[in];
+        if (c == '_') {
+            pieceStart = true;
+            continue;
+        }
+        out[end++] = pieceStart ? upperAscii(c) : c;
+        pieceStart = false;
+    }
+    out.resize(end);
+}
+
 std::vector<std::uint8_t> StringExtensions::ToBytes(std::string_view text) {
     return {text.begin(), text.end()};
 }

@@ -24,6 +24,9 @@ struct StringExtensions {
     static std::string SnakeToPascal(std::string_view text);
     // The same on `text` itself, which never grows: no allocation.
     static void SnakeToPascalInPlace(std::string& text);
+    // The same written into `out`, replacing what it held: the reader's key conversion, which
+    // thus copies each name once.
+    static void SnakeToPascalInto(std::string_view text, std::string& out);
 
     static std::vector<std::uint8_t> ToBytes(std::string_view text);
     // Decodes UTF-8; a byte that is no part of a valid sequence becomes U+FFFD.

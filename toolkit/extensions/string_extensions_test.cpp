@@ -1,6 +1,7 @@
 #include "toolkit/extensions/string_extensions.h"
 
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -34,6 +35,10 @@ TEST(StringExtensions, SnakeToPascal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(S::SnakeToPascal(c.in), c.out);
+        // The reader's form writes over whatever the name buffer held before.
+        std::string into = "a_longer_name_that_is_not_on_the_stack";
+        S::SnakeToPascalInto(c.in, into);
+        EXPECT_EQ(into, c.out);
     }
 }
 
