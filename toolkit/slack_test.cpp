@@ -1,0 +1,105 @@
+#include "toolkit/slack.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/net/test_server.h"
+#include "platform/net/web_request.h"
+#include "toolkit/network/web_request_stream.h"
+
+namespace Corvane::Runtime {
+namespace {
+
+using platform::net::testing::ServedRequest;
+using platform::net::testing::ServedResponse;
+using platform::net::testing::TempDir;
+using platform::net::testing::TestServer;
+using platform::net::testing::TlsFiles;
+
+class SlackTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    TlsFiles tls = TlsFiles::make(dir.path());
+    TestServer server{tls};
+    platform::RealClock clock;
+    platform::Engine engine{clock};
+    std::filesystem::path savedCa = platform::net::WebRequest::defaultCaFile();
+
+    void SetUp() override {
+        server.route("POST", "/api/chat.postMessage",
+                     [](const ServedRequest& r, ServedResponse& res) {
+                         res.contentType = "application/json";
+                         res.body = r.params.count("token") && r.params.at("token") == "xoxb-local"
+                                        ? R"({"ok":true})"
+                                        : R"({"ok":false,"error":"invalid_auth"})";
+                     });
+        server.start();
+        platform::net::WebRequest::setDefaultCaFile(tls.certificateFile);
+        Slack::BaseUrl = server.baseUrl() + "/api/";
+    }
+    void TearDown() override {
+        Slack::BaseUrl = Slack::kPublicBaseUrl;
+        platform::net::WebRequest::setDefaultCaFile(savedCa);
+    }
+
+    struct Outcome {
+        std::vector<std::string> values;
+        std::exception_ptr error;
+        bool completed = false;
+    };
+    Outcome run(const platform::rx::Observable<std::string>& stream) {
+        auto got = std::make_shared<Outcome>();
+        stream.subscribe([got](const std::string& v) { got->values.push_back(v); },
+                         [got](std::exception_ptr e) { got->error = e; },
+                         [got] { got->completed = true; });
+        for (int i = 0; i < 20000 && !got->error && !got->completed; ++i) {
+            engine.tick();
+            clock.sleepFor(std::chrono::microseconds(200));
+        }
+        return *got;
+    }
+};
+
+TEST_F(SlackTest, PostsTheFourFormFieldsInOrderAndHandsBackTheAnswer) {
+    auto stream = Slack::post("xoxb-local", "#builds", "build 12 & done: \xe5\xae\x8c\xe4\xba\x86");
+    for (int i = 0; i < 3; ++i)
+        engine.tick();
+    EXPECT_TRUE(server.requests().empty());  // nothing before subscription
+
+    auto got = run(stream);
+    ASSERT_FALSE(got.error);
+    EXPECT_TRUE(got.completed);
+    EXPECT_EQ(got.values, (std::vector<std::string>{R"({"ok":true})"}));
+
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& r = requests[0];
+    EXPECT_EQ(r.params.at("token"), "xoxb-local");
+    EXPECT_EQ(r.params.at("channel"), "#builds");
+    EXPECT_EQ(r.params.at("text"), "build 12 & done: \xe5\xae\x8c\xe4\xba\x86");
+    EXPECT_EQ(r.params.at("link_names"), "1");
+    EXPECT_EQ(r.body.find("token="), 0u);
+    EXPECT_LT(r.body.find("&channel="), r.body.find("&text="));
+    EXPECT_EQ(r.body.substr(r.body.size() - 13), "&link_names=1");
+    EXPECT_EQ(r.headers.at("content-type"), "application/x-www-form-urlencoded");
+}
+
+TEST_F(SlackTest, AFailedRequestEndsTheStreamWithItsError) {
+    Slack::BaseUrl = server.baseUrl() + "/nowhere/";
+    auto got = run(Slack::post("xoxb-local", "#builds", "x"));
+    EXPECT_TRUE(got.values.empty());
+    ASSERT_TRUE(got.error);
+    try {
+        std::rethrow_exception(got.error);
+    } catch (const Network::WebRequestException& e) {
+        EXPECT_EQ(e.StatusCode(), 404);
+    }
+}
+
+}  // namespace
+}  // namespace Corvane::Runtime
