@@ -1,11 +1,19 @@
 #include "platform/engine/application.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
+#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
 namespace platform {
 namespace {
+
+std::function<void(std::string_view)>& urlOpener() {
+    static std::function<void(std::string_view)> opener;
+    return opener;
+}
 
 std::filesystem::path userDir(const char* overrideVar, const char* xdgVar, const char* homeSuffix) {
     std::filesystem::path dir;
@@ -44,6 +52,17 @@ std::filesystem::path Application::cachePath() {
 
 std::filesystem::path Application::streamingAssetsPath() {
     return Resources::root() / "StreamingAssets";
+}
+
+void Application::openURL(std::string_view url) {
+    if (auto& opener = urlOpener())
+        opener(url);
+    else
+        Log::info("[Application::openURL] " + std::string(url));
+}
+
+void Application::setUrlOpener(std::function<void(std::string_view)> opener) {
+    urlOpener() = std::move(opener);
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // the streaming-assets directory.
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 namespace platform {
 
@@ -17,6 +19,12 @@ class Application {
     static std::filesystem::path cachePath();
     // Read-only files shipped with the app: <resource root>/StreamingAssets.
     static std::filesystem::path streamingAssetsPath();
+
+    // Opens a web address in the system browser through the installed opener; until a
+    // backend installs one (the window does), the address is only logged.
+    static void openURL(std::string_view url);
+    // An empty opener restores the logging default.
+    static void setUrlOpener(std::function<void(std::string_view)> opener);
 };
 
 }  // namespace platform

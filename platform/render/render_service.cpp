@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
+#include <SDL.h>
+
+#include "platform/engine/application.h"
 #include "platform/render/image_codec.h"
 #include "platform/render/offscreen_backend.h"
 #include "platform/render/painter.h"
@@ -30,6 +34,7 @@ void RenderService::openWindow(const WindowOptions& options) {
     close();
     sdl_ = std::make_unique<SdlRuntime>(true);
     open(std::make_unique<WindowBackend>(options));
+    Application::setUrlOpener([](std::string_view url) { SDL_OpenURL(std::string(url).c_str()); });
 }
 
 void RenderService::open(std::unique_ptr<Backend> backend) {

@@ -1,0 +1,86 @@
+#include "app/protocol/error_handler.h"
+
+#include <memory>
+
+#include "app/core/game_config.h"
+#include "app/core/game_environment.h"
+#include "app/core/gv.h"
+#include "app/ui/message_box.h"
+#include "app/ui/now_loading.h"
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+
+namespace Pallix {
+
+namespace {
+
+// The shared dialog is a scene object; a scene without one gets no dialog, but the
+// follow-up still runs so that the player is not left stranded.
+void confirmThen(const char* caption, const char* message, std::function<void()> then) {
+    if (auto* box = MessageBox::Instance.get()) {
+        box->confirm(caption, message, [then = std::move(then)](MessageBox::Selected) { then(); });
+        return;
+    }
+    platform::Log::warning(std::string("[ErrorHandler] no MessageBox for: ") + caption);
+    then();
+}
+
+void hideLoading() {
+    if (auto* loading = NowLoading::Instance.get()) loading->hide();
+}
+
+void backToMainMenu() {
+    GameEnvironment::Instance().reset();
+}
+
+}  // namespace
+
+void ErrorHandler::handle(Corvane::ErrorCode code, CompleteHandler handler) {
+    std::shared_ptr<Corvane::CorvaneException> e = Corvane::ExceptionFactory::create(code);
+    if (!e || e->Level() == ErrorLevel::None) return;
+    const ErrorLevel level = e->Level();
+    confirmThen(Caption, Message, [level, handler = std::move(handler)] {
+        if (handler) handler(level);
+    });
+}
+
+namespace PipelineNotices {
+
+void onMaintenance() {
+    hideLoading();
+    confirmThen(MaintenanceCaption, MaintenanceMessage, backToMainMenu);
+}
+
+void onVersionNotSupported() {
+    hideLoading();
+    confirmThen(VersionCaption, VersionMessage, [] {
+        platform::Application::openURL(GameConfig::Store_Url);
+        backToMainMenu();
+    });
+}
+
+void onSessionTimeout() {
+    if (auto* state = gv::Instance.get()) state->IsLogin(false);
+    hideLoading();
+    confirmThen(SessionCaption, SessionMessage, backToMainMenu);
+}
+
+bool handle(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Corvane::MaintenanceException&) {
+        onMaintenance();
+    } catch (const Corvane::VersionNotSupportedException&) {
+        onVersionNotSupported();
+    } catch (const Corvane::SessionTimeoutException&) {
+        onSessionTimeout();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace PipelineNotices
+
+}  // namespace Pallix

@@ -1,0 +1,116 @@
+// One offscreen frame of a full-screen 1080 x 1920 image with the message dialog open over
+// it (the click guard, the panel, its texts and button), in milliseconds per frame. The
+// floor is a bare SDL_RenderCopy of the same image on a software renderer of the same size;
+// the image alone through the engine shows how much of the gap the dialog accounts for.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include "app/ui/message_box.h"
+#include "app/ui/templates.h"
+#include "bench/ratio_report.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "platform/render/image.h"
+#include "platform/render/render_service.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+// A gradient with some detail, so neither side can skip work on a flat colour.
+std::shared_ptr<platform::render::Image> makePicture() {
+    auto image = std::make_shared<platform::render::Image>();
+    image->resize(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = &image->rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 255 / kWidth);
+            p[1] = static_cast<std::uint8_t>(y * 255 / kHeight);
+            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xff);
+            p[3] = 255;
+        }
+    return image;
+}
+
+// The same frame without the dialog: what the painter costs for the image alone.
+void renderScene(benchmark::State& state, bool withDialog) {
+    platform::ManualClock clock;
+    platform::Engine engine{clock};
+    auto& render = engine.service<platform::render::RenderService>();
+    render.openOffscreen();
+    auto& screen = engine.createObject("Screen");
+    screen.addComponent<platform::ui::Canvas>();
+    auto& wallpaper = engine.createObject("Wallpaper", &screen);
+    wallpaper.addComponent<platform::ui::RectTransform>().stretch();
+    wallpaper.addComponent<platform::ui::Image>().sprite = makePicture();
+    Pallix::UiTemplates::registerAll();
+    engine.instantiate(
+        *platform::Resources::loadTemplate(Pallix::UiTemplates::CommonCanvasTemplate));
+    auto frame = [&] {
+        clock.advanceSeconds(1.0 / 60);
+        engine.tick();
+    };
+    frame();
+    if (withDialog) Pallix::MessageBox::Instance->confirm("ERROR", "サーバーエラー", nullptr);
+    for (int i = 0; i < 30; ++i)
+        frame();  // opened, textures and text cached
+    for (auto _ : state)
+        render.renderFrame();
+}
+
+void BM_DialogOverImage(benchmark::State& state) {
+    renderScene(state, true);
+}
+BENCHMARK(BM_DialogOverImage)->Unit(benchmark::kMillisecond);
+
+void BM_ImageAlone(benchmark::State& state) {
+    renderScene(state, false);
+}
+BENCHMARK(BM_ImageAlone)->Unit(benchmark::kMillisecond);
+
+void BM_FloorRenderCopy(benchmark::State& state) {
+    auto picture = makePicture();
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
+                                                        SDL_TEXTUREACCESS_STATIC, kWidth, kHeight)
+                                    : nullptr;
+    if (!texture) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        SDL_UpdateTexture(texture, nullptr, picture->rgba.data(), kWidth * 4);
+        for (auto _ : state) {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (target) SDL_FreeSurface(target);
+}
+BENCHMARK(BM_FloorRenderCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rc = bench::runWithRatios(
+        argc, argv,
+        {{"dialog over full-screen image", "BM_DialogOverImage", "BM_FloorRenderCopy"},
+         {"full-screen image alone", "BM_ImageAlone", "BM_FloorRenderCopy"}});
+    const double ours = bench::measuredNanoseconds("BM_DialogOverImage");
+    const double floor = bench::measuredNanoseconds("BM_FloorRenderCopy");
+    if (ours > 0 && floor > 0)
+        std::printf("render: %.2f ms per frame, floor %.2f ms per frame\n", ours / 1e6,
+                    floor / 1e6);
+    return rc;
+}
