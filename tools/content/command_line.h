@@ -1,0 +1,26 @@
+#pragma once
+// The arguments of pallix-content: --out DIR [--only THEME] [--cards N].
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "tools/content/content_plan.h"
+
+namespace Pallix::Content {
+
+inline constexpr std::string_view kUsage =
+    "usage: pallix-content --out DIR [--only THEME] [--cards N]\n";
+
+struct CommandLine {
+    std::filesystem::path out;
+    ContentOptions options;
+};
+
+// The arguments after the program name; a message naming the fault when they are not usable.
+// Ranges (theme 1 to 8, at least one card) are checked by planContent.
+std::variant<CommandLine, std::string> parseCommandLine(std::span<const std::string_view> args);
+
+}  // namespace Pallix::Content
