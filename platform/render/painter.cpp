@@ -117,8 +117,13 @@ void Painter::blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* textur
         SDL_FRect r = bounds(q);
         int flip = (node.toCanvas.a < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                    (node.toCanvas.d < 0 ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &r, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        // The plain copy when nothing is mirrored: the software renderer's Ex path goes
+        // through a temporary surface even for a zero angle.
+        if (flip == 0)
+            SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+        else
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &r, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
     } else {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
