@@ -1,14 +1,18 @@
 #include "app/core/gv.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "app/content/asset_bundle_table.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/rx/frame_streams.h"
 #include "platform/rx/observable.h"
+#include "toolkit/extensions/errors.h"
 #include "toolkit/preferences.h"
 
 namespace Pallix {
@@ -233,6 +237,23 @@ int gv::GetRestCardCountToComplete() const {
 
 void gv::UnlockCard() {
     unlockCnt_.setValue(unlockCnt_.value() + 1);
+}
+
+// Only the table's inline members are used here, so gv needs no link to the content library.
+AssetBundleLoader::CacheInfo gv::CurrentThameInfo() const {
+    const AssetBundleTable* table = AssetBundleTable::Instance.get();
+    if (!table) throw std::logic_error("gv::CurrentThameInfo: no asset bundle table");
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", currentThameNum_);
+    const std::string key =
+        std::string(kAssetBundleKeyNames[static_cast<std::size_t>(AssetBundleType::Thame)]) + "_" +
+        number;
+    platform::Log::info("Thame:" + key);
+    const auto found = table->AssetBundleInfos().find(key);
+    if (found == table->AssetBundleInfos().end())
+        throw Corvane::Extensions::KeyNotFoundException("gv::CurrentThameInfo: no bundle " + key);
+    platform::Log::info("Bundle Name:" + found->second.Name);
+    return found->second;
 }
 
 }  // namespace Pallix

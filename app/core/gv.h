@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content/asset_bundle_loader.h"
 #include "platform/engine/clock.h"
 #include "platform/json/date_time.h"
 #include "platform/rx/reactive_property.h"
@@ -115,6 +116,9 @@ class gv : public Corvane::Runtime::Utils::UniqueComponent<gv> {
 
     int CurrentThameNum() const { return currentThameNum_; }  // 1-based
     void CurrentThameNum(int num) { currentThameNum_ = num; }
+    // The asset bundle table's record of the theme CurrentThameNum ("Thame_" and the number in
+    // two digits at least). No record is a KeyNotFoundException; no table, std::logic_error.
+    AssetBundleLoader::CacheInfo CurrentThameInfo() const;
     int ThameCnt() const { return thameCnt_; }
     void ThameCnt(int count) { thameCnt_ = count; }
     int CardCnt() const { return cardCnt_; }

@@ -1,0 +1,272 @@
+#include "app/protocol/web_api.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/content/bundle_names.h"
+#include "app/core/game_config.h"
+#include "app/core/game_environment.h"
+#include "app/core/gv.h"
+#include "app/ui/ui_test_fixture.h"
+#include "platform/engine/application.h"
+#include "platform/net/test_server.h"
+#include "toolkit/extensions/errors.h"
+#include "toolkit/network/test_shared_cipher.h"
+
+namespace Pallix {
+namespace {
+
+using platform::net::testing::ServedRequest;
+using platform::net::testing::ServedResponse;
+using platform::net::testing::TestServer;
+
+std::string answer(int resultCode, const std::string& result) {
+    return R"({"Param": {"Version": "1.2.4.0", "Supported": "1.2.0.0", "ResultCode": )" +
+           std::to_string(resultCode) +
+           R"(, "ServerTime": "2030-04-01T09:30:00", "SessionId": "s-1", "Result": )" + result +
+           "}}";
+}
+
+// The game server: answers every endpoint with `body`, after `failures` answers of HTTP 503,
+// or keeps the caller waiting while `holding`. A base of the fixture so that it outlives the
+// engine (and the engine's kept connections).
+class GameServer {
+  protected:
+    GameServer() {
+        for (const char* path : {"/api/Launch", "/api/Login", "/api/Draw"})
+            server.route("POST", path, [this](const ServedRequest&, ServedResponse& res) {
+                std::unique_lock lock(mutex);
+                if (holding) {
+                    ++held;
+                    released.wait(lock, [this] { return !holding; });
+                }
+                if (failures > 0) {
+                    --failures;
+                    res.status = 503;
+                    res.body = "busy";
+                    return;
+                }
+                res.body = body;
+                res.contentType = "application/json";
+            });
+        server.start();
+    }
+    ~GameServer() { release(); }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            holding = false;
+        }
+        released.notify_all();
+    }
+    int heldCount() {
+        std::lock_guard lock(mutex);
+        return held;
+    }
+    void respond(std::string text, int failing = 0) {
+        std::lock_guard lock(mutex);
+        body = std::move(text);
+        failures = failing;
+    }
+    void hold() {
+        std::lock_guard lock(mutex);
+        holding = true;
+    }
+
+    TestServer server;
+    std::mutex mutex;
+    std::condition_variable released;
+    std::string body;
+    int failures = 0;
+    bool holding = false;
+    int held = 0;
+};
+
+template <class T>
+struct Received {
+    std::vector<T> values;
+    std::exception_ptr error;
+    bool completed = false;
+    bool ended() const { return error || completed; }
+};
+
+class WebApiTest : public GameServer, public testing::SharedUiTest {
+  protected:
+    WebApiTest() {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("pallix-webapi-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dataDir);
+        ::setenv("PALLIX_DATA_DIR", dataDir.c_str(), 1);
+        savedUrl = GameConfig::Game_Server_Url;
+        GameConfig::Game_Server_Url = server.baseUrl() + "/api";
+        for (const char* name : {"Startup", "MainMenu", "ThameMenu"})
+            engine.scenes().registerScene(name,
+                                          [name](platform::Engine& e) { e.createObject(name); });
+        state = &engine.createObject("gv").addComponent<gv>();
+        engine.createObject("ErrorHandler").addComponent<ErrorHandler>();
+        platform::Application::setUrlOpener([](std::string_view) {});
+        frame();
+    }
+    ~WebApiTest() override {
+        release();
+        platform::Application::setUrlOpener(nullptr);
+        GameConfig::Game_Server_Url = savedUrl;
+        ::unsetenv("PALLIX_DATA_DIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    template <class T>
+    std::shared_ptr<Received<T>> subscribe(const platform::rx::Observable<T>& stream) {
+        auto got = std::make_shared<Received<T>>();
+        subscriptions.push_back(stream.subscribe([got](const T& v) { got->values.push_back(v); },
+                                                 [got](std::exception_ptr e) { got->error = e; },
+                                                 [got] { got->completed = true; }));
+        return got;
+    }
+    // Frames without game time passing, while the transfer runs on real time.
+    template <class P>
+    bool pumpUntil(P done) {
+        for (int i = 0; i < 200000 && !done(); ++i)
+            engine.tick();
+        return done();
+    }
+    template <class T>
+    bool pumpUntilEnded(const std::shared_ptr<Received<T>>& got) {
+        return pumpUntil([&] { return got->ended(); });
+    }
+    std::vector<std::string> postedForms() const {
+        std::vector<std::string> forms;
+        for (const auto& r : server.requests())
+            forms.push_back(r.params.count("param") ? r.params.at("param") : "");
+        return forms;
+    }
+
+    Corvane::Runtime::Network::testing::SharedCipher cipher{
+        Corvane::Runtime::Network::testing::kAesSettings};
+    std::filesystem::path dataDir;
+    std::string savedUrl;
+    gv* state = nullptr;
+    std::vector<platform::rx::Disposable> subscriptions;
+};
+
+constexpr const char* kDrawResult =
+    R"({"Complete": false, "BonusChance": false, "IncludeRare": true, "IncludeSecret": false,
+        "User": {"Id": 4, "Coin": 20, "MaxCoin": 50, "CoinLastUpdateDate": "2030-04-01T09:00:00"},
+        "DrawCard": [{"OrderNo": 1}, {"OrderNo": 30}]})";
+
+TEST_F(WebApiTest, TransportFailuresAreTriedAgainWithTheSameForm) {
+    respond(answer(0, kDrawResult), 2);
+    auto got = subscribe(WebAPI::Draw("Thame_01", DrawType::Ten));
+    ASSERT_TRUE(pumpUntilEnded(got));
+    ASSERT_FALSE(got->error);
+    ASSERT_EQ(got->values.size(), 1u);
+    EXPECT_TRUE(got->completed);
+    EXPECT_EQ(got->values[0].CardNums(), (std::vector<int>{0, 29}));
+    const auto forms = postedForms();
+    ASSERT_EQ(forms.size(), 3u);
+    EXPECT_FALSE(forms[0].empty());
+    EXPECT_EQ(forms[1], forms[0]);
+    EXPECT_EQ(forms[2], forms[0]);
+}
+
+TEST_F(WebApiTest, TheThirdTransportFailureReachesTheSubscriber) {
+    respond(answer(0, kDrawResult), 3);
+    auto got = subscribe(WebAPI::Draw("Thame_01", DrawType::Ten));
+    ASSERT_TRUE(pumpUntilEnded(got));
+    EXPECT_TRUE(got->values.empty());
+    EXPECT_THROW(std::rethrow_exception(got->error), WebRequestErrorException);
+    EXPECT_EQ(server.requestCount("/api/Draw"), 3);
+}
+
+TEST_F(WebApiTest, AHeldAnswerFailsTheCallAtSixtySecondsOfGameTime) {
+    hold();
+    auto got = subscribe(WebAPI::LoadAssetBundleInfo("2026.1"));
+    ASSERT_TRUE(pumpUntil([&] { return heldCount() == 1; }));
+    for (int i = 0; i < 59; ++i)
+        frame(1.0);
+    frame(0.9);
+    EXPECT_FALSE(got->ended());
+    frame(0.1);
+    ASSERT_TRUE(got->error);
+    EXPECT_THROW(std::rethrow_exception(got->error), platform::rx::TimeoutException);
+    EXPECT_TRUE(got->values.empty());
+    EXPECT_EQ(heldCount(), 1) << "a held answer is no transport failure";
+}
+
+TEST_F(WebApiTest, AFailingResultCodeReachesTheSubscriberWithoutAnotherAttempt) {
+    respond(answer(13, "{}"));
+    auto got = subscribe(WebAPI::Draw("Thame_01", DrawType::Ten));
+    ASSERT_TRUE(pumpUntilEnded(got));
+    EXPECT_THROW(std::rethrow_exception(got->error), Corvane::NotEnoughCoinException);
+    EXPECT_FALSE(box().gameObject().activeSelf());
+    EXPECT_EQ(server.requestCount("/api/Draw"), 1);
+}
+
+TEST_F(WebApiTest, AMalformedAnswerIsAnErrorAndNotTriedAgain) {
+    respond(answer(0, R"({"AssetBundle": 3})"));
+    auto got = subscribe(WebAPI::LoadAssetBundleInfo("2026.1"));
+    ASSERT_TRUE(pumpUntilEnded(got));
+    EXPECT_THROW(std::rethrow_exception(got->error), Corvane::Extensions::InvalidCastException);
+    EXPECT_EQ(server.requestCount("/api/Launch"), 1);
+}
+
+struct NoticeCase {
+    int resultCode;
+    const char* caption;
+    bool signsOut;
+};
+
+class WebApiNoticeTest : public WebApiTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(WebApiNoticeTest, ShowsTheNoticeAndEndsWithCompletionOnly) {
+    const NoticeCase& c = GetParam();
+    state->IsLogin(true);
+    respond(answer(c.resultCode, "{}"));
+    auto got = subscribe(WebAPI::Draw("Thame_01", DrawType::Ten));
+    ASSERT_TRUE(pumpUntilEnded(got));
+    EXPECT_FALSE(got->error);
+    EXPECT_TRUE(got->completed);
+    EXPECT_TRUE(got->values.empty());
+    EXPECT_TRUE(box().gameObject().activeSelf());
+    EXPECT_EQ(box().Caption->text, c.caption);
+    EXPECT_EQ(state->IsLogin(), !c.signsOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultCodes, WebApiNoticeTest,
+    ::testing::Values(NoticeCase{5, PipelineNotices::MaintenanceCaption, false},
+                      NoticeCase{6, PipelineNotices::VersionCaption, false},
+                      NoticeCase{10, PipelineNotices::SessionCaption, true}),
+    [](const auto& info) { return "Code" + std::to_string(info.param.resultCode); });
+
+TEST_F(WebApiTest, TheLoginAnswerFillsTheCollectionInThemeOrder) {
+    auto card = [](int thame, int copies, int draws) {
+        return R"({"ThameId": ")" +
+               std::string(*BundleNames::StorageName(BundleNames::ThameName(thame))) +
+               R"(", "UserCardInfo": [)" + std::to_string(copies) +
+               ", 0], \"DrawCount\": " + std::to_string(draws) + "}";
+    };
+    respond(answer(0, R"({"Information": [], "User": null, "UserCard": [)" + card(3, 3, 30) + "," +
+                          card(1, 1, 10) + "," + card(2, 2, 20) +
+                          R"(], "CoinTime": 300, "UsableTweet": false, "IsFirstLogin": false})"));
+    auto got = subscribe(WebAPI::Login("", SocialPlatformType::PlayGamesServices));
+    ASSERT_TRUE(pumpUntilEnded(got));
+    ASSERT_FALSE(got->error);
+    ASSERT_EQ(got->values.size(), 1u);
+    for (int thame = 1; thame <= 3; ++thame) {
+        state->CurrentThameNum(thame);
+        EXPECT_EQ(state->GetCardCnt(0), thame);
+        EXPECT_EQ(state->GetCurrentThameDrawCount(), thame * 10);
+    }
+}
+
+}  // namespace
+}  // namespace Pallix
