@@ -1,0 +1,234 @@
+#include "bot/bot_client.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/content/asset_bundle_table.h"
+#include "app/content/bundle_names.h"
+#include "app/core/config.h"
+#include "app/core/gv.h"
+#include "app/protocol/web_api.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+
+namespace Pallix::Bot {
+namespace {
+
+using platform::json::Array;
+using platform::json::Object;
+
+constexpr const char* NoAnswerMessage =
+    "the call ended without an answer (maintenance, unsupported version or expired session)";
+
+Object coinsOf(const UserCoinParam& user) {
+    return Object{{"coins", user.Coin()},
+                  {"maxCoin", user.MaxCoin()},
+                  {"coinLastUpdateDate", user.CoinLastUpdateDate().toString()}};
+}
+
+void append(Object& into, Object from) {
+    for (auto& member : from)
+        into.set(member.key, std::move(member.value));
+}
+
+// The coins as the answer reports them, carried forward by gv from the answer's server time.
+void keepCoins(gv& state, const Corvane::Runtime::Network::HttpResponse& answer,
+               const UserCoinParam& user) {
+    state.ServerTime(answer.ServerTime());
+    state.SetCoinInfoFromServer(user.CoinLastUpdateDate(), user.Coin(), user.MaxCoin());
+}
+
+}  // namespace
+
+template <class T>
+struct BotClient::Outcome {
+    std::vector<T> values;
+    std::exception_ptr error;
+    bool completed = false;
+    bool timedOut = false;
+};
+
+template <class T, class Stream>
+BotClient::Outcome<T> BotClient::await(const Stream& stream) {
+    auto outcome = std::make_shared<Outcome<T>>();
+    auto subscription =
+        stream.subscribe([outcome](const T& value) { outcome->values.push_back(value); },
+                         [outcome](std::exception_ptr e) { outcome->error = e; },
+                         [outcome] { outcome->completed = true; });
+    const auto cap = std::chrono::duration_cast<platform::Clock::Duration>(
+        std::chrono::duration<double>(CallCapSeconds));
+    const auto start = clock_.monotonic();
+    while (!outcome->error && !outcome->completed) {
+        if (clock_.monotonic() - start > cap) {
+            outcome->timedOut = true;
+            subscription.dispose();
+            break;
+        }
+        engine_.tick();
+        // The transfers run on their own threads; a frame every millisecond is plenty.
+        clock_.sleepFor(std::chrono::milliseconds(1));
+    }
+    return *outcome;
+}
+
+BotClient::BotClient() {
+    // A notice that would send the player to the store must not open a browser here.
+    platform::Application::setUrlOpener([](std::string_view) {});
+    // The notices of an ended session or maintenance send the player to the main menu; the
+    // bot has no screens, so every scene is empty, and its own objects survive the loads.
+    for (std::string_view scene :
+         {Config::Scene::Startup, Config::Scene::MainMenu, Config::Scene::ThameMenu})
+        engine_.scenes().registerScene(std::string(scene), [](platform::Engine&) {});
+    platform::GameObject& stateObject = engine_.createObject("gv");
+    stateObject.markDontDestroyOnLoad();
+    state_ = &stateObject.addComponent<gv>();
+    platform::GameObject& tableObject = engine_.createObject("AssetBundleTable");
+    tableObject.markDontDestroyOnLoad();
+    table_ = &tableObject.addComponent<AssetBundleTable>();
+    engine_.tick();
+}
+
+BotClient::~BotClient() {
+    platform::Application::setUrlOpener(nullptr);
+}
+
+CallReport BotClient::Launch() {
+    constexpr const char* call = "launch";
+    const auto outcome = await<platform::rx::Unit>(table_->loadInfo());
+    if (outcome.error) return Failed(call, outcome.error);
+    if (outcome.timedOut) return Failed(call, "Timeout", "no answer within the time cap");
+    if (outcome.values.empty()) return Failed(call, "NoAnswer", NoAnswerMessage);
+    CallReport report = Succeeded(call);
+    report.line.set("resultCode", 0);
+    Array names;
+    for (const auto& [readable, info] : table_->AssetBundleInfos())
+        names.emplace_back(readable);
+    report.line.set("bundles", std::move(names));
+    return report;
+}
+
+CallReport BotClient::Login() {
+    constexpr const char* call = "login";
+    const auto outcome =
+        await<LoginResponse>(WebAPI::Login(std::string(), SocialPlatformType::PlayGamesServices));
+    if (outcome.error) return Failed(call, outcome.error);
+    if (outcome.timedOut) return Failed(call, "Timeout", "no answer within the time cap");
+    if (outcome.values.empty()) return Failed(call, "NoAnswer", NoAnswerMessage);
+    const LoginResponse& answer = outcome.values.front();
+    if (!answer.User()) return Failed(call, "NoUser", "the login answer named no player");
+    state_->SessionId(answer.SessionId());
+    state_->IsLogin(true);
+    state_->CoinRecoveryInterval(answer.CoinTime());
+    keepCoins(*state_, answer, *answer.User());
+
+    CallReport report = Succeeded(call);
+    report.line.set("resultCode", static_cast<int>(answer.ResultCode()));
+    report.line.set("userId", answer.User()->Id());
+    append(report.line, coinsOf(*answer.User()));
+    report.line.set("coinTime", answer.CoinTime());
+    report.line.set("thames", static_cast<std::int64_t>(answer.UserCard().size()));
+    report.line.set("isFirstLogin", answer.IsFirstLogin());
+    return report;
+}
+
+CallReport BotClient::Draw(int thame, bool free) {
+    constexpr const char* call = "draw";
+    const std::string thameName = BundleNames::ThameName(thame);
+    const auto outcome =
+        await<DrawResponse>(WebAPI::Draw(thameName, free ? DrawType::FreeTen : DrawType::Ten));
+    if (outcome.error) return Failed(call, outcome.error);
+    if (outcome.timedOut) return Failed(call, "Timeout", "no answer within the time cap");
+    if (outcome.values.empty()) return Failed(call, "NoAnswer", NoAnswerMessage);
+    const DrawResponse& answer = outcome.values.front();
+    if (!answer.IsSuccess()) return Failed(call, "NoResult", "the draw answer held no result");
+    if (answer.User()) keepCoins(*state_, answer, *answer.User());
+
+    CallReport report = Succeeded(call);
+    report.line.set("resultCode", static_cast<int>(answer.ResultCode()));
+    report.line.set("thame", thameName);
+    report.line.set("drawType", free ? "FreeTen" : "Ten");
+    if (answer.User()) append(report.line, coinsOf(*answer.User()));
+    Array cards;
+    if (answer.CardNums())
+        for (int card : *answer.CardNums())
+            cards.emplace_back(card);
+    report.line.set("cards", std::move(cards));
+    report.line.set("complete", answer.IsComplete());
+    report.line.set("bonusChance", answer.IsBonusChance());
+    report.line.set("includeRare", answer.IsIncludeRare());
+    report.line.set("includeSecret", answer.IsIncludeSecret());
+    return report;
+}
+
+CallReport BotClient::Bundle(const std::string& readableName) {
+    constexpr const char* call = "bundle";
+    const AssetBundleLoader::CacheInfo* info = nullptr;
+    try {
+        info = &table_->Info(readableName);
+    } catch (...) {
+        return Failed(call, std::current_exception());
+    }
+    const auto outcome = await<AssetBundleLoader::Bundle>(
+        AssetBundleLoader::StartCacheOrDownload(*info, DownloadAttempts, true));
+    if (outcome.error) return Failed(call, outcome.error);
+    if (outcome.timedOut) return Failed(call, "Timeout", "no bundle within the time cap");
+    if (outcome.values.empty() || !outcome.values.front())
+        return Failed(call, "NoAnswer", "the download ended without a bundle");
+    const AssetBundleLoader::Bundle& bundle = outcome.values.front();
+    const std::vector<std::string> names = bundle->assetNames();
+    for (const std::string& name : names) {
+        if (!bundle->loadAsset(name)) {
+            bundle->unload();
+            return Failed(call, "AssetLoadError", readableName + ": cannot load " + name);
+        }
+    }
+    CallReport report = Succeeded(call);
+    report.line.set("name", readableName);
+    report.line.set("assets", static_cast<std::int64_t>(names.size()));
+    report.line.set("bytes", static_cast<std::int64_t>(bundle->byteSize()));
+    bundle->unload();
+    return report;
+}
+
+bool BotClient::Run(const Command& command, const std::function<void(const CallReport&)>& report) {
+    // Each line carries the call's latency in milliseconds, for load runs.
+    auto step = [&](auto call) {
+        const auto start = clock_.monotonic();
+        CallReport r = call();
+        const std::chrono::duration<double, std::milli> took = clock_.monotonic() - start;
+        r.line.set("ms", took.count());
+        report(r);
+        return r.ok;
+    };
+    const auto launch = [this] { return Launch(); };
+    const auto login = [this] { return Login(); };
+    switch (command.kind) {
+        case CommandKind::Launch:
+            return step(launch);
+        case CommandKind::Login:
+            return step(login);
+        case CommandKind::Draw:
+            for (int i = 0; i < command.count; ++i)
+                if (!step([&] { return Draw(command.thame, command.free); })) return false;
+            return true;
+        case CommandKind::Play:
+            if (!step(launch) || !step(login)) return false;
+            for (int i = 0; i < command.count; ++i)
+                if (!step([this] { return Draw(1, false); })) return false;
+            return true;
+        case CommandKind::Bundles: {
+            if (!step(launch)) return false;
+            bool all = true;
+            for (const auto& [readable, info] : table_->AssetBundleInfos())
+                all = step([&] { return Bundle(readable); }) && all;
+            return all;
+        }
+    }
+    return false;
+}
+
+}  // namespace Pallix::Bot

@@ -1,0 +1,65 @@
+#pragma once
+// One headless player: the app's own engine, gv and bundle table on the real clock, and the
+// server calls of the bot's commands. Each call runs the engine until its stream ends (or the
+// time cap passes) and comes back as a CallReport.
+//
+// gv and the bundle table are unique per process, so one client lives at a time; apply the
+// settings (bot_settings.h) before making it.
+
+#include <functional>
+
+#include "bot/call_report.h"
+#include "bot/command_line.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+
+namespace Pallix {
+class gv;
+class AssetBundleTable;
+}  // namespace Pallix
+
+namespace Pallix::Bot {
+
+class BotClient {
+  public:
+    // Beyond the app's own 60-second time-out, so that the app reports its failure first.
+    static constexpr double CallCapSeconds = 90;
+    static constexpr int DownloadAttempts = 3;
+
+    BotClient();
+    ~BotClient();
+    BotClient(const BotClient&) = delete;
+    BotClient& operator=(const BotClient&) = delete;
+
+    // The launch call through the bundle table: the names of the bundles offered.
+    CallReport Launch();
+    // Signs in (as the stored session's player, or a new one) and keeps the new session and
+    // the coins in gv.
+    CallReport Login();
+    // One paid ten-card draw on theme `thame`, or the free one.
+    CallReport Draw(int thame, bool free);
+
+    // Downloads (or takes from the cache) the bundle the table lists under `readableName`,
+    // opens it and loads every asset in it.
+    CallReport Bundle(const std::string& readableName);
+
+    // Runs `command`, handing each call's report to `report`; stops at the first failed call.
+    // True when every call succeeded.
+    bool Run(const Command& command, const std::function<void(const CallReport&)>& report);
+
+    gv& State() const { return *state_; }
+    AssetBundleTable& Table() const { return *table_; }
+
+  private:
+    template <class T>
+    struct Outcome;
+    template <class T, class Stream>
+    Outcome<T> await(const Stream& stream);
+
+    platform::RealClock clock_;
+    platform::Engine engine_{clock_};
+    gv* state_ = nullptr;
+    AssetBundleTable* table_ = nullptr;
+};
+
+}  // namespace Pallix::Bot

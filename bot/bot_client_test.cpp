@@ -1,0 +1,205 @@
+#include "bot/bot_client.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/core/game_config.h"
+#include "app/core/gv.h"
+#include "bot/bot_settings.h"
+#include "platform/engine/resources.h"
+#include "platform/json/reader.h"
+#include "platform/net/web_request.h"
+#include "server/game_server.h"
+#include "server/test_dir.h"
+#include "tools/content/content_build.h"
+
+namespace Pallix::Bot {
+namespace {
+
+using pallix::server::GameServer;
+using pallix::server::ServerOptions;
+using pallix::server::TestDir;
+
+// Puts back what ApplySettings changes for the whole process.
+class SavedSettings {
+  public:
+    SavedSettings()
+        : server_(GameConfig::Game_Server_Url),
+          assets_(GameConfig::Asset_Server_Url),
+          caFile_(platform::net::WebRequest::defaultCaFile()),
+          resources_(platform::Resources::root()) {}
+    ~SavedSettings() {
+        GameConfig::Game_Server_Url = server_;
+        GameConfig::Asset_Server_Url = assets_;
+        platform::net::WebRequest::setDefaultCaFile(caFile_);
+        platform::Resources::setRoot(resources_);
+        ::unsetenv("PALLIX_DATA_DIR");
+        ::unsetenv("PALLIX_CACHE_DIR");
+    }
+
+  private:
+    std::string server_, assets_;
+    std::filesystem::path caFile_, resources_;
+};
+
+class BotClientTest : public ::testing::Test {
+  protected:
+    BotClientTest() { startServer(); }
+    ~BotClientTest() override {
+        client.reset();
+        if (server) server->stop();
+    }
+
+    void startServer() {
+        ServerOptions options;
+        options.dataDir = serverDir.path();
+        options.resourcesDir = PALLIX_BOT_TEST_RESOURCES;
+        options.port = 0;
+        options.threads = 4;
+        options.logSink = [](const std::string&) {};
+        server = std::make_unique<GameServer>(std::move(options));
+        server->start();
+
+        const std::string base = "https://127.0.0.1:" + std::to_string(server->port());
+        bot.serverUrl = base + "/api";
+        bot.assetsUrl = base + "/assets/";
+        bot.caFile = server->certificatePath().string();
+        bot.resourcesDir = PALLIX_BOT_TEST_RESOURCES;
+        bot.stateDir = stateDir.path().string();
+        ApplySettings(bot);
+    }
+    void restartServerWithContent() {
+        server->stop();
+        server.reset();
+        Content::ContentOptions content;
+        content.cardCount = 2;
+        content.sizes = {{54, 96}, {16, 16}, {54, 96}, {64, 20}, {54, 14}, {8, 8}};
+        Content::buildContent(serverDir.path(), content, 2);
+        startServer();
+    }
+
+    BotClient& newClient() {
+        client.reset();
+        client.emplace();
+        return *client;
+    }
+
+    static std::int64_t integer(const CallReport& report, std::string_view key) {
+        const auto* value = report.line.find(key);
+        if (!value || !value->isInteger()) {
+            ADD_FAILURE() << "no integer " << key << " in " << report.text();
+            return -1;
+        }
+        return value->asInteger();
+    }
+    static std::string errorClass(const CallReport& report) {
+        const auto* error = report.line.find("error");
+        if (!error || !error->isObject()) return "";
+        const auto* name = error->asObject().find("class");
+        return name && name->isString() ? name->asString() : "";
+    }
+
+    SavedSettings saved;
+    TestDir serverDir;
+    TestDir stateDir;
+    std::unique_ptr<GameServer> server;
+    BotOptions bot;
+    std::optional<BotClient> client;
+};
+
+TEST_F(BotClientTest, LaunchLoginAndAPaidDrawCostTenCoins) {
+    BotClient& player = newClient();
+    const CallReport launch = player.Launch();
+    ASSERT_TRUE(launch.ok) << launch.text();
+    EXPECT_EQ(integer(launch, "resultCode"), 0);
+
+    const CallReport login = player.Login();
+    ASSERT_TRUE(login.ok) << login.text();
+    const std::int64_t before = integer(login, "coins");
+    ASSERT_GE(before, 10);
+    EXPECT_FALSE(player.State().SessionId().empty());
+
+    const CallReport draw = player.Draw(1, false);
+    ASSERT_TRUE(draw.ok) << draw.text();
+    EXPECT_EQ(integer(draw, "coins"), before - 10);
+    EXPECT_EQ(player.State().Coin().value(), before - 10);
+    ASSERT_NE(draw.line.find("cards"), nullptr);
+    // Ten cards, and up to two bonus cards.
+    const std::size_t cards = draw.line.find("cards")->asArray().size();
+    EXPECT_GE(cards, 10u);
+    EXPECT_LE(cards, 12u);
+
+    // The printed line is one JSON document with the same content.
+    const std::string text = draw.text();
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(platform::json::parse(text).asObject(), draw.line);
+}
+
+TEST_F(BotClientTest, PlayStopsAtTheDrawTheCoinsNoLongerCover) {
+    std::vector<CallReport> reports;
+    Command play{CommandKind::Play, 1, 5, false};
+    EXPECT_FALSE(newClient().Run(play, [&](const CallReport& r) { reports.push_back(r); }));
+    // Launch, login, three draws from thirty coins, then the failure - and nothing after it.
+    ASSERT_EQ(reports.size(), 6u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(reports[i].ok) << reports[i].text();
+    EXPECT_FALSE(reports[5].ok);
+    EXPECT_EQ(errorClass(reports[5]), "NotEnoughCoinException") << reports[5].text();
+    const auto* error = reports[5].line.find("error");
+    ASSERT_TRUE(error && error->isObject());
+    const auto* code = error->asObject().find("resultCode");
+    ASSERT_TRUE(code && code->isInteger());
+    EXPECT_EQ(code->asInteger(), 13);
+}
+
+TEST_F(BotClientTest, TheStateDirectoryKeepsThePlayerAcrossRuns) {
+    const CallReport first = newClient().Login();
+    ASSERT_TRUE(first.ok) << first.text();
+    ASSERT_TRUE(newClient().Draw(1, false).ok);
+
+    const CallReport again = newClient().Login();
+    ASSERT_TRUE(again.ok) << again.text();
+    EXPECT_EQ(again.line.find("userId")->asString(), first.line.find("userId")->asString());
+    EXPECT_EQ(integer(again, "coins"), integer(first, "coins") - 10);
+}
+
+TEST_F(BotClientTest, ADrawWithoutASessionFailsWithoutAnAnswer) {
+    std::vector<CallReport> reports;
+    EXPECT_FALSE(newClient().Run(Command{CommandKind::Draw, 1, 3, false},
+                                 [&](const CallReport& r) { reports.push_back(r); }));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(errorClass(reports[0]), "NoAnswer") << reports[0].text();
+}
+
+TEST_F(BotClientTest, BundlesOpensEveryBundleOfTheTableAndTheCacheServesThemAgain) {
+    restartServerWithContent();
+    BotClient& player = newClient();
+    std::vector<CallReport> reports;
+    EXPECT_TRUE(player.Run(Command{CommandKind::Bundles},
+                           [&](const CallReport& r) { reports.push_back(r); }));
+    ASSERT_EQ(reports.size(), 19u);  // the launch and the 18 bundles
+    for (const CallReport& report : reports)
+        EXPECT_TRUE(report.ok) << report.text();
+    EXPECT_EQ(reports[0].line.find("bundles")->asArray().size(), 18u);
+    const CallReport& thame = *std::find_if(reports.begin(), reports.end(), [](const auto& r) {
+        const auto* name = r.line.find("name");
+        return name && name->asString() == "Thame_01";
+    });
+    EXPECT_EQ(integer(thame, "assets"), 5);  // a wallpaper and a button per card, a background
+
+    // With the server gone only the cache can answer.
+    server->stop();
+    server.reset();
+    const CallReport cached = player.Bundle("Thame_01");
+    EXPECT_TRUE(cached.ok) << cached.text();
+    EXPECT_EQ(errorClass(player.Bundle("NoSuchBundle")), "KeyNotFoundException");
+}
+
+}  // namespace
+}  // namespace Pallix::Bot
