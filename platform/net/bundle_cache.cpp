@@ -79,11 +79,14 @@ std::filesystem::path BundleCache::pathFor(std::string_view name, const Hash128&
 
 std::optional<std::vector<std::uint8_t>> BundleCache::read(std::string_view name,
                                                            const Hash128& hash) const {
-    std::ifstream in(pathFor(name, hash), std::ios::binary);
+    std::ifstream in(pathFor(name, hash), std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    // One sized read: a byte-by-byte stream copy was most of a warm-cache load.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
 }
 

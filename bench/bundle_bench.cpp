@@ -1,0 +1,186 @@
+// A theme bundle (30 wallpapers, 30 buttons) loaded through the cached download path, against
+// the plain reads beneath it: from a warm cache against std::ifstream of the cached file, and
+// cold over loopback HTTPS against a bare libcurl transfer from the same server.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include "bench/ratio_report.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/net/bundle_cache.h"
+#include "platform/net/download_handler.h"
+#include "platform/net/test_server.h"
+#include "platform/net/web_request.h"
+#include "tools/content/bundle_packer.h"
+#include "tools/content/content_plan.h"
+#include "tools/content/png_encoder.h"
+
+namespace {
+
+using platform::net::BundleCache;
+using platform::net::DownloadHandlerAssetBundle;
+using platform::net::WebRequest;
+namespace testing = platform::net::testing;
+
+// Only the theme's wallpapers and buttons, so the bundle holds exactly the 60 assets.
+Pallix::Content::PackedBundle buildThemeBundle(const std::filesystem::path& scratch) {
+    Pallix::Content::ContentOptions options;
+    options.onlyThame = 1;
+    for (auto& plan : Pallix::Content::planContent(options)) {
+        if (plan.readable != "Thame_01") continue;
+        std::erase_if(plan.assets, [](const Pallix::Content::AssetSource& asset) {
+            return !asset.name.starts_with("Wallpaper_") && !asset.name.starts_with("Button_");
+        });
+        const Pallix::Content::PngEncoder encoder(scratch);
+        return std::move(Pallix::Content::packAll({plan}, encoder, 4).front());
+    }
+    throw std::runtime_error("no Thame_01 bundle in the plan");
+}
+
+// One HTTPS server with the bundle, one engine and a cache dir, shared by all benchmarks.
+struct World {
+    testing::TempDir dir;
+    testing::TlsFiles tls = testing::TlsFiles::make(dir.path());
+    Pallix::Content::PackedBundle bundle;
+    std::string body;
+    std::string path;
+    std::unique_ptr<testing::TestServer> server;
+    platform::RealClock clock;
+    std::unique_ptr<platform::Engine> engine;
+
+    World() {
+        std::filesystem::create_directories(dir.path() / "scratch");
+        std::filesystem::create_directories(dir.path() / "cache");
+        ::setenv("PALLIX_CACHE_DIR", (dir.path() / "cache").c_str(), 1);
+        bundle = buildThemeBundle(dir.path() / "scratch");
+        body.assign(bundle.bytes.begin(), bundle.bytes.end());
+        path = "/bundles/" + std::string(bundle.storage) + ".asset";
+        server = std::make_unique<testing::TestServer>(tls);
+        server->route("GET", path, [this](const auto&, testing::ServedResponse& res) {
+            res.body = body;
+            res.contentType = "application/octet-stream";
+        });
+        server->start();
+        WebRequest::setDefaultCaFile(tls.certificateFile);
+        engine = std::make_unique<platform::Engine>(clock);
+    }
+    ~World() {
+        engine.reset();  // its kept-alive connections would hold up the server's stop
+        server.reset();
+    }
+
+    std::string url() const { return server->baseUrl() + path; }
+
+    std::shared_ptr<WebRequest> load() {
+        auto request = WebRequest::getAssetBundle(url(), bundle.hash, bundle.crc);
+        auto operation = request->send();
+        while (!operation->isDone()) {
+            engine->tick();
+            if (!operation->isDone()) clock.sleepFor(std::chrono::microseconds(50));
+        }
+        if (!request->error().empty()) throw std::runtime_error(request->error());
+        return request;
+    }
+};
+
+World& world() {
+    static World instance;
+    return instance;
+}
+
+std::size_t loadAllAssets(const std::shared_ptr<WebRequest>& request) {
+    const auto& handler =
+        static_cast<const DownloadHandlerAssetBundle&>(*request->downloadHandler());
+    std::size_t bytes = 0;
+    for (const auto& name : handler.assetBundle()->assetNames())
+        bytes += handler.assetBundle()->loadAsset(name)->bytes().size();
+    return bytes;
+}
+
+void WarmCacheLoad(benchmark::State& state) {
+    auto& w = world();
+    w.load();  // fills the cache
+    for (auto _ : state) {
+        auto request = w.load();
+        if (!static_cast<const DownloadHandlerAssetBundle&>(*request->downloadHandler())
+                 .fromCache())
+            state.SkipWithError("not served from the cache");
+        benchmark::DoNotOptimize(loadAllAssets(request));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(w.body.size()));
+}
+BENCHMARK(WarmCacheLoad)->Unit(benchmark::kMicrosecond);
+
+void RawIfstreamRead(benchmark::State& state) {
+    auto& w = world();
+    w.load();
+    const auto file = BundleCache().pathFor(*BundleCache::nameFromUrl(w.url()), w.bundle.hash);
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        std::vector<char> bytes(static_cast<std::size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(w.body.size()));
+}
+BENCHMARK(RawIfstreamRead)->Unit(benchmark::kMicrosecond);
+
+void ColdDownload(benchmark::State& state) {
+    auto& w = world();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BundleCache().clear();
+        state.ResumeTiming();
+        auto request = w.load();
+        benchmark::DoNotOptimize(loadAllAssets(request));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(w.body.size()));
+}
+BENCHMARK(ColdDownload)->Unit(benchmark::kMillisecond);
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+void RawCurlTransfer(benchmark::State& state) {
+    auto& w = world();
+    const std::string url = w.url();
+    const std::string ca = w.tls.certificateFile.string();
+    for (auto _ : state) {
+        std::string received;
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+        const CURLcode code = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        if (code != CURLE_OK || received.size() != w.body.size())
+            state.SkipWithError("curl transfer failed");
+        benchmark::DoNotOptimize(received.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(w.body.size()));
+}
+BENCHMARK(RawCurlTransfer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"theme bundle, 60 assets, warm cache", "WarmCacheLoad", "RawIfstreamRead"},
+         {"theme bundle, cold over loopback HTTPS", "ColdDownload", "RawCurlTransfer"}});
+}
