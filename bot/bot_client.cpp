@@ -4,15 +4,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/content/asset_bundle_table.h"
 #include "app/content/bundle_names.h"
+#include "app/content/observable_web_request.h"
 #include "app/core/config.h"
+#include "app/core/game_config.h"
 #include "app/core/gv.h"
+#include "app/protocol/draw_request.h"
+#include "app/protocol/error_handler.h"
 #include "app/protocol/web_api.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 
 namespace Pallix::Bot {
@@ -21,8 +27,17 @@ namespace {
 using platform::json::Array;
 using platform::json::Object;
 
-constexpr const char* NoAnswerMessage =
-    "the call ended without an answer (maintenance, unsupported version or expired session)";
+// The pipeline answers maintenance, an unsupported version and an ended session with a notice
+// and no value; without a dialog to show it, the notice is logged under this prefix.
+constexpr std::string_view NoticePrefix = "[ErrorHandler] no MessageBox for: ";
+
+// The failure class a notice stands for, named like the exception the pipeline caught.
+std::string noticeClass(std::string_view caption) {
+    if (caption == PipelineNotices::MaintenanceCaption) return "MaintenanceException";
+    if (caption == PipelineNotices::VersionCaption) return "VersionNotSupportedException";
+    if (caption == PipelineNotices::SessionCaption) return "SessionTimeoutException";
+    return "NoAnswer";
+}
 
 Object coinsOf(const UserCoinParam& user) {
     return Object{{"coins", user.Coin()},
@@ -50,32 +65,56 @@ struct BotClient::Outcome {
     std::exception_ptr error;
     bool completed = false;
     bool timedOut = false;
+    std::string notice;  // the caption of the notice the call ended with, if any
+
+    // The failed report of a call that brought no value, or nothing when it brought one.
+    std::optional<CallReport> failure(std::string_view call) const {
+        if (error) return Failed(call, error);
+        if (timedOut) return Failed(call, "Timeout", "no answer within the time cap");
+        if (!values.empty()) return std::nullopt;
+        if (!notice.empty()) return Failed(call, noticeClass(notice), notice);
+        return Failed(call, "NoAnswer", "the call ended without an answer");
+    }
 };
 
 template <class T, class Stream>
 BotClient::Outcome<T> BotClient::await(const Stream& stream) {
     auto outcome = std::make_shared<Outcome<T>>();
-    auto subscription =
-        stream.subscribe([outcome](const T& value) { outcome->values.push_back(value); },
-                         [outcome](std::exception_ptr e) { outcome->error = e; },
-                         [outcome] { outcome->completed = true; });
-    const auto cap = std::chrono::duration_cast<platform::Clock::Duration>(
-        std::chrono::duration<double>(CallCapSeconds));
-    const auto start = clock_.monotonic();
-    while (!outcome->error && !outcome->completed) {
-        if (clock_.monotonic() - start > cap) {
-            outcome->timedOut = true;
-            subscription.dispose();
-            break;
+    std::vector<platform::LogCapture::Line> logged;
+    {
+        const platform::LogCapture capture;
+        auto subscription =
+            stream.subscribe([outcome](const T& value) { outcome->values.push_back(value); },
+                             [outcome](std::exception_ptr e) { outcome->error = e; },
+                             [outcome] { outcome->completed = true; });
+        const auto cap = std::chrono::duration_cast<platform::Clock::Duration>(
+            std::chrono::duration<double>(CallCapSeconds));
+        const auto start = wall_.monotonic();
+        while (!outcome->error && !outcome->completed) {
+            if (wall_.monotonic() - start > cap) {
+                outcome->timedOut = true;
+                subscription.dispose();
+                break;
+            }
+            engine_.tick();
+            // The transfers run on their own threads; a frame every millisecond is plenty. A
+            // real pause, so that a manual clock stays where its owner put it.
+            wall_.sleepFor(std::chrono::milliseconds(1));
         }
-        engine_.tick();
-        // The transfers run on their own threads; a frame every millisecond is plenty.
-        clock_.sleepFor(std::chrono::milliseconds(1));
+        logged = capture.lines();
+    }
+    // The lines go on to wherever the log went before the call.
+    for (const auto& line : logged) {
+        platform::Log::write(line.level, line.text);
+        if (line.text.starts_with(NoticePrefix))
+            outcome->notice = line.text.substr(NoticePrefix.size());
     }
     return *outcome;
 }
 
-BotClient::BotClient() {
+BotClient::BotClient() : BotClient(ownClock_) {}
+
+BotClient::BotClient(platform::Clock& clock) : clock_(clock) {
     // A notice that would send the player to the store must not open a browser here.
     platform::Application::setUrlOpener([](std::string_view) {});
     // The notices of an ended session or maintenance send the player to the main menu; the
@@ -99,9 +138,7 @@ BotClient::~BotClient() {
 CallReport BotClient::Launch() {
     constexpr const char* call = "launch";
     const auto outcome = await<platform::rx::Unit>(table_->loadInfo());
-    if (outcome.error) return Failed(call, outcome.error);
-    if (outcome.timedOut) return Failed(call, "Timeout", "no answer within the time cap");
-    if (outcome.values.empty()) return Failed(call, "NoAnswer", NoAnswerMessage);
+    if (auto failure = outcome.failure(call)) return *failure;
     CallReport report = Succeeded(call);
     report.line.set("resultCode", 0);
     Array names;
@@ -115,9 +152,7 @@ CallReport BotClient::Login() {
     constexpr const char* call = "login";
     const auto outcome =
         await<LoginResponse>(WebAPI::Login(std::string(), SocialPlatformType::PlayGamesServices));
-    if (outcome.error) return Failed(call, outcome.error);
-    if (outcome.timedOut) return Failed(call, "Timeout", "no answer within the time cap");
-    if (outcome.values.empty()) return Failed(call, "NoAnswer", NoAnswerMessage);
+    if (auto failure = outcome.failure(call)) return *failure;
     const LoginResponse& answer = outcome.values.front();
     if (!answer.User()) return Failed(call, "NoUser", "the login answer named no player");
     state_->SessionId(answer.SessionId());
@@ -140,9 +175,7 @@ CallReport BotClient::Draw(int thame, bool free) {
     const std::string thameName = BundleNames::ThameName(thame);
     const auto outcome =
         await<DrawResponse>(WebAPI::Draw(thameName, free ? DrawType::FreeTen : DrawType::Ten));
-    if (outcome.error) return Failed(call, outcome.error);
-    if (outcome.timedOut) return Failed(call, "Timeout", "no answer within the time cap");
-    if (outcome.values.empty()) return Failed(call, "NoAnswer", NoAnswerMessage);
+    if (auto failure = outcome.failure(call)) return *failure;
     const DrawResponse& answer = outcome.values.front();
     if (!answer.IsSuccess()) return Failed(call, "NoResult", "the draw answer held no result");
     if (answer.User()) keepCoins(*state_, answer, *answer.User());
@@ -164,6 +197,18 @@ CallReport BotClient::Draw(int thame, bool free) {
     return report;
 }
 
+CallReport BotClient::Floor() {
+    constexpr const char* call = "floor";
+    const DrawRequest draw(BundleNames::ThameName(1), DrawType::Ten);
+    const Corvane::Runtime::Network::WebForm form = draw.Form();
+    const auto outcome = await<std::string>(ObservableWebRequest::Post(
+        GameConfig::Game_Server_Url + "/Health",
+        ObservableWebRequest::PostData(form.Fields().begin(), form.Fields().end()),
+        ObservableWebRequest::Headers(draw.Headers().begin(), draw.Headers().end())));
+    if (auto failure = outcome.failure(call)) return *failure;
+    return Succeeded(call);
+}
+
 CallReport BotClient::Bundle(const std::string& readableName) {
     constexpr const char* call = "bundle";
     const AssetBundleLoader::CacheInfo* info = nullptr;
@@ -174,9 +219,8 @@ CallReport BotClient::Bundle(const std::string& readableName) {
     }
     const auto outcome = await<AssetBundleLoader::Bundle>(
         AssetBundleLoader::StartCacheOrDownload(*info, DownloadAttempts, true));
-    if (outcome.error) return Failed(call, outcome.error);
-    if (outcome.timedOut) return Failed(call, "Timeout", "no bundle within the time cap");
-    if (outcome.values.empty() || !outcome.values.front())
+    if (auto failure = outcome.failure(call)) return *failure;
+    if (!outcome.values.front())
         return Failed(call, "NoAnswer", "the download ended without a bundle");
     const AssetBundleLoader::Bundle& bundle = outcome.values.front();
     const std::vector<std::string> names = bundle->assetNames();
@@ -219,6 +263,10 @@ bool BotClient::Run(const Command& command, const std::function<void(const CallR
             if (!step(launch) || !step(login)) return false;
             for (int i = 0; i < command.count; ++i)
                 if (!step([this] { return Draw(1, false); })) return false;
+            return true;
+        case CommandKind::Floor:
+            for (int i = 0; i < command.count; ++i)
+                if (!step([this] { return Floor(); })) return false;
             return true;
         case CommandKind::Bundles: {
             if (!step(launch)) return false;

@@ -1,7 +1,9 @@
 #pragma once
-// One headless player: the app's own engine, gv and bundle table on the real clock, and the
-// server calls of the bot's commands. Each call runs the engine until its stream ends (or the
-// time cap passes) and comes back as a CallReport.
+// One headless player: the app's own engine, gv and bundle table, and the server calls of the
+// bot's commands. Each call runs the engine until its stream ends (or the time cap passes, on
+// real time) and comes back as a CallReport. On the real clock game time runs as it does in
+// the app; on a manual clock it stands still during calls and moves only when the owner
+// advances it, so that tests can set the app's clock beside the server's.
 //
 // gv and the bundle table are unique per process, so one client lives at a time; apply the
 // settings (bot_settings.h) before making it.
@@ -27,6 +29,7 @@ class BotClient {
     static constexpr int DownloadAttempts = 3;
 
     BotClient();
+    explicit BotClient(platform::Clock& clock);  // the engine's clock; it must outlive the bot
     ~BotClient();
     BotClient(const BotClient&) = delete;
     BotClient& operator=(const BotClient&) = delete;
@@ -39,6 +42,10 @@ class BotClient {
     // One paid ten-card draw on theme `thame`, or the free one.
     CallReport Draw(int thame, bool free);
 
+    // The floor of load runs: posts the bytes of a paid draw on theme 1 to the server's health
+    // endpoint, which reads none of them.
+    CallReport Floor();
+
     // Downloads (or takes from the cache) the bundle the table lists under `readableName`,
     // opens it and loads every asset in it.
     CallReport Bundle(const std::string& readableName);
@@ -49,6 +56,8 @@ class BotClient {
 
     gv& State() const { return *state_; }
     AssetBundleTable& Table() const { return *table_; }
+    // One frame, so that what depends on game time (the coins shown) catches up with the clock.
+    void Frame() { engine_.tick(); }
 
   private:
     template <class T>
@@ -56,7 +65,9 @@ class BotClient {
     template <class T, class Stream>
     Outcome<T> await(const Stream& stream);
 
-    platform::RealClock clock_;
+    platform::RealClock ownClock_;
+    platform::Clock& clock_;
+    platform::RealClock wall_;  // the time cap and the pacing of frames during calls
     platform::Engine engine_{clock_};
     gv* state_ = nullptr;
     AssetBundleTable* table_ = nullptr;

@@ -169,12 +169,12 @@ TEST_F(BotClientTest, TheStateDirectoryKeepsThePlayerAcrossRuns) {
     EXPECT_EQ(integer(again, "coins"), integer(first, "coins") - 10);
 }
 
-TEST_F(BotClientTest, ADrawWithoutASessionFailsWithoutAnAnswer) {
+TEST_F(BotClientTest, ADrawWithoutASessionEndsInTheSessionNotice) {
     std::vector<CallReport> reports;
     EXPECT_FALSE(newClient().Run(Command{CommandKind::Draw, 1, 3, false},
                                  [&](const CallReport& r) { reports.push_back(r); }));
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(errorClass(reports[0]), "NoAnswer") << reports[0].text();
+    EXPECT_EQ(errorClass(reports[0]), "SessionTimeoutException") << reports[0].text();
 }
 
 TEST_F(BotClientTest, BundlesOpensEveryBundleOfTheTableAndTheCacheServesThemAgain) {

@@ -42,9 +42,9 @@ Command parseCommand(const std::vector<std::string>& words) {
         command.kind = CommandKind::Draw;
         command.thame = positiveNumber(operands[0], "THEME");
         if (operands.size() == 2) command.count = positiveNumber(operands[1], "COUNT");
-    } else if (name == "play") {
+    } else if (name == "play" || name == "floor") {
         expectOperands(1, 1);
-        command.kind = CommandKind::Play;
+        command.kind = name == "play" ? CommandKind::Play : CommandKind::Floor;
         command.count = positiveNumber(operands[0], "COUNT");
     } else {
         throw UsageError("unknown command: " + name);

@@ -8,12 +8,12 @@
 
 namespace Pallix::Bot {
 
-enum class CommandKind { Launch, Login, Draw, Play, Bundles };
+enum class CommandKind { Launch, Login, Draw, Play, Bundles, Floor };
 
 struct Command {
     CommandKind kind = CommandKind::Launch;
     int thame = 1;      // draw: the theme number
-    int count = 1;      // draw and play: how many draw calls
+    int count = 1;      // draw, play and floor: how many calls
     bool free = false;  // draw: the free ten-card draw instead of the paid one
 };
 
@@ -42,6 +42,6 @@ BotOptions ParseCommandLine(const std::vector<std::string>& args);
 inline constexpr const char* Usage =
     "usage: pallix-bot [--server URL] [--assets URL] [--ca-file FILE] [--resources DIR] "
     "[--state DIR] [--players K] COMMAND\n"
-    "commands: launch | login | draw THEME [COUNT] [--free] | play COUNT | bundles\n";
+    "commands: launch | login | draw THEME [COUNT] [--free] | play COUNT | bundles | floor COUNT\n";
 
 }  // namespace Pallix::Bot

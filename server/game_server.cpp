@@ -84,6 +84,7 @@ struct GameServer::Parts {
     std::atomic<bool> adminDone{false};
 
     void routeApi();
+    void routeHealth();
     void routeAssets();
     void routeAdmin();
 };
@@ -112,6 +113,16 @@ void GameServer::Parts::routeApi() {
                                 "application/json; charset=utf-8");
             });
     }
+}
+
+void GameServer::Parts::routeHealth() {
+    // Reads nothing and touches nothing: a readiness probe, and the floor a load run sets the
+    // game calls beside (the same posts, without the cipher, the rules or the database).
+    const auto healthy = [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok\n", "text/plain");
+    };
+    api->Get("/api/Health", healthy);
+    api->Post("/api/Health", healthy);
 }
 
 void GameServer::Parts::routeAssets() {
@@ -221,6 +232,7 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
             res.status = 500;
         });
     p.routeApi();
+    p.routeHealth();
     p.routeAssets();
     p.routeAdmin();
 

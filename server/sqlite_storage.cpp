@@ -127,6 +127,7 @@ void SqliteStorage::release(std::unique_ptr<SqliteConnection> connection) {
 }
 
 void SqliteStorage::migrate(SqliteConnection& c) {
+    const std::lock_guard writing(writer_);
     WriteTransaction tx(c);
     std::int64_t version = 0;
     {
@@ -148,6 +149,7 @@ void SqliteStorage::migrate(SqliteConnection& c) {
 LoginOutcome SqliteStorage::login(const LoginRequestData& r) {
     auto lease = acquire();
     SqliteConnection& c = *lease;
+    const std::lock_guard writing(writer_);
     WriteTransaction tx(c);
     LoginOutcome out;
     std::optional<PlayerRecord> found;
@@ -244,6 +246,7 @@ std::optional<DrawDecision> SqliteStorage::draw(
     const std::function<DrawDecision(const DrawState&)>& decide) {
     auto lease = acquire();
     SqliteConnection& c = *lease;
+    const std::lock_guard writing(writer_);
     WriteTransaction tx(c);
     auto found = findPlayer(c, playerId);
     if (!found) return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 // The SQLite store: one database file, WAL mode, a small pool of connections so that readers
-// run side by side while writers queue on BEGIN IMMEDIATE. The schema is created and migrated
+// run side by side while writers queue for the one write lock. The schema is created and migrated
 // on open (PRAGMA user_version).
 
 #include <condition_variable>
@@ -43,6 +43,9 @@ class SqliteStorage final : public Storage {
     std::condition_variable available_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
     std::size_t open_ = 0;
+    // Writers of this process queue here rather than in SQLite's busy handler, which backs
+    // off by sleeping (up to 100 ms a try) and would set the tail latency under load.
+    std::mutex writer_;
 };
 
 }  // namespace pallix::server
