@@ -118,9 +118,8 @@ void GameServer::Parts::routeApi() {
 void GameServer::Parts::routeHealth() {
     // Reads nothing and touches nothing: a readiness probe, and the floor a load run sets the
     // game calls beside (the same posts, without the cipher, the rules or the database).
-    const auto healthy = [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("ok\n", "text/plain");
-    };
+    // No body: the HTTP library would compress a text one at its slowest setting.
+    const auto healthy = [](const httplib::Request&, httplib::Response& res) { res.status = 204; };
     api->Get("/api/Health", healthy);
     api->Post("/api/Health", healthy);
 }
