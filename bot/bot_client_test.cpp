@@ -5,17 +5,22 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/core/game_config.h"
 #include "app/core/gv.h"
 #include "bot/bot_settings.h"
+#include "platform/engine/clock.h"
 #include "platform/engine/resources.h"
 #include "platform/json/reader.h"
 #include "platform/net/web_request.h"
+#include "server/admin_client.h"
 #include "server/game_server.h"
+#include "server/server_clock.h"
 #include "server/test_dir.h"
 #include "tools/content/content_build.h"
 
@@ -62,6 +67,7 @@ class BotClientTest : public ::testing::Test {
         options.resourcesDir = PALLIX_BOT_TEST_RESOURCES;
         options.port = 0;
         options.threads = 4;
+        options.clock = &serverClock;
         options.logSink = [](const std::string&) {};
         server = std::make_unique<GameServer>(std::move(options));
         server->start();
@@ -89,6 +95,15 @@ class BotClientTest : public ::testing::Test {
         client.emplace();
         return *client;
     }
+    BotClient& newClient(platform::Clock& clock) {
+        client.reset();
+        client.emplace(clock);
+        return *client;
+    }
+    int admin(const std::vector<std::string>& command) {
+        std::ostringstream out, err;
+        return pallix::server::runAdminCommand(serverDir.path(), command, out, err);
+    }
 
     static std::int64_t integer(const CallReport& report, std::string_view key) {
         const auto* value = report.line.find(key);
@@ -106,6 +121,7 @@ class BotClientTest : public ::testing::Test {
     }
 
     SavedSettings saved;
+    pallix::server::ManualServerClock serverClock;
     TestDir serverDir;
     TestDir stateDir;
     std::unique_ptr<GameServer> server;
@@ -175,6 +191,71 @@ TEST_F(BotClientTest, ADrawWithoutASessionEndsInTheSessionNotice) {
                                  [&](const CallReport& r) { reports.push_back(r); }));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(errorClass(reports[0]), "SessionTimeoutException") << reports[0].text();
+}
+
+TEST_F(BotClientTest, TheCoinsTheAppShowsAgreeWithTheServerAsBothClocksMove) {
+    platform::ManualClock appClock;
+    BotClient& player = newClient(appClock);
+    ASSERT_TRUE(player.Login().ok);
+    const CallReport first = player.Draw(1, false);
+    ASSERT_TRUE(first.ok) << first.text();
+    ASSERT_EQ(integer(first, "coins"), 20);
+
+    // Both clocks move on by `seconds`; the app's count must be the one expected, before and
+    // after a login brings the server's record. A draw then spends from the count the server
+    // holds, which must be that same number.
+    struct Step {
+        std::int64_t seconds;
+        int coins;
+        bool drawAfter;
+    };
+    const Step steps[] = {
+        {1, 20, false},   {298, 20, false}, {1, 21, false},
+        {450, 22, true},  {150, 13, false},  // the 150 s into the next coin survive the spending
+        {299, 13, false}, {1, 14, false},   {100'000, 30, true},  // spent at the cap
+        {299, 20, false}, {1, 21, false},
+    };
+    std::int64_t elapsed = 0;
+    for (const Step& step : steps) {
+        elapsed += step.seconds;
+        SCOPED_TRACE("at " + std::to_string(elapsed) + " s");
+        serverClock.advanceSeconds(step.seconds);
+        appClock.advanceSeconds(static_cast<double>(step.seconds));
+        player.Frame();
+        EXPECT_EQ(player.State().Coin().value(), step.coins) << "before asking";
+        const CallReport login = player.Login();
+        ASSERT_TRUE(login.ok) << login.text();
+        player.Frame();
+        EXPECT_EQ(player.State().Coin().value(), step.coins) << "after the login";
+        if (!step.drawAfter) continue;
+        const CallReport draw = player.Draw(1, false);
+        ASSERT_TRUE(draw.ok) << draw.text();
+        EXPECT_EQ(integer(draw, "coins"), step.coins - 10);
+        player.Frame();
+        EXPECT_EQ(player.State().Coin().value(), step.coins - 10) << "after the draw";
+    }
+}
+
+TEST_F(BotClientTest, AdminSwitchesReachThePlayersNextCall) {
+    BotClient& player = newClient();
+    ASSERT_TRUE(player.Login().ok);
+    struct Case {
+        std::vector<std::string> command;
+        std::string failure;  // the class the next draw fails with, "" for none
+    };
+    const Case cases[] = {
+        {{"maintenance", "on"}, "MaintenanceException"},
+        {{"maintenance", "off"}, ""},
+        {{"supported-version", "1.2.5.0"}, "VersionNotSupportedException"},
+        {{"supported-version", "1.2.4.0"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.front() + " " + c.command.back());
+        ASSERT_EQ(admin(c.command), 0);
+        const CallReport draw = player.Draw(1, false);
+        EXPECT_EQ(draw.ok, c.failure.empty()) << draw.text();
+        EXPECT_EQ(errorClass(draw), c.failure) << draw.text();
+    }
 }
 
 TEST_F(BotClientTest, BundlesOpensEveryBundleOfTheTableAndTheCacheServesThemAgain) {

@@ -34,6 +34,7 @@ TEST(CommandLineTest, ReadsOptionsAndEachCommand) {
         {{"draw", "--free", "4"}, CommandKind::Draw, 4, 1, true},
         {{"play", "7"}, CommandKind::Play, 1, 7, false},
         {{"bundles"}, CommandKind::Bundles, 1, 1, false},
+        {{"floor", "9"}, CommandKind::Floor, 1, 9, false},
     };
     for (const Case& c : cases) {
         const Command command = ParseCommandLine(c.args).command;

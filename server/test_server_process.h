@@ -1,0 +1,69 @@
+#pragma once
+// For tests: the pallix-server executable started on a data directory as an operator starts
+// it, with its certificate and port read from what it prints. Its standard error goes to
+// "stderr.txt" in the data directory.
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pallix::server {
+
+struct ServerProcess {
+    pid_t pid = -1;
+    std::string certificate;
+    int port = 0;  // 0 when the server ended before it listened
+
+    std::string apiUrl() const { return "https://127.0.0.1:" + std::to_string(port) + "/api"; }
+
+    // The exit status as waitpid reports it.
+    int wait() const {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return status;
+    }
+};
+
+inline ServerProcess launchServer(const std::filesystem::path& executable,
+                                  const std::filesystem::path& dataDir,
+                                  const std::filesystem::path& resources) {
+    std::filesystem::create_directories(dataDir);
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const std::string err = (dataDir / "stderr.txt").string();
+        if (!freopen(err.c_str(), "a", stderr)) _exit(127);
+        execl(executable.c_str(), "pallix-server", "--data", dataDir.c_str(), "--port", "0",
+              "--resources", resources.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    ServerProcess server;
+    server.pid = pid;
+    FILE* lines = fdopen(out[0], "r");
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, lines)) {
+        const std::string line(buffer);
+        if (line.rfind("certificate: ", 0) == 0)
+            server.certificate = line.substr(13, line.size() - 14);
+        if (line.rfind("listening: ", 0) == 0) {
+            server.port = std::stoi(line.substr(line.rfind(':') + 1));
+            break;
+        }
+    }
+    fclose(lines);
+    return server;
+}
+
+}  // namespace pallix::server
