@@ -1,5 +1,7 @@
 #include "server/sqlite_storage.h"
 
+#include <chrono>
+
 namespace pallix::server {
 
 class SqliteStorage::Lease {
@@ -61,6 +63,8 @@ CREATE TABLE draws(
 };
 static_assert(std::size(kMigrations) == SqliteStorage::kSchemaVersion);
 
+constexpr std::chrono::milliseconds kCheckpointInterval{25};
+
 PlayerRecord readPlayer(Query& q) {
     PlayerRecord p;
     p.id = q.integer(0);
@@ -96,8 +100,11 @@ std::vector<int> readCounts(SqliteConnection& c, std::int64_t player, const std:
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t maxConnections)
     : file_(std::move(file)), maxConnections_(maxConnections < 1 ? 1 : maxConnections) {
-    auto lease = acquire();
-    migrate(*lease);
+    {
+        auto lease = acquire();
+        migrate(*lease);
+    }
+    checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointInterval);
 }
 
 SqliteStorage::Lease SqliteStorage::acquire() {
@@ -111,7 +118,10 @@ SqliteStorage::Lease SqliteStorage::acquire() {
     ++open_;
     lock.unlock();
     try {
-        return Lease(*this, std::make_unique<SqliteConnection>(file_));
+        auto connection = std::make_unique<SqliteConnection>(file_);
+        // Left as a backstop, far above what the checkpointer lets the log reach.
+        connection->execute("PRAGMA wal_autocheckpoint=20000");
+        return Lease(*this, std::move(connection));
     } catch (...) {
         const std::lock_guard relock(mutex_);
         --open_;

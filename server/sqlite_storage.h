@@ -1,7 +1,7 @@
 #pragma once
 // The SQLite store: one database file, WAL mode, a small pool of connections so that readers
 // run side by side while writers queue for the one write lock. The schema is created and migrated
-// on open (PRAGMA user_version).
+// on open (PRAGMA user_version). A checkpointer thread keeps the log short.
 
 #include <condition_variable>
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "server/sqlite_connection.h"
 #include "server/storage.h"
+#include "server/wal_checkpointer.h"
 
 namespace pallix::server {
 
@@ -46,6 +47,7 @@ class SqliteStorage final : public Storage {
     // Writers of this process queue here rather than in SQLite's busy handler, which backs
     // off by sleeping (up to 100 ms a try) and would set the tail latency under load.
     std::mutex writer_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // last: it goes first
 };
 
 }  // namespace pallix::server
