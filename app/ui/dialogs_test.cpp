@@ -144,6 +144,26 @@ TEST_F(MessageBoxTest, AHandlerMayOpenTheNextDialogAtOnce) {
     EXPECT_EQ(calls[0].selected, Selected::No);
 }
 
+TEST_F(MessageBoxTest, OnlyTheFirstTapOfADialogCounts) {
+    box().yesNo("確認", "よろしいですか？", recorder());
+    run(0.4);
+    ASSERT_TRUE(box().Yes->click());
+    frame(0.1);
+    box().No->click();  // still visible while it closes
+    box().Yes->click();
+    run(0.6);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].selected, Selected::Yes);
+
+    // The next dialog takes its own first tap.
+    box().confirm("c", "m", recorder());
+    run(0.4);
+    box().OK->click();
+    run(0.4);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].selected, Selected::Ok);
+}
+
 TEST_F(MessageBoxTest, ADialogWithoutHandlerClosesSilently) {
     box().confirm("c", "m", nullptr);
     run(0.4);

@@ -30,6 +30,7 @@ void MessageBox::start() {
 void MessageBox::show(const std::string& caption, const std::string& message, EventHandler handler,
                       bool yesno) {
     shown_ = true;
+    closing_ = false;
     if (auto* ui = CommonUI::Instance.get()) ui->enableClickGuard(200);
     activate(true);
     SceneObjectExtensions::SetScale(gameObject(), 2, 0, 1);
@@ -53,6 +54,9 @@ void MessageBox::yesNo(const std::string& caption, const std::string& message,
 }
 
 void MessageBox::hide(Selected selected) {
+    // A second tap while closing would run the handler a second time.
+    if (closing_) return;
+    closing_ = true;
     platform::Handle<MessageBox> self(this);
     SceneObjectExtensions::ScaleTo(
         gameObject(), 2, 0, OpenCloseSeconds,

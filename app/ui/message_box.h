@@ -2,6 +2,7 @@
 // The modal message dialog: a title, a body and either one OK button or a Yes/No pair. It
 // opens by scaling from a flat wide line (2, 0) to full size over 0.3 s and closes the same
 // way backwards; the handler runs only once it has closed, so it may open the next dialog.
+// Only the first button pressed counts: taps during the closing tween are ignored.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,7 +42,8 @@ class MessageBox : public Corvane::Runtime::Utils::UniqueComponent<MessageBox> {
 
   private:
     EventHandler handler_;
-    bool shown_ = false;  // show() ran before start(): the first dialog must stay up
+    bool shown_ = false;    // show() ran before start(): the first dialog must stay up
+    bool closing_ = false;  // a button was pressed; further taps wait for the next show()
 };
 
 }  // namespace Pallix
