@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <curl/curl.h>
@@ -192,6 +193,11 @@ void WebRequest::setTimeoutSeconds(double seconds) {
     timeoutSeconds_ = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
 }
 
+void WebRequest::setMaxResponseBytes(std::uint64_t bytes) {
+    checkNotSent("setMaxResponseBytes");
+    maxResponseBytes_ = bytes;
+}
+
 void WebRequest::setCaFile(std::filesystem::path file) {
     checkNotSent("setCaFile");
     caFile_ = std::move(file);
@@ -249,6 +255,11 @@ void WebRequest::configure(Curl& c) {
         c.caFile = ca.string();
         curl_easy_setopt(h, CURLOPT_CAINFO, c.caFile.c_str());
     }
+    // A declared length over the limit ends the transfer before any body arrives.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::uint64_t>(
+                         maxResponseBytes_,
+                         static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max()))));
     if (timeoutSeconds_ > 0)
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
                          static_cast<long>(std::max(1.0, std::ceil(timeoutSeconds_ * 1000))));
@@ -296,8 +307,12 @@ void WebRequest::configure(Curl& c) {
 
 std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
-    if (request->download_) request->download_->receive(data, size * count);
-    return size * count;
+    const std::size_t n = size * count;
+    request->receivedBytes_ += n;
+    // Taking less than offered makes libcurl end the transfer.
+    if (request->receivedBytes_ > request->maxResponseBytes_) return 0;
+    if (request->download_) request->download_->receive(data, n);
+    return n;
 }
 
 std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count, void* self) {
@@ -332,6 +347,10 @@ void WebRequest::transferEnded(int curlCode) {
     curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &status);
     responseCode_ = status;
     const auto code = static_cast<CURLcode>(curlCode);
+    if (code == CURLE_FILESIZE_EXCEEDED || receivedBytes_ > maxResponseBytes_) {
+        end("Response too large: over " + std::to_string(maxResponseBytes_) + " bytes");
+        return;
+    }
     if (code != CURLE_OK) {
         std::string text = curl_easy_strerror(code);
         std::string detail = trim(curl_->errorBuffer);

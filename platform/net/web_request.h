@@ -102,6 +102,11 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     DownloadHandler* downloadHandler() const { return download_.get(); }
     // A time-out over the whole transfer, 0 for none.
     void setTimeoutSeconds(double seconds);
+    // The largest response body taken, counted after any content decoding, so that neither a
+    // huge answer nor a small compressed one that unpacks huge can exhaust memory. A larger
+    // one ends the transfer with the error "Response too large: over N bytes".
+    static constexpr std::uint64_t DefaultMaxResponseBytes = std::uint64_t{512} << 20;
+    void setMaxResponseBytes(std::uint64_t bytes);
     void setCaFile(std::filesystem::path file);  // overrides the default for this request
 
     // Starts the transfer on the current engine's transfer service. A request is sent once:
@@ -149,6 +154,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::unique_ptr<UploadHandler> upload_;
     std::unique_ptr<DownloadHandler> download_;
     double timeoutSeconds_ = 0;
+    std::uint64_t maxResponseBytes_ = DefaultMaxResponseBytes;
+    std::uint64_t receivedBytes_ = 0;
     std::optional<std::filesystem::path> caFile_;
 
     bool sent_ = false;

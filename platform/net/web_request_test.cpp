@@ -132,6 +132,38 @@ TEST_F(WebRequestTest, ErrorStatusesFailNamingTheStatus) {
     EXPECT_EQ(ok->responseCode(), 204);
 }
 
+TEST_F(WebRequestTest, AResponseOverTheLimitFailsWhetherDeclaredOrUnpacked) {
+    auto& server = serve();
+    // 100,000 bytes plain, and text the server sends compressed to a few hundred bytes that
+    // unpack to 100,000.
+    server.route("GET", "/plain", [](const ServedRequest&, ServedResponse& res) {
+        res.body = std::string(100'000, 'x');
+        res.contentType = "application/octet-stream";
+    });
+    server.route("GET", "/packed", [](const ServedRequest&, ServedResponse& res) {
+        res.body = std::string(100'000, 'x');
+        res.contentType = "text/plain";
+    });
+    server.start();
+    struct Case {
+        const char* path;
+        std::uint64_t limit;
+        const char* error;
+    };
+    for (const Case& c : {Case{"/plain", 10'000, "Response too large: over 10000 bytes"},
+                          Case{"/packed", 10'000, "Response too large: over 10000 bytes"},
+                          Case{"/plain", 100'000, ""}, Case{"/packed", 100'000, ""}}) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+        auto request = WebRequest::get(server.baseUrl() + c.path);
+        request->setMaxResponseBytes(c.limit);
+        finish(request);
+        EXPECT_EQ(request->error(), c.error);
+        if (!*c.error) {
+            EXPECT_EQ(request->downloadHandler()->text(), std::string(100'000, 'x'));
+        }
+    }
+}
+
 TEST_F(WebRequestTest, ARefusedConnectionFails) {
     int port;
     {
