@@ -4,7 +4,7 @@
 
 #include "platform/net/asset_bundle_layout.h"
 #include "platform/net/crc32.h"
-#include "platform/net/image_decoding.h"
+#include "platform/render/image_codec.h"
 
 namespace platform::net {
 
@@ -26,8 +26,11 @@ std::shared_ptr<const render::Image> Asset::image() const {
     if (!decoded_) {
         decoded_ = true;
         if (kind_ == AssetKind::Image) {
-            if (auto picture = decodeImage(bytes()))
-                image_ = std::make_shared<const render::Image>(std::move(*picture));
+            // A picture that does not decode is no picture; the asset's bytes stay readable.
+            try {
+                image_ = std::make_shared<const render::Image>(render::decodeImage(bytes()));
+            } catch (const render::ImageError&) {
+            }
         }
     }
     return image_;

@@ -64,6 +64,19 @@ TEST(AssetBundle, RoundTripsNamedAssetsWithTheirKinds) {
     EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
 }
 
+TEST(AssetBundle, AnImageThatDoesNotDecodeIsNoPictureButKeepsItsBytes) {
+    const auto bundle = AssetBundle::open(AssetBundleWriter()
+                                              .add("Torn", AssetKind::Image,
+                                                   std::string_view("\x89PNG but no more"))
+                                              .finish())
+                            .bundle;
+    ASSERT_TRUE(bundle);
+    const auto torn = bundle->loadAsset("Torn");
+    ASSERT_TRUE(torn);
+    EXPECT_EQ(torn->image(), nullptr);
+    EXPECT_EQ(torn->text(), "\x89PNG but no more");
+}
+
 TEST(AssetBundle, AssetsOutliveTheUnloadOfTheirBundle) {
     auto bundle = AssetBundle::open(sampleBundle()).bundle;
     auto notes = bundle->loadAsset("Notes");
