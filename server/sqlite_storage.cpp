@@ -99,11 +99,12 @@ std::vector<int> readCounts(SqliteConnection& c, std::int64_t player, const std:
 }  // namespace
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t maxConnections)
-    : file_(std::move(file)), maxConnections_(maxConnections < 1 ? 1 : maxConnections) {
-    {
-        auto lease = acquire();
-        migrate(*lease);
-    }
+    : file_(std::move(file)),
+      maxConnections_(maxConnections < 1 ? 1 : maxConnections),
+      writerConnection_(std::make_unique<SqliteConnection>(file_)) {
+    // Left as a backstop, far above what the checkpointer lets the log reach.
+    writerConnection_->execute("PRAGMA wal_autocheckpoint=20000");
+    migrate(*writerConnection_);
     checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointInterval);
 }
 
@@ -118,10 +119,7 @@ SqliteStorage::Lease SqliteStorage::acquire() {
     ++open_;
     lock.unlock();
     try {
-        auto connection = std::make_unique<SqliteConnection>(file_);
-        // Left as a backstop, far above what the checkpointer lets the log reach.
-        connection->execute("PRAGMA wal_autocheckpoint=20000");
-        return Lease(*this, std::move(connection));
+        return Lease(*this, std::make_unique<SqliteConnection>(file_));
     } catch (...) {
         const std::lock_guard relock(mutex_);
         --open_;
@@ -157,9 +155,8 @@ void SqliteStorage::migrate(SqliteConnection& c) {
 }
 
 LoginOutcome SqliteStorage::login(const LoginRequestData& r) {
-    auto lease = acquire();
-    SqliteConnection& c = *lease;
     const std::lock_guard writing(writer_);
+    SqliteConnection& c = *writerConnection_;
     WriteTransaction tx(c);
     LoginOutcome out;
     std::optional<PlayerRecord> found;
@@ -254,9 +251,8 @@ std::vector<ThameCollection> SqliteStorage::collection(std::int64_t playerId,
 std::optional<DrawDecision> SqliteStorage::draw(
     std::int64_t playerId, const std::string& thameId, int cardCount,
     const std::function<DrawDecision(const DrawState&)>& decide) {
-    auto lease = acquire();
-    SqliteConnection& c = *lease;
     const std::lock_guard writing(writer_);
+    SqliteConnection& c = *writerConnection_;
     WriteTransaction tx(c);
     auto found = findPlayer(c, playerId);
     if (!found) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
-// The SQLite store: one database file, WAL mode, a small pool of connections so that readers
-// run side by side while writers queue for the one write lock. The schema is created and migrated
+// The SQLite store: one database file in WAL mode. Writes go through one connection behind
+// one lock (its page cache stays warm, and no writer sleeps in SQLite's busy handler); reads
+// take connections from a small pool and run beside them. The schema is created and migrated
 // on open (PRAGMA user_version). A checkpointer thread keeps the log short.
 
 #include <condition_variable>
@@ -47,7 +48,8 @@ class SqliteStorage final : public Storage {
     // Writers of this process queue here rather than in SQLite's busy handler, which backs
     // off by sleeping (up to 100 ms a try) and would set the tail latency under load.
     std::mutex writer_;
-    std::unique_ptr<WalCheckpointer> checkpointer_;  // last: it goes first
+    std::unique_ptr<SqliteConnection> writerConnection_;  // only under writer_
+    std::unique_ptr<WalCheckpointer> checkpointer_;       // last: it goes first
 };
 
 }  // namespace pallix::server
