@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/json/writer.h"
 #include "platform/prefs/child_process.h"
 #include "platform/prefs/preference_store.h"
 #include "toolkit/extensions/errors.h"
+#include "toolkit/testing/fresh_preferences.h"
 
 namespace Corvane::Runtime {
 namespace {
@@ -18,34 +20,16 @@ namespace fs = std::filesystem;
 using platform::json::Object;
 using platform::prefs::PreferenceStore;
 
-// A data directory of its own for each test, and empty caches on both sides of it.
 class PreferencesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "preferences-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        if (const char* old = std::getenv("PALLIX_DATA_DIR")) previous_ = old;
-        ::setenv("PALLIX_DATA_DIR", dir_.c_str(), 1);
-        Preferences::Clear();
-        writesBefore_ = store().writeCount();
-    }
-    void TearDown() override {
-        Preferences::Clear();
-        if (previous_)
-            ::setenv("PALLIX_DATA_DIR", previous_->c_str(), 1);
-        else
-            ::unsetenv("PALLIX_DATA_DIR");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { writesBefore_ = store().writeCount(); }
     static PreferenceStore& store() { return PreferenceStore::shared(); }
     // Files written by the store during this test.
     std::uint64_t writes() const { return store().writeCount() - writesBefore_; }
 
-    fs::path dir_;
+    testing::FreshPreferences fresh;
+    const fs::path dir_ = fresh.dataDir();
     std::uint64_t writesBefore_ = 0;
-    std::optional<std::string> previous_;
 };
 
 TEST_F(PreferencesTest, ADefaultIsCachedButIsNoStoredKey) {
@@ -188,7 +172,7 @@ TEST_F(PreferencesTest, ValuesSurviveARestart) {
                   "PreferencesRestart.ChildWrites",
                   {{"PALLIX_DATA_DIR", restartDir.string()}, {"PALLIX_PREFS_TEST_CHILD", "1"}}),
               0);
-    ::setenv("PALLIX_DATA_DIR", restartDir.c_str(), 1);
+    platform::testing::ScopedUserDir restarted{platform::testing::UserDir::Data, restartDir};
     Preferences::Clear();
     EXPECT_EQ(Preferences::GetString("SessionId", ""), "ab\"c\nd");
     EXPECT_TRUE(Preferences::GetBool("IsApplovedLoginToSocialPlatform", false));

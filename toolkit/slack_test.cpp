@@ -1,6 +1,5 @@
 #include "toolkit/slack.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/net/test_server.h"
-#include "platform/net/web_request.h"
+#include "platform/rx/testing/stream_on_engine.h"
 #include "toolkit/network/web_request_stream.h"
 
 namespace Corvane::Runtime {
@@ -17,18 +16,12 @@ namespace {
 
 using platform::net::testing::ServedRequest;
 using platform::net::testing::ServedResponse;
-using platform::net::testing::TempDir;
-using platform::net::testing::TestServer;
-using platform::net::testing::TlsFiles;
 
 class SlackTest : public ::testing::Test {
   protected:
-    TempDir dir;
-    TlsFiles tls = TlsFiles::make(dir.path());
-    TestServer server{tls};
+    platform::net::testing::TrustedHttpsServer server;  // outlives the engine
     platform::RealClock clock;
     platform::Engine engine{clock};
-    std::filesystem::path savedCa = platform::net::WebRequest::defaultCaFile();
 
     void SetUp() override {
         server.route("POST", "/api/chat.postMessage",
@@ -39,29 +32,13 @@ class SlackTest : public ::testing::Test {
                                         : R"({"ok":false,"error":"invalid_auth"})";
                      });
         server.start();
-        platform::net::WebRequest::setDefaultCaFile(tls.certificateFile);
         Slack::BaseUrl = server.baseUrl() + "/api/";
     }
-    void TearDown() override {
-        Slack::BaseUrl = Slack::kPublicBaseUrl;
-        platform::net::WebRequest::setDefaultCaFile(savedCa);
-    }
+    void TearDown() override { Slack::BaseUrl = Slack::kPublicBaseUrl; }
 
-    struct Outcome {
-        std::vector<std::string> values;
-        std::exception_ptr error;
-        bool completed = false;
-    };
-    Outcome run(const platform::rx::Observable<std::string>& stream) {
-        auto got = std::make_shared<Outcome>();
-        stream.subscribe([got](const std::string& v) { got->values.push_back(v); },
-                         [got](std::exception_ptr e) { got->error = e; },
-                         [got] { got->completed = true; });
-        for (int i = 0; i < 20000 && !got->error && !got->completed; ++i) {
-            engine.tick();
-            clock.sleepFor(std::chrono::microseconds(200));
-        }
-        return *got;
+    platform::rx::testing::Received<std::string> run(
+        const platform::rx::Observable<std::string>& stream) {
+        return *platform::rx::testing::receiveToEnd(engine, stream);
     }
 };
 

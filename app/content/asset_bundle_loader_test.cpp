@@ -1,7 +1,6 @@
 #include "app/content/asset_bundle_loader.h"
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,16 +9,17 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "app/content/web_request_error_exception.h"
 #include "app/core/game_config.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/net/asset_bundle_writer.h"
 #include "platform/net/bundle_cache.h"
 #include "platform/net/test_server.h"
+#include "platform/rx/testing/stream_on_engine.h"
 
 namespace Pallix {
 namespace {
@@ -28,6 +28,7 @@ using platform::net::Hash128;
 using platform::net::testing::ServedRequest;
 using platform::net::testing::ServedResponse;
 using platform::net::testing::TestServer;
+using platform::rx::testing::Received;
 using Bundle = AssetBundleLoader::Bundle;
 
 constexpr const char* kDir =
@@ -54,17 +55,9 @@ Hash128 hash(char digit) {
     return *Hash128::parse(std::string(32, digit));
 }
 
-template <class T>
-struct Received {
-    std::vector<T> values;
-    std::exception_ptr error;
-    bool completed = false;
-    bool ended() const { return error || completed; }
-};
-
 class AssetBundleLoaderTest : public ::testing::Test {
   protected:
-    platform::net::testing::TempDir dir;
+    platform::testing::ScopedUserDir cacheDir{platform::testing::UserDir::Cache};
     TestServer server;  // outlives the engine, whose kept connections would hold up its stop
     platform::RealClock clock;
     platform::Engine engine{clock};
@@ -72,7 +65,6 @@ class AssetBundleLoaderTest : public ::testing::Test {
     std::atomic<int> failuresLeft{0};
 
     void SetUp() override {
-        ::setenv("PALLIX_CACHE_DIR", dir.path().c_str(), 1);
         for (const char* name : {kHeader, kThame01, kThame02}) {
             server.route("GET", path(name),
                          [this, name](const ServedRequest&, ServedResponse& res) {
@@ -89,10 +81,7 @@ class AssetBundleLoaderTest : public ::testing::Test {
         server.start();
         GameConfig::Asset_Server_Url = server.baseUrl() + "/";
     }
-    void TearDown() override {
-        GameConfig::Asset_Server_Url = savedBase;
-        ::unsetenv("PALLIX_CACHE_DIR");
-    }
+    void TearDown() override { GameConfig::Asset_Server_Url = savedBase; }
 
     static std::string path(const std::string& name) {
         return std::string("/") + kDir + "/" + lower(name) + ".asset";
@@ -101,16 +90,7 @@ class AssetBundleLoaderTest : public ::testing::Test {
 
     template <class T>
     std::shared_ptr<Received<T>> finish(const platform::rx::Observable<T>& stream) {
-        auto got = std::make_shared<Received<T>>();
-        stream.subscribe([got](const T& v) { got->values.push_back(v); },
-                         [got](std::exception_ptr e) { got->error = e; },
-                         [got] { got->completed = true; });
-        for (int i = 0; i < 20000 && !got->ended(); ++i) {
-            engine.tick();
-            clock.sleepFor(std::chrono::microseconds(200));
-        }
-        EXPECT_TRUE(got->ended());
-        return got;
+        return platform::rx::testing::receiveToEnd(engine, stream);
     }
     static std::string marker(const Bundle& bundle) {
         auto asset = bundle ? bundle->loadAsset("Banner") : nullptr;
@@ -151,8 +131,8 @@ TEST_F(AssetBundleLoaderTest, UnknownStorageNamesAreRefusedBeforeAnyAddressOrFil
         EXPECT_TRUE(log.lines().empty()) << name;  // not even the address line
     }
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "AssetBundles") &&
-                 !std::filesystem::is_empty(dir.path() / "AssetBundles"));
+    EXPECT_FALSE(std::filesystem::exists(cacheDir.path() / "AssetBundles") &&
+                 !std::filesystem::is_empty(cacheDir.path() / "AssetBundles"));
 }
 
 TEST_F(AssetBundleLoaderTest, NothingIsSentBeforeSubscription) {

@@ -1,10 +1,7 @@
 #include "app/content/asset_bundle_table.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +13,8 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/testing/pump.h"
+#include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/net/test_server.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/network/test_shared_cipher.h"
@@ -76,22 +75,13 @@ class LaunchServer {
 class AssetBundleTableTest : public LaunchServer, public ::testing::Test {
   protected:
     AssetBundleTableTest() {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("pallix-table-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dataDir);
-        ::setenv("PALLIX_DATA_DIR", dataDir.c_str(), 1);
         savedUrl = GameConfig::Game_Server_Url;
         GameConfig::Game_Server_Url = server.baseUrl() + "/api";
         state = &engine.createObject("gv").addComponent<gv>();
         table = &engine.createObject("AssetBundleTable").addComponent<AssetBundleTable>();
         engine.tick();
     }
-    ~AssetBundleTableTest() override {
-        GameConfig::Game_Server_Url = savedUrl;
-        ::unsetenv("PALLIX_DATA_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
+    ~AssetBundleTableTest() override { GameConfig::Game_Server_Url = savedUrl; }
 
     static std::vector<std::string> readable(const std::vector<AssetBundleTable::CacheInfo>& list) {
         std::vector<std::string> names;
@@ -112,16 +102,14 @@ class AssetBundleTableTest : public LaunchServer, public ::testing::Test {
                 bannersAtValue = readable(table->BannerList());
             },
             [this](std::exception_ptr e) { error = e; }, [this] { completed = true; });
-        for (int i = 0; i < 200000 && !error && !completed; ++i)
-            engine.tick();
-        ASSERT_TRUE(error || completed);
+        ASSERT_TRUE(platform::testing::pumpUntil(engine, [this] { return error || completed; }));
     }
 
     Corvane::Runtime::Network::testing::SharedCipher cipher{
         Corvane::Runtime::Network::testing::kAesSettings};
+    platform::testing::ScopedUserDir dataDir{platform::testing::UserDir::Data};
     platform::ManualClock clock;
     platform::Engine engine{clock};
-    std::filesystem::path dataDir;
     std::string savedUrl;
     gv* state = nullptr;
     AssetBundleTable* table = nullptr;

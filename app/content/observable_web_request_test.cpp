@@ -1,18 +1,20 @@
 #include "app/content/observable_web_request.h"
 
-#include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/pump.h"
+#include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/net/asset_bundle_writer.h"
 #include "platform/net/test_server.h"
+#include "platform/rx/testing/stream_on_engine.h"
 
 namespace Pallix {
 namespace {
@@ -20,26 +22,18 @@ namespace {
 using platform::net::testing::ServedRequest;
 using platform::net::testing::ServedResponse;
 using platform::net::testing::TestServer;
-
-// What one subscription received.
-template <class T>
-struct Received {
-    std::vector<T> values;
-    std::exception_ptr error;
-    bool completed = false;
-    bool ended() const { return error || completed; }
-};
+using platform::rx::testing::receive;
+using platform::rx::testing::Received;
 
 class ObservableWebRequestTest : public ::testing::Test {
   protected:
-    platform::net::testing::TempDir dir;
+    platform::testing::ScopedUserDir cacheDir{platform::testing::UserDir::Cache};
     TestServer server;  // outlives the engine, whose kept connections would hold up its stop
     platform::RealClock clock;
     platform::Engine engine{clock};
     std::string bundle;
 
     void SetUp() override {
-        ::setenv("PALLIX_CACHE_DIR", dir.path().c_str(), 1);
         auto bytes = platform::net::AssetBundleWriter()
                          .add("Banner", platform::net::AssetKind::Data, std::string_view("b"))
                          .finish();
@@ -62,32 +56,16 @@ class ObservableWebRequestTest : public ::testing::Test {
         server.holdRoute("/hold");
         server.start();
     }
-    void TearDown() override { ::unsetenv("PALLIX_CACHE_DIR"); }
 
     std::string url(const std::string& path) const { return server.baseUrl() + path; }
 
-    template <class T>
-    std::shared_ptr<Received<T>> subscribe(const platform::rx::Observable<T>& stream,
-                                           platform::rx::Disposable* keep = nullptr) {
-        auto got = std::make_shared<Received<T>>();
-        auto d = stream.subscribe([got](const T& v) { got->values.push_back(v); },
-                                  [got](std::exception_ptr e) { got->error = e; },
-                                  [got] { got->completed = true; });
-        if (keep) *keep = d;
-        return got;
-    }
-    void runUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            engine.tick();
-            clock.sleepFor(std::chrono::microseconds(200));
-        }
+    template <class P>
+    void runUntil(P done) {
+        platform::testing::pumpUntil(engine, done);
     }
     template <class T>
     std::shared_ptr<Received<T>> finish(const platform::rx::Observable<T>& stream) {
-        auto got = subscribe(stream);
-        runUntil([&] { return got->ended(); });
-        EXPECT_TRUE(got->ended());
-        return got;
+        return platform::rx::testing::receiveToEnd(engine, stream);
     }
     template <class T>
     static WebRequestErrorException failure(const Received<T>& got) {
@@ -204,15 +182,12 @@ TEST_F(ObservableWebRequestTest, BundlesComeFromTheCacheOnceDownloaded) {
 
 TEST_F(ObservableWebRequestTest, DisposingBeforeTheEndDeliversNothing) {
     platform::rx::Disposable subscription;
-    auto got = subscribe(ObservableWebRequest::Get(url("/hold"), {}, [](float) {}), &subscription);
+    auto got = receive(ObservableWebRequest::Get(url("/hold"), {}, [](float) {}), &subscription);
     runUntil([&] { return server.heldCount() == 1; });
     ASSERT_EQ(server.heldCount(), 1);
     subscription.dispose();
     server.release();
-    for (int i = 0; i < 100; ++i) {
-        engine.tick();
-        clock.sleepFor(std::chrono::microseconds(200));
-    }
+    platform::testing::pumpFrames(engine, 100);
     EXPECT_TRUE(got->values.empty());
     EXPECT_FALSE(got->error);
     EXPECT_FALSE(got->completed);

@@ -1,10 +1,7 @@
 #include "app/core/gv.h"
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "platform/rx/debug.h"
 #include "platform/rx/test_support.h"
 #include "toolkit/preferences.h"
+#include "toolkit/testing/fresh_preferences.h"
 
 namespace Pallix {
 namespace {
@@ -25,28 +23,6 @@ using platform::json::Ticks;
 Ticks seconds(double s) {
     return Ticks{static_cast<std::int64_t>(s * DateTime::kTicksPerSecond)};
 }
-
-// A fresh install: an empty data directory of its own.
-class TempDataDir {
-  public:
-    TempDataDir() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pallix-gv-" + std::to_string(std::random_device{}()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        ::setenv("PALLIX_DATA_DIR", dir_.c_str(), 1);
-        Corvane::Runtime::Preferences::Clear();
-    }
-    ~TempDataDir() {
-        Corvane::Runtime::Preferences::Clear();
-        ::unsetenv("PALLIX_DATA_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-  private:
-    std::filesystem::path dir_;
-};
 
 class GvTest : public ::testing::Test {
   protected:
@@ -68,7 +44,7 @@ class GvTest : public ::testing::Test {
         state.SetCoinInfoFromServer(serverNow - sinceUpdate, coin, maxCoin);
     }
 
-    TempDataDir dataDir;
+    Corvane::Runtime::testing::FreshPreferences preferences;  // a fresh install
     std::deque<platform::rx::testing::Recorder<int>> recorders;
     platform::ManualClock clock;
     platform::Engine engine{clock};

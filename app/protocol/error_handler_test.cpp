@@ -1,10 +1,7 @@
 #include "app/protocol/error_handler.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "app/ui/ui_test_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
+#include "platform/engine/testing/scoped_user_dir.h"
 
 namespace Pallix {
 namespace {
@@ -26,10 +24,6 @@ using Corvane::ErrorCode;
 class ErrorPresentationTest : public testing::SharedUiTest {
   protected:
     ErrorPresentationTest() {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("pallix-errors-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dataDir);
-        ::setenv("PALLIX_DATA_DIR", dataDir.c_str(), 1);
         for (const char* name : {"Startup", "MainMenu", "ThameMenu"})
             engine.scenes().registerScene(name,
                                           [name](platform::Engine& e) { e.createObject(name); });
@@ -39,12 +33,7 @@ class ErrorPresentationTest : public testing::SharedUiTest {
             [this](std::string_view url) { opened.emplace_back(url); });
         frame();
     }
-    ~ErrorPresentationTest() override {
-        platform::Application::setUrlOpener(nullptr);
-        ::unsetenv("PALLIX_DATA_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
+    ~ErrorPresentationTest() override { platform::Application::setUrlOpener(nullptr); }
     bool dialogUp() { return box().gameObject().activeSelf(); }
     void pressOk() {
         run(0.4);
@@ -60,7 +49,7 @@ class ErrorPresentationTest : public testing::SharedUiTest {
         return engine.scenes().activeSceneName();
     }
 
-    std::filesystem::path dataDir;
+    platform::testing::ScopedUserDir dataDir{platform::testing::UserDir::Data};
     gv* state = nullptr;
     ErrorHandler* handler = nullptr;
     std::vector<std::string> opened;

@@ -1,8 +1,5 @@
 #include "app/protocol/login_response.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -12,7 +9,7 @@
 #include "platform/engine/engine.h"
 #include "toolkit/corvane_exception.h"
 #include "toolkit/extensions/errors.h"
-#include "toolkit/preferences.h"
+#include "toolkit/testing/fresh_preferences.h"
 
 namespace Pallix {
 namespace {
@@ -23,27 +20,6 @@ using Corvane::Extensions::KeyNotFoundException;
 constexpr const char* kThame01 = "74C8C73B74005CB2BB1D2F78304F565D";
 constexpr const char* kThame02 = "BD5D8D026EB38783FC84B0BC8CEC29FD";
 constexpr const char* kThame03 = "0298ACC87FE21164821A5EC8A2440942";
-
-// gv keeps its session in the preference store: give it an empty data directory.
-class TempDataDir {
-  public:
-    TempDataDir() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pallix-login-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir_);
-        ::setenv("PALLIX_DATA_DIR", dir_.c_str(), 1);
-        Corvane::Runtime::Preferences::Clear();
-    }
-    ~TempDataDir() {
-        Corvane::Runtime::Preferences::Clear();
-        ::unsetenv("PALLIX_DATA_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-  private:
-    std::filesystem::path dir_;
-};
 
 std::string card(const char* thame, const std::string& counts, int drawCount) {
     return std::string(R"({"ThameId": ")") + thame + R"(", "UserCardInfo": [)" + counts +
@@ -78,7 +54,8 @@ class LoginAnswer : public ::testing::Test {
         return state.GetCurrentThameDrawCount();
     }
 
-    TempDataDir dataDir;
+    // gv keeps its session in the preference store.
+    Corvane::Runtime::testing::FreshPreferences preferences;
     platform::ManualClock clock;
     platform::Engine engine{clock};
     gv& state = engine.createObject("gv").addComponent<gv>();

@@ -1,10 +1,8 @@
 #include "app/protocol/web_api.h"
 
 #include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,7 +14,10 @@
 #include "app/core/gv.h"
 #include "app/ui/ui_test_fixture.h"
 #include "platform/engine/application.h"
+#include "platform/engine/testing/pump.h"
+#include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/net/test_server.h"
+#include "platform/rx/testing/stream_on_engine.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/network/test_shared_cipher.h"
 
@@ -26,6 +27,7 @@ namespace {
 using platform::net::testing::ServedRequest;
 using platform::net::testing::ServedResponse;
 using platform::net::testing::TestServer;
+using platform::rx::testing::Received;
 
 std::string answer(int resultCode, const std::string& result) {
     return R"({"Param": {"Version": "1.2.4.0", "Supported": "1.2.0.0", "ResultCode": )" +
@@ -89,21 +91,9 @@ class GameServer {
     int held = 0;
 };
 
-template <class T>
-struct Received {
-    std::vector<T> values;
-    std::exception_ptr error;
-    bool completed = false;
-    bool ended() const { return error || completed; }
-};
-
 class WebApiTest : public GameServer, public testing::SharedUiTest {
   protected:
     WebApiTest() {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("pallix-webapi-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dataDir);
-        ::setenv("PALLIX_DATA_DIR", dataDir.c_str(), 1);
         savedUrl = GameConfig::Game_Server_Url;
         GameConfig::Game_Server_Url = server.baseUrl() + "/api";
         for (const char* name : {"Startup", "MainMenu", "ThameMenu"})
@@ -118,25 +108,16 @@ class WebApiTest : public GameServer, public testing::SharedUiTest {
         release();
         platform::Application::setUrlOpener(nullptr);
         GameConfig::Game_Server_Url = savedUrl;
-        ::unsetenv("PALLIX_DATA_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
     template <class T>
     std::shared_ptr<Received<T>> subscribe(const platform::rx::Observable<T>& stream) {
-        auto got = std::make_shared<Received<T>>();
-        subscriptions.push_back(stream.subscribe([got](const T& v) { got->values.push_back(v); },
-                                                 [got](std::exception_ptr e) { got->error = e; },
-                                                 [got] { got->completed = true; }));
-        return got;
+        return platform::rx::testing::receive(stream, &subscriptions.emplace_back());
     }
     // Frames without game time passing, while the transfer runs on real time.
     template <class P>
     bool pumpUntil(P done) {
-        for (int i = 0; i < 200000 && !done(); ++i)
-            engine.tick();
-        return done();
+        return platform::testing::pumpUntil(engine, done);
     }
     template <class T>
     bool pumpUntilEnded(const std::shared_ptr<Received<T>>& got) {
@@ -151,7 +132,7 @@ class WebApiTest : public GameServer, public testing::SharedUiTest {
 
     Corvane::Runtime::Network::testing::SharedCipher cipher{
         Corvane::Runtime::Network::testing::kAesSettings};
-    std::filesystem::path dataDir;
+    platform::testing::ScopedUserDir dataDir{platform::testing::UserDir::Data};
     std::string savedUrl;
     gv* state = nullptr;
     std::vector<platform::rx::Disposable> subscriptions;

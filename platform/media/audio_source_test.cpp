@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/media/audio_output.h"
 #include "platform/media/audio_track.h"
 #include "platform/media/test_movies.h"
@@ -61,7 +62,7 @@ TEST_F(AudioSourceTest, SilentSinkPlaysForTheClipLength) {
 }
 
 TEST_F(AudioSourceTest, MovieSoundLastsAsLongAsItsClip) {
-    testing::TempDir dir;
+    platform::testing::TempDir dir;
     const auto clip =
         loadAudioTrack(testing::makeColourMovie(dir.path(), "tone.mp4"), AudioOutput::kFrequency);
     ASSERT_TRUE(clip);

@@ -1,23 +1,10 @@
 #include "platform/media/test_movies.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 namespace platform::media::testing {
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pallix-media-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 std::filesystem::path makeColourMovie(const std::filesystem::path& dir, const std::string& name,
                                       bool withSound, bool faststart) {

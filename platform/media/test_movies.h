@@ -1,5 +1,6 @@
 #pragma once
-// Tiny movies for the tests, made with the ffmpeg command-line tool in a temporary directory.
+// Tiny movies for the tests, made with the ffmpeg command-line tool in a directory of the
+// test's (a platform::testing::TempDir).
 
 #include <filesystem>
 #include <string>
@@ -7,18 +8,6 @@
 #include "platform/render/image.h"
 
 namespace platform::media::testing {
-
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // 64 x 48 at 10 frames a second for 1.5 s: red for 0.5 s, then lime, then blue, with a
 // 440 Hz tone unless `withSound` is false. `faststart` puts the index before the pictures.

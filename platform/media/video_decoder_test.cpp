@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/media/audio_track.h"
 #include "platform/media/media_error.h"
 #include "platform/media/test_movies.h"
@@ -16,7 +17,7 @@ using testing::centreColour;
 
 class VideoDecoderTest : public ::testing::Test {
   protected:
-    testing::TempDir dir;
+    platform::testing::TempDir dir;
 };
 
 TEST_F(VideoDecoderTest, ReadsEveryFrameAtItsTimeAndRewinds) {

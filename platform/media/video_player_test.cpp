@@ -9,6 +9,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/media/media_service.h"
 #include "platform/media/test_movies.h"
 
@@ -40,7 +41,7 @@ class VideoPlayerTest : public ::testing::Test {
         return player.texture() ? centreColour(*player.texture()) : "nothing";
     }
 
-    testing::TempDir dir;
+    platform::testing::TempDir dir;
     ManualClock clock;
     Engine engine{clock};
     GameObject& object = engine.createObject("Movie");

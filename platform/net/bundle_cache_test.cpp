@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/net/test_server.h"
+#include "platform/engine/testing/temp_dir.h"
 
 namespace platform::net {
 namespace {
@@ -49,7 +49,7 @@ TEST(BundleCache, TakesItsNameFromTheAddressAndRefusesAnythingElse) {
 
 class BundleCacheFiles : public ::testing::Test {
   protected:
-    testing::TempDir dir;
+    platform::testing::TempDir dir;
     BundleCache cache{dir.path() / "AssetBundles"};
     const std::vector<std::uint8_t> bytes{1, 2, 3, 0, 255};
 

@@ -5,26 +5,25 @@
 #include <thread>
 
 #include <httplib.h>
-#include <stdlib.h>
+
+#include "platform/net/web_request.h"
 
 namespace platform::net::testing {
-
-TempDir::TempDir() {
-    auto pattern = (std::filesystem::temp_directory_path() / "pallix-net-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 TlsFiles TlsFiles::make(const std::filesystem::path& dir, const std::string& stem,
                         const crypto::CertificateSubject& subject) {
     TlsFiles files{dir / (stem + "-cert.pem"), dir / (stem + "-key.pem")};
     crypto::SelfSignedCertificate::make(subject).writeFiles(files.certificateFile, files.keyFile);
     return files;
+}
+
+ScopedDefaultCaFile::ScopedDefaultCaFile(const std::filesystem::path& file)
+    : previous_(WebRequest::defaultCaFile()) {
+    WebRequest::setDefaultCaFile(file);
+}
+
+ScopedDefaultCaFile::~ScopedDefaultCaFile() {
+    WebRequest::setDefaultCaFile(previous_);
 }
 
 struct TestServer::Impl {

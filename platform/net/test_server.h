@@ -1,7 +1,8 @@
 #pragma once
 // Test support: a real HTTP or HTTPS server on 127.0.0.1 (cpp-httplib underneath, kept out of
-// this header) that records what it was asked, and temporary directories with a self-signed
-// certificate for it. Handlers run on the server's threads.
+// this header) that records what it was asked, self-signed certificates for it, and the
+// default trust in such a certificate for the length of a test. Handlers run on the server's
+// threads.
 
 #include <condition_variable>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/crypto/self_signed_certificate.h"
+#include "platform/engine/testing/temp_dir.h"
 
 namespace platform::net::testing {
 
@@ -36,18 +38,8 @@ struct ServedResponse {
 
 using Handler = std::function<void(const ServedRequest&, ServedResponse&)>;
 
-// A directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+// The old name of the one temporary directory for tests, still used by the benchmarks.
+using TempDir = platform::testing::TempDir;
 
 struct TlsFiles {
     std::filesystem::path certificateFile;
@@ -55,6 +47,19 @@ struct TlsFiles {
     // Writes a new certificate for `subject` into `dir`.
     static TlsFiles make(const std::filesystem::path& dir, const std::string& stem = "server",
                          const crypto::CertificateSubject& subject = {});
+};
+
+// Makes `file` the CA file that web requests trust by default while the guard lives, then puts
+// the previous one back, so that a test's certificate is trusted by no later test.
+class ScopedDefaultCaFile {
+  public:
+    explicit ScopedDefaultCaFile(const std::filesystem::path& file);
+    ~ScopedDefaultCaFile();
+    ScopedDefaultCaFile(const ScopedDefaultCaFile&) = delete;
+    ScopedDefaultCaFile& operator=(const ScopedDefaultCaFile&) = delete;
+
+  private:
+    std::filesystem::path previous_;
 };
 
 // A server waits for its clients' kept-alive connections to close (up to seconds) when it
@@ -94,6 +99,28 @@ class TestServer {
     bool releasing_ = false;
     int held_ = 0;
     std::vector<ServedRequest> requests_;
+};
+
+namespace detail {
+// A certificate in a directory of its own; a base of TrustedHttpsServer, so that it is there
+// before the server that reads it and stays until that server has stopped.
+struct OwnCertificate {
+    explicit OwnCertificate(const crypto::CertificateSubject& subject)
+        : tls(TlsFiles::make(dir.path(), "server", subject)) {}
+    platform::testing::TempDir dir;
+    TlsFiles tls;
+};
+}  // namespace detail
+
+// An HTTPS TestServer on a fresh certificate for `subject`, which web requests trust by
+// default for as long as the server lives.
+class TrustedHttpsServer : private detail::OwnCertificate, public TestServer {
+  public:
+    explicit TrustedHttpsServer(const crypto::CertificateSubject& subject = {})
+        : OwnCertificate(subject), TestServer(tls), trusted_(tls.certificateFile) {}
+
+  private:
+    ScopedDefaultCaFile trusted_;
 };
 
 }  // namespace platform::net::testing

@@ -1,16 +1,17 @@
 #include "platform/net/web_request.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/pump.h"
+#include "platform/engine/testing/scoped_user_dir.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/net/asset_bundle_writer.h"
 #include "platform/net/bundle_cache.h"
 #include "platform/net/test_server.h"
@@ -26,7 +27,7 @@ using testing::TestServer;
 // whose kept-alive connections would otherwise hold up their stop.
 class WebRequestTest : public ::testing::Test {
   protected:
-    testing::TempDir dir;
+    platform::testing::TempDir dir;
     std::optional<TestServer> servers[2];
     RealClock clock;
     Engine engine{clock};
@@ -35,15 +36,9 @@ class WebRequestTest : public ::testing::Test {
         return servers[which].emplace(std::move(tls));
     }
 
-    void runUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            engine.tick();
-            clock.sleepFor(std::chrono::microseconds(200));
-        }
-    }
     void finish(const std::shared_ptr<WebRequest>& request) {
         auto operation = request->send();
-        runUntil([&] { return operation->isDone(); });
+        platform::testing::pumpUntil(engine, [&] { return operation->isDone(); });
         ASSERT_TRUE(request->isDone());
         EXPECT_EQ(operation->progress(), 1.0f);
     }
@@ -184,7 +179,7 @@ TEST_F(WebRequestTest, AbortStopsTheTransferAndNothingArrivesAfter) {
     server.start();
     auto request = WebRequest::get(server.baseUrl() + "/hold");
     request->send();
-    runUntil([&] { return server.heldCount() == 1; });
+    platform::testing::pumpUntil(engine, [&] { return server.heldCount() == 1; });
     ASSERT_EQ(server.heldCount(), 1);
     request->abort();
     EXPECT_TRUE(request->isDone());
@@ -230,7 +225,6 @@ class HttpsTest : public WebRequestTest {
                      [](const ServedRequest&, ServedResponse& res) { res.body = "hi"; });
         server.start();
     }
-    void TearDown() override { WebRequest::setDefaultCaFile({}); }
 };
 
 TEST_F(HttpsTest, TrustsTheServerThroughTheCaFile) {
@@ -240,7 +234,7 @@ TEST_F(HttpsTest, TrustsTheServerThroughTheCaFile) {
     EXPECT_EQ(perRequest->error(), "");
     EXPECT_EQ(perRequest->downloadHandler()->text(), "hi");
 
-    WebRequest::setDefaultCaFile(local.certificateFile);
+    testing::ScopedDefaultCaFile trusted{local.certificateFile};
     auto byDefault = WebRequest::get(server.baseUrl() + "/hi");
     finish(byDefault);
     EXPECT_EQ(byDefault->error(), "");
@@ -281,9 +275,9 @@ class CachedBundleTest : public WebRequestTest {
     const Hash128 v1 = *Hash128::parse("11111111111111111111111111111111");
     const Hash128 v2 = *Hash128::parse("22222222222222222222222222222222");
     const std::string path = "/dir/BF50D5E661106D0ABE925AF3C2E6F7E7.asset";
+    platform::testing::ScopedUserDir cacheDir{platform::testing::UserDir::Cache, dir.path()};
 
     void SetUp() override {
-        ::setenv("PALLIX_CACHE_DIR", dir.path().c_str(), 1);
         auto bytes =
             AssetBundleWriter().add("Header_1", AssetKind::Data, std::string_view("h1")).finish();
         bundleBytes.assign(bytes.begin(), bytes.end());
@@ -294,7 +288,6 @@ class CachedBundleTest : public WebRequestTest {
         });
         server.start();
     }
-    void TearDown() override { ::unsetenv("PALLIX_CACHE_DIR"); }
 
     std::shared_ptr<WebRequest> load(const Hash128& hash, std::uint32_t crc = 0) {
         auto request = WebRequest::getAssetBundle(server.baseUrl() + path + "?crc=305", hash, crc);

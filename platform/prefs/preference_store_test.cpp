@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/testing/scoped_user_dir.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/prefs/child_process.h"
 
 namespace platform::prefs {
@@ -40,37 +42,15 @@ std::vector<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-class ScopedDataDir {
-  public:
-    explicit ScopedDataDir(const fs::path& dir) {
-        if (const char* old = std::getenv("PALLIX_DATA_DIR")) previous_ = old;
-        ::setenv("PALLIX_DATA_DIR", dir.c_str(), 1);
-    }
-    ~ScopedDataDir() {
-        if (previous_)
-            ::setenv("PALLIX_DATA_DIR", previous_->c_str(), 1);
-        else
-            ::unsetenv("PALLIX_DATA_DIR");
-    }
-
-  private:
-    std::optional<std::string> previous_;
-};
+using platform::testing::ScopedUserDir;
+using platform::testing::UserDir;
 
 class PreferenceStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     fs::path file() const { return dir_ / PreferenceStore::kFileName; }
 
-    fs::path dir_;
+    platform::testing::TempDir temp_{"prefs-test"};
+    const fs::path dir_ = temp_.path();
 };
 
 TEST_F(PreferenceStoreTest, KindsAreSeparateAndOneValuePerKey) {
@@ -157,15 +137,15 @@ TEST_F(PreferenceStoreTest, ValuesSurviveARestart) {
 TEST_F(PreferenceStoreTest, SharedStoreFollowsTheDataDirectory) {
     const fs::path other = dir_ / "other";
     {
-        ScopedDataDir data{dir_};
+        ScopedUserDir data{UserDir::Data, dir_};
         PreferenceStore::shared().setInt("where", 1);
     }
     {
-        ScopedDataDir data{other};
+        ScopedUserDir data{UserDir::Data, other};
         EXPECT_FALSE(PreferenceStore::shared().hasKey("where"));
         EXPECT_EQ(PreferenceStore::shared().filePath(), other / "preferences.json");
     }
-    ScopedDataDir data{dir_};
+    ScopedUserDir data{UserDir::Data, dir_};
     EXPECT_EQ(PreferenceStore::shared().findInt("where"), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/rx/debug.h"
 #include "platform/rx/subject.h"
 #include "platform/rx/test_support.h"
+#include "platform/rx/testing/no_subscription_left.h"
 
 namespace platform::rx {
 namespace {
@@ -17,14 +18,7 @@ using testing::Recorder;
 using testing::TestError;
 
 // Every test here must leave no subscription behind.
-class RxObservableTest : public ::testing::Test {
-  protected:
-    void SetUp() override { before_ = debug::liveSubscriptions(); }
-    void TearDown() override { EXPECT_EQ(debug::liveSubscriptions(), before_); }
-
-  private:
-    std::int64_t before_ = 0;
-};
+class RxObservableTest : public testing::NoSubscriptionLeftTest {};
 
 TEST_F(RxObservableTest, CreateDeliversUntilTheFirstTerminalEventOnly) {
     Recorder<int> r;

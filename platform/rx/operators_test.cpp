@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/rx/debug.h"
 #include "platform/rx/exceptions.h"
 #include "platform/rx/observable.h"
 #include "platform/rx/subject.h"
 #include "platform/rx/test_support.h"
+#include "platform/rx/testing/no_subscription_left.h"
 
 namespace platform::rx {
 namespace {
@@ -34,14 +34,7 @@ Observable<int> valuesThenError(std::vector<int> vs, std::string what) {
     });
 }
 
-class RxOperatorTest : public ::testing::Test {
-  protected:
-    void SetUp() override { before_ = debug::liveSubscriptions(); }
-    void TearDown() override { EXPECT_EQ(debug::liveSubscriptions(), before_); }
-
-  private:
-    std::int64_t before_ = 0;
-};
+class RxOperatorTest : public testing::NoSubscriptionLeftTest {};
 
 // ---- operators over finished sequences ---------------------------------------------------
 

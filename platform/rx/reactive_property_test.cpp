@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/rx/debug.h"
 #include "platform/rx/subject.h"
 #include "platform/rx/test_support.h"
+#include "platform/rx/testing/no_subscription_left.h"
 
 namespace platform::rx {
 namespace {
@@ -16,14 +16,7 @@ namespace {
 using testing::Recorder;
 using testing::TestError;
 
-class RxPropertyTest : public ::testing::Test {
-  protected:
-    void SetUp() override { before_ = debug::liveSubscriptions(); }
-    void TearDown() override { EXPECT_EQ(debug::liveSubscriptions(), before_); }
-
-  private:
-    std::int64_t before_ = 0;
-};
+class RxPropertyTest : public testing::NoSubscriptionLeftTest {};
 
 struct AssignmentCase {
     const char* name;

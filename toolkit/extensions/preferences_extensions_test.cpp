@@ -1,41 +1,19 @@
 #include "toolkit/extensions/preferences_extensions.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "platform/prefs/preference_store.h"
 #include "toolkit/preferences.h"
+#include "toolkit/testing/fresh_preferences.h"
 
 namespace Corvane::Runtime::Extensions {
 namespace {
 
-namespace fs = std::filesystem;
 using platform::prefs::PreferenceStore;
 
 class PreferencesExtensionsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-ext-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        if (const char* old = std::getenv("PALLIX_DATA_DIR")) previous_ = old;
-        ::setenv("PALLIX_DATA_DIR", dir_.c_str(), 1);
-        Preferences::Clear();
-    }
-    void TearDown() override {
-        Preferences::Clear();
-        if (previous_)
-            ::setenv("PALLIX_DATA_DIR", previous_->c_str(), 1);
-        else
-            ::unsetenv("PALLIX_DATA_DIR");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path dir_;
-    std::optional<std::string> previous_;
+    Corvane::Runtime::testing::FreshPreferences fresh;
 };
 
 TEST_F(PreferencesExtensionsTest, ReadsAndWritesTheStoreDirectly) {

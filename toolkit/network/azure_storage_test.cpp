@@ -16,8 +16,9 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/net/test_server.h"
-#include "platform/net/web_request.h"
+#include "platform/rx/testing/stream_on_engine.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/network/web_request_stream.h"
 
@@ -26,9 +27,7 @@ namespace {
 
 using platform::net::testing::ServedRequest;
 using platform::net::testing::ServedResponse;
-using platform::net::testing::TempDir;
-using platform::net::testing::TestServer;
-using platform::net::testing::TlsFiles;
+using platform::testing::TempDir;
 
 const std::string kKeyBytes = "local test key, not a secret";
 
@@ -83,19 +82,16 @@ void checkSignature(const ServedRequest& r, ServedResponse& res) {
 class AzureStorageTest : public ::testing::Test {
   protected:
     TempDir dir;
-    TlsFiles tls = TlsFiles::make(dir.path(), "server",
-                                  {"acct.blob.localhost", {"acct.blob.localhost"}, {}, 1});
-    TestServer server{tls};
+    platform::net::testing::TrustedHttpsServer server{
+        {"acct.blob.localhost", {"acct.blob.localhost"}, {}, 1}};  // outlives the engine
     platform::RealClock clock;
     platform::Engine engine{clock};
-    std::filesystem::path savedCa = platform::net::WebRequest::defaultCaFile();
     AzureStorageConstants constants;
 
     void SetUp() override {
         server.route("PUT", "/photos/a.png", checkSignature);
         server.route("PUT", "/photos/empty.bin", checkSignature);
         server.start();
-        platform::net::WebRequest::setDefaultCaFile(tls.certificateFile);
         constants.Account = "acct";
         constants.PrimaryAccessKey =
             platform::crypto::base64Encode(platform::crypto::bytesOf(kKeyBytes));
@@ -103,7 +99,6 @@ class AzureStorageTest : public ::testing::Test {
         write("data/photos/a.png", "\x89PNG picture bytes");
         write("data/photos/empty.bin", "");
     }
-    void TearDown() override { platform::net::WebRequest::setDefaultCaFile(savedCa); }
 
     std::filesystem::path write(const std::string& relative, const std::string& bytes) {
         auto file = dir.path() / relative;
@@ -112,22 +107,10 @@ class AzureStorageTest : public ::testing::Test {
         return file;
     }
 
-    struct Outcome {
-        std::vector<std::string> values;
-        std::exception_ptr error;
-        bool completed = false;
-    };
+    using Outcome = platform::rx::testing::Received<std::string>;
     Outcome upload(const std::string& relative) {
-        auto got = std::make_shared<Outcome>();
-        AzureStorage::UploadBlob(constants, dir.path() / relative)
-            .subscribe([got](const std::string& v) { got->values.push_back(v); },
-                       [got](std::exception_ptr e) { got->error = e; },
-                       [got] { got->completed = true; });
-        for (int i = 0; i < 20000 && !got->error && !got->completed; ++i) {
-            engine.tick();
-            clock.sleepFor(std::chrono::microseconds(200));
-        }
-        return *got;
+        return *platform::rx::testing::receiveToEnd(
+            engine, AzureStorage::UploadBlob(constants, dir.path() / relative));
     }
     template <class E>
     static bool failedWith(const Outcome& o) {

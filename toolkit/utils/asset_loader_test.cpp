@@ -1,18 +1,19 @@
 #include "toolkit/utils/asset_loader.h"
 
 #include <atomic>
-#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/net/asset_bundle_writer.h"
 #include "platform/net/crc32.h"
 #include "platform/net/test_server.h"
+#include "platform/rx/testing/stream_on_engine.h"
 #include "toolkit/network/web_request_stream.h"
 
 namespace Corvane::Runtime::Utils {
@@ -37,24 +38,15 @@ Hash128 hash(char digit) {
     return *Hash128::parse(std::string(32, digit));
 }
 
-struct Received {
-    std::vector<std::vector<Bundle>> lists;
-    std::vector<Bundle> values;
-    std::exception_ptr error;
-    bool completed = false;
-    bool ended() const { return error || completed; }
-};
-
 class AssetLoaderTest : public ::testing::Test {
   protected:
-    platform::net::testing::TempDir dir;
+    platform::testing::ScopedUserDir cacheDir{platform::testing::UserDir::Cache};
     TestServer server;
     platform::RealClock clock;
     platform::Engine engine{clock};
     std::atomic<int> failuresLeft{0};
 
     void SetUp() override {
-        ::setenv("PALLIX_CACHE_DIR", dir.path().c_str(), 1);
         for (const char* file : {kHeaderFile, kThame01File}) {
             server.route("GET", path(file),
                          [this, file](const ServedRequest&, ServedResponse& res) {
@@ -73,27 +65,13 @@ class AssetLoaderTest : public ::testing::Test {
     void TearDown() override {
         AssetLoader::BaseUrl.clear();
         AssetLoader::DirectoryName.clear();
-        ::unsetenv("PALLIX_CACHE_DIR");
     }
     static std::string path(const std::string& file) { return "/dir0/" + file + ".asset"; }
 
     template <class T>
-    std::shared_ptr<Received> finish(const platform::rx::Observable<T>& stream) {
-        auto got = std::make_shared<Received>();
-        stream.subscribe(
-            [got](const T& v) {
-                if constexpr (std::is_same_v<T, Bundle>)
-                    got->values.push_back(v);
-                else
-                    got->lists.push_back(v);
-            },
-            [got](std::exception_ptr e) { got->error = e; }, [got] { got->completed = true; });
-        for (int i = 0; i < 20000 && !got->ended(); ++i) {
-            engine.tick();
-            clock.sleepFor(std::chrono::microseconds(200));
-        }
-        EXPECT_TRUE(got->ended());
-        return got;
+    std::shared_ptr<platform::rx::testing::Received<T>> finish(
+        const platform::rx::Observable<T>& stream) {
+        return platform::rx::testing::receiveToEnd(engine, stream);
     }
     static std::string marker(const Bundle& b) {
         return b && b->loadAsset("Banner") ? b->loadAsset("Banner")->text() : "<none>";
@@ -139,16 +117,16 @@ TEST_F(AssetLoaderTest, AListArrivesInOrderAndFailsWithAnyMember) {
     auto both = finish(AssetLoader::startCacheOrDownload(
         std::vector<AssetLoader::CacheInfo>{{"Thame_01", hash('1'), 0}, {"Header", hash('2'), 0}},
         3, true));
-    ASSERT_EQ(both->lists.size(), 1u);
-    ASSERT_EQ(both->lists[0].size(), 2u);
-    EXPECT_EQ(marker(both->lists[0][0]), kThame01File);
-    EXPECT_EQ(marker(both->lists[0][1]), kHeaderFile);
+    ASSERT_EQ(both->values.size(), 1u);
+    ASSERT_EQ(both->values[0].size(), 2u);
+    EXPECT_EQ(marker(both->values[0][0]), kThame01File);
+    EXPECT_EQ(marker(both->values[0][1]), kHeaderFile);
 
     auto failed = finish(AssetLoader::startCacheOrDownload(
         std::vector<AssetLoader::CacheInfo>{{"Header", hash('3'), 0}, {"Missing", hash('4'), 0}}, 1,
         true));
     EXPECT_TRUE(failed->error);
-    EXPECT_TRUE(failed->lists.empty());
+    EXPECT_TRUE(failed->values.empty());
 }
 
 }  // namespace

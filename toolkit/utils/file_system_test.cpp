@@ -5,9 +5,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include "platform/net/test_server.h"
+#include "platform/engine/testing/scoped_user_dir.h"
+#include "platform/engine/testing/temp_dir.h"
 
 namespace Corvane::Runtime::Utils {
 namespace {
@@ -16,16 +16,15 @@ namespace fs = std::filesystem;
 
 class FileSystemTest : public ::testing::Test {
   protected:
-    platform::net::testing::TempDir dir;
+    platform::testing::TempDir dir;
     fs::path data = dir.path() / "data";
+    platform::testing::ScopedUserDir dataDir{platform::testing::UserDir::Data, data};
 
     void SetUp() override {
         fs::create_directories(data / "saves");
-        ::setenv("PALLIX_DATA_DIR", data.c_str(), 1);
         touch(data / "saves" / "slot1.json");
         touch(dir.path() / "outside.txt");
     }
-    void TearDown() override { ::unsetenv("PALLIX_DATA_DIR"); }
     static void touch(const fs::path& file) { std::ofstream(file) << "x"; }
 };
 
