@@ -18,6 +18,7 @@
 #include "bench/ratio_report.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/net/bundle_cache.h"
 #include "platform/net/download_handler.h"
 #include "platform/net/test_server.h"
@@ -50,7 +51,7 @@ Pallix::Content::PackedBundle buildThemeBundle(const std::filesystem::path& scra
 
 // One HTTPS server with the bundle, one engine and a cache dir, shared by all benchmarks.
 struct World {
-    testing::TempDir dir;
+    platform::testing::TempDir dir;
     testing::TlsFiles tls = testing::TlsFiles::make(dir.path());
     Pallix::Content::PackedBundle bundle;
     std::string body;

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,11 @@ struct NoticeCase {
     const char* caption;
     bool signsOut;
 };
+
+// A readable parameter in test names and failures, instead of the bytes of a pointer.
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+    *os << "code " << c.resultCode;
+}
 
 class WebApiNoticeTest : public WebApiTest, public ::testing::WithParamInterface<NoticeCase> {};
 

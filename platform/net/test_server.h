@@ -38,9 +38,6 @@ struct ServedResponse {
 
 using Handler = std::function<void(const ServedRequest&, ServedResponse&)>;
 
-// The old name of the one temporary directory for tests, still used by the benchmarks.
-using TempDir = platform::testing::TempDir;
-
 struct TlsFiles {
     std::filesystem::path certificateFile;
     std::filesystem::path keyFile;

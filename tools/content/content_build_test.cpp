@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "app/content/bundle_names.h"
 #include "app/content/engine_env.h"
 #include "platform/crypto/digest.h"
+#include "platform/engine/testing/temp_dir.h"
 #include "platform/json/reader.h"
 #include "platform/net/asset_bundle.h"
 #include "platform/net/crc32.h"
@@ -32,22 +32,7 @@ ContentOptions smallOptions() {
     return o;
 }
 
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("pallix-content-" + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using platform::testing::TempDir;
 
 std::vector<std::uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
