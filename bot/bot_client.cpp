@@ -151,7 +151,7 @@ CallReport BotClient::Launch() {
 CallReport BotClient::Login() {
     constexpr const char* call = "login";
     const auto outcome =
-        await<LoginResponse>(WebAPI::Login(std::string(), SocialPlatformType::PlayGamesServices));
+        await<LoginResponse>(WebAPI::Login(platformId_, SocialPlatformType::PlayGamesServices));
     if (auto failure = outcome.failure(call)) return *failure;
     const LoginResponse& answer = outcome.values.front();
     if (!answer.User()) return Failed(call, "NoUser", "the login answer named no player");

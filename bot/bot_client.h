@@ -9,6 +9,7 @@
 // settings (bot_settings.h) before making it.
 
 #include <functional>
+#include <string>
 
 #include "bot/call_report.h"
 #include "bot/command_line.h"
@@ -36,9 +37,11 @@ class BotClient {
 
     // The launch call through the bundle table: the names of the bundles offered.
     CallReport Launch();
-    // Signs in (as the stored session's player, or a new one) and keeps the new session and
-    // the coins in gv.
+    // Signs in (as the account linked to the platform id, else the stored session's player,
+    // else a new one) and keeps the new session and the coins in gv.
     CallReport Login();
+    // The platform sign-in's id the logins send; empty (the default) for none.
+    void PlatformId(std::string id) { platformId_ = std::move(id); }
     // One paid ten-card draw on theme `thame`, or the free one.
     CallReport Draw(int thame, bool free);
 
@@ -69,6 +72,7 @@ class BotClient {
     platform::Clock& clock_;
     platform::RealClock wall_;  // the time cap and the pacing of frames during calls
     platform::Engine engine_{clock_};
+    std::string platformId_;
     gv* state_ = nullptr;
     AssetBundleTable* table_ = nullptr;
 };

@@ -59,7 +59,7 @@ BotOptions ParseCommandLine(const std::vector<std::string>& args) {
     const std::pair<const char*, std::optional<std::string> BotOptions::*> valued[] = {
         {"--server", &BotOptions::serverUrl}, {"--assets", &BotOptions::assetsUrl},
         {"--ca-file", &BotOptions::caFile},   {"--resources", &BotOptions::resourcesDir},
-        {"--state", &BotOptions::stateDir},
+        {"--state", &BotOptions::stateDir},   {"--platform-id", &BotOptions::platformId},
     };
     std::size_t i = 0;
     for (; i < args.size(); ++i) {

@@ -24,6 +24,7 @@ struct BotOptions {
     std::optional<std::string> caFile;
     std::optional<std::string> resourcesDir;
     std::optional<std::string> stateDir;
+    std::optional<std::string> platformId;  // signs in as the account linked to this id
     int players = 1;  // more than one needs stateDir: each player keeps its own store
     Command command;
 };
@@ -41,7 +42,7 @@ BotOptions ParseCommandLine(const std::vector<std::string>& args);
 
 inline constexpr const char* Usage =
     "usage: pallix-bot [--server URL] [--assets URL] [--ca-file FILE] [--resources DIR] "
-    "[--state DIR] [--players K] COMMAND\n"
+    "[--state DIR] [--platform-id ID] [--players K] COMMAND\n"
     "commands: launch | login | draw THEME [COUNT] [--free] | play COUNT | bundles | floor COUNT\n";
 
 }  // namespace Pallix::Bot

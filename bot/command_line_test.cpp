@@ -11,14 +11,15 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(CommandLineTest, ReadsOptionsAndEachCommand) {
-    const BotOptions options =
-        ParseCommandLine({"--server", "https://h/api", "--assets", "https://h/assets/", "--ca-file",
-                          "ca.pem", "--resources", "res", "--state", "st", "login"});
+    const BotOptions options = ParseCommandLine(
+        {"--server", "https://h/api", "--assets", "https://h/assets/", "--ca-file", "ca.pem",
+         "--resources", "res", "--state", "st", "--platform-id", "g-7", "login"});
     EXPECT_EQ(options.serverUrl, "https://h/api");
     EXPECT_EQ(options.assetsUrl, "https://h/assets/");
     EXPECT_EQ(options.caFile, "ca.pem");
     EXPECT_EQ(options.resourcesDir, "res");
     EXPECT_EQ(options.stateDir, "st");
+    EXPECT_EQ(options.platformId, "g-7");
     EXPECT_EQ(options.command.kind, CommandKind::Login);
 
     struct Case {

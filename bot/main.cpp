@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     BotClient client;
+    if (options.platformId) client.PlatformId(*options.platformId);
     const bool ok = client.Run(
         options.command, [](const CallReport& report) { std::cout << report.text() << std::endl; });
     return ok ? 0 : 1;

@@ -72,6 +72,7 @@ int floorCount(const Command& command) {
                 .string();
         ApplySettings(mine);
         BotClient client;
+        if (mine.platformId) client.PlatformId(*mine.platformId);
         platform::RealClock clock;
         const auto relay = [&](const CallReport& report) {
             CallReport stamped = report;

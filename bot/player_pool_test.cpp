@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/json/reader.h"
 #include "platform/json/writer.h"
 #include "server/game_server.h"
+#include "server/sqlite_connection.h"
 #include "server/test_dir.h"
 
 namespace Pallix::Bot {
@@ -72,31 +75,50 @@ TEST(LoadSummaryTest, FewOrUntimedCallsGiveNoRate) {
     }
 }
 
-// The executable itself, so that its players are forked from a process with no threads.
-TEST(PlayersTest, EachPlayerIsANewAccountAndTheSummaryCountsEveryCall) {
-    pallix::server::TestDir serverDir, stateDir;
-    pallix::server::ServerOptions options;
-    options.dataDir = serverDir.path();
-    options.resourcesDir = PALLIX_BOT_TEST_RESOURCES;
-    options.port = 0;
-    options.threads = 8;
-    options.logSink = [](const std::string&) {};
-    pallix::server::GameServer server(std::move(options));
-    server.start();
+// The executable itself, so that its players are forked from a process with no threads: its
+// lines, and its exit status as pclose gives it.
+struct BotRun {
+    std::vector<Object> lines;
+    int status = -1;
+};
 
+BotRun runBot(const pallix::server::GameServer& server, const std::filesystem::path& state,
+              const std::string& arguments) {
     const std::string command = std::string(PALLIX_BOT_EXECUTABLE) +
                                 " --server https://127.0.0.1:" + std::to_string(server.port()) +
                                 "/api --ca-file " + server.certificatePath().string() +
                                 " --resources " + PALLIX_BOT_TEST_RESOURCES + " --state " +
-                                stateDir.path().string() + " --players 3 play 2 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    ASSERT_TRUE(pipe);
-    std::vector<Object> lines;
+                                state.string() + " " + arguments + " 2>/dev/null";
+    BotRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
     char buffer[8192];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()))
-        lines.push_back(platform::json::parse(buffer).asObject());
-    const int status = ::pclose(pipe.release());
-    server.stop();
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        run.lines.push_back(platform::json::parse(buffer).asObject());
+    run.status = ::pclose(pipe);
+    return run;
+}
+
+std::unique_ptr<pallix::server::GameServer> startServer(const std::filesystem::path& dataDir) {
+    pallix::server::ServerOptions options;
+    options.dataDir = dataDir;
+    options.resourcesDir = PALLIX_BOT_TEST_RESOURCES;
+    options.port = 0;
+    options.threads = 20;
+    options.logSink = [](const std::string&) {};
+    auto server = std::make_unique<pallix::server::GameServer>(std::move(options));
+    server->start();
+    return server;
+}
+
+// The executable itself, so that its players are forked from a process with no threads.
+TEST(PlayersTest, EachPlayerIsANewAccountAndTheSummaryCountsEveryCall) {
+    pallix::server::TestDir serverDir, stateDir;
+    const auto server = startServer(serverDir.path());
+    const BotRun run = runBot(*server, stateDir.path(), "--players 3 play 2");
+    server->stop();
+    const int status = run.status;
+    const std::vector<Object>& lines = run.lines;
 
     EXPECT_EQ(status, 0);
     // Launch, login, two draws and two floor posts each, then the summary.
@@ -124,6 +146,61 @@ TEST(PlayersTest, EachPlayerIsANewAccountAndTheSummaryCountsEveryCall) {
     EXPECT_EQ(summary.find("draw")->asObject().find("calls")->asInteger(), 6);
     EXPECT_EQ(summary.find("floor")->asObject().find("calls")->asInteger(), 6);
     EXPECT_EQ(summary.find("players")->asInteger(), 3);
+}
+
+// Sixteen devices signed in to one linked account draw at once with coins for five draws:
+// exactly five get their cards, the others are refused for want of coins, and no coin is
+// spent twice.
+TEST(PlayersTest, SixteenDevicesOfOneLinkedAccountSpendItsCoinsOnce) {
+    pallix::server::TestDir serverDir, stateDir;
+    std::ofstream(serverDir.path() / "rules.json")
+        << R"({"InitialCoin": 50, "MaxCoin": 50, "CoinTime": 1000000})";
+    const auto server = startServer(serverDir.path());
+    const BotRun run =
+        runBot(*server, stateDir.path(), "--platform-id g-linked --players 16 play 1");
+
+    std::set<std::string> users;
+    int drawn = 0, refused = 0;
+    std::int64_t lowest = 50, cards = 0;
+    for (const Object& line : run.lines) {
+        if (line.find("summary")) continue;
+        const std::string kind = line.find("call")->asString();
+        if (kind == "login") {
+            ASSERT_TRUE(line.find("ok")->asBool()) << platform::json::write(line);
+            users.insert(line.find("userId")->asString());
+        }
+        if (kind != "draw") continue;
+        if (line.find("ok")->asBool()) {
+            ++drawn;
+            lowest = std::min(lowest, line.find("coins")->asInteger());
+            cards += static_cast<std::int64_t>(line.find("cards")->asArray().size());
+        } else {
+            const Object& error = line.find("error")->asObject();
+            EXPECT_EQ(error.find("resultCode")->asInteger(), 13) << platform::json::write(line);
+            ++refused;
+        }
+    }
+    EXPECT_EQ(users.size(), 1u) << "every device reaches the one linked account";
+    EXPECT_EQ(drawn, 5);
+    EXPECT_EQ(refused, 11);
+    EXPECT_EQ(lowest, 0);
+
+    // Another device of the same account finds the coins gone.
+    const BotRun after = runBot(*server, stateDir.path() / "late", "--platform-id g-linked login");
+    server->stop();
+    ASSERT_EQ(after.lines.size(), 1u);
+    EXPECT_EQ(after.lines[0].find("coins")->asInteger(), 0);
+    EXPECT_EQ(after.lines[0].find("userId")->asString(), *users.begin());
+
+    // The account holds exactly the cards of the five draws.
+    pallix::server::SqliteConnection db(serverDir.path() / "pallix.db");
+    auto held = db.query("SELECT COALESCE(SUM(count), 0) FROM cards");
+    ASSERT_TRUE(held.step());
+    EXPECT_EQ(held.integer(0), cards);
+    auto logged = db.query("SELECT COUNT(*), COALESCE(SUM(card_count), 0) FROM draws");
+    ASSERT_TRUE(logged.step());
+    EXPECT_EQ(logged.integer(0), 5);
+    EXPECT_EQ(logged.integer(1), cards);
 }
 
 }  // namespace
