@@ -8,6 +8,7 @@
 #include "app/content/engine_utils.h"
 #include "app/protocol/web_api.h"
 #include "platform/engine/log.h"
+#include "platform/rx/observer.h"
 #include "toolkit/extensions/errors.h"
 
 namespace Pallix {
@@ -23,16 +24,6 @@ std::string twoDigits(int i) {
     return text;
 }
 
-std::string errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace
 
 AssetBundleTable::AssetBundleTable()
@@ -45,7 +36,8 @@ platform::rx::Observable<platform::rx::Unit> AssetBundleTable::loadInfo() {
     return platform::rx::defer([self] {
         return WebAPI::LoadAssetBundleInfo(EngineUtils::Version().toString())
             .doOnError([](std::exception_ptr error) {
-                platform::Log::error("[WebAPI::launch] Error " + errorText(error));
+                platform::Log::error("[WebAPI::launch] Error " +
+                                     platform::rx::describeError(error));
             })
             .doOnNext([self](const LaunchResponse& response) {
                 if (!self) throw std::logic_error("AssetBundleTable: the table is gone");

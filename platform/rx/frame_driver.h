@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -140,5 +141,17 @@ class FrameDriver final : public EngineService {
     HookId timersHook_;
     HookId endOfFrameHook_;
 };
+
+// The current engine's scheduler; without an engine `observer` fails with the reason and the
+// answer is null.
+template <class Observer>
+std::shared_ptr<FrameScheduler> currentSchedulerOrFail(const Observer& observer) {
+    try {
+        return FrameScheduler::current();
+    } catch (...) {
+        observer->onError(std::current_exception());
+        return nullptr;
+    }
+}
 
 }  // namespace platform::rx::detail

@@ -67,13 +67,8 @@ class TimerSink final : public TimerTask,
 
 Observable<std::int64_t> makeTimer(double dueSeconds, double periodSeconds) {
     return makeObservable<std::int64_t>([=](ObserverPtr<std::int64_t> downstream) {
-        std::shared_ptr<FrameScheduler> scheduler;
-        try {
-            scheduler = FrameScheduler::current();
-        } catch (...) {
-            downstream->onError(std::current_exception());
-            return Disposable{};
-        }
+        const std::shared_ptr<FrameScheduler> scheduler = currentSchedulerOrFail(downstream);
+        if (!scheduler) return Disposable{};
         auto sink = std::make_shared<TimerSink>(std::move(downstream), periodSeconds);
         sink->start(scheduler, scheduler->now() + dueSeconds);
         return Disposable(std::move(sink));

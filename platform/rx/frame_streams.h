@@ -76,13 +76,8 @@ class FrameSink : public FrameTask, public DisposableState {
 // Subscribes a FrameSink made from `args` to the current engine, or fails the observer.
 template <class SinkT, class T, class... Args>
 Disposable startFrameSink(ObserverPtr<T> downstream, Args&&... args) {
-    std::shared_ptr<FrameScheduler> scheduler;
-    try {
-        scheduler = FrameScheduler::current();
-    } catch (...) {
-        downstream->onError(std::current_exception());
-        return {};
-    }
+    const std::shared_ptr<FrameScheduler> scheduler = currentSchedulerOrFail(downstream);
+    if (!scheduler) return {};
     auto sink = std::make_shared<SinkT>(std::move(downstream), std::forward<Args>(args)...);
     sink->begin();
     if (!sink->isDisposed()) sink->start(scheduler, sink);

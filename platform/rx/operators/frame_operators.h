@@ -139,13 +139,8 @@ class TakeUntilDestroySink final : public Sink<T, T>,
 template <class SinkT, class T, class... Args>
 Disposable subscribeTimedSink(const Observable<T>& source, ObserverPtr<T> downstream,
                               Args&&... args) {
-    std::shared_ptr<FrameScheduler> scheduler;
-    try {
-        scheduler = FrameScheduler::current();
-    } catch (...) {
-        downstream->onError(std::current_exception());
-        return {};
-    }
+    const std::shared_ptr<FrameScheduler> scheduler = currentSchedulerOrFail(downstream);
+    if (!scheduler) return {};
     auto sink = std::make_shared<SinkT>(std::move(downstream), std::forward<Args>(args)...);
     sink->start(scheduler);
     sink->setUpstream(subscribeInner(source, ObserverPtr<T>(sink)));
