@@ -254,19 +254,18 @@ std::optional<DrawDecision> SqliteStorage::draw(
     const std::lock_guard writing(writer_);
     SqliteConnection& c = *writerConnection_;
     WriteTransaction tx(c);
-    auto found = findPlayer(c, playerId);
-    if (!found) return std::nullopt;
     DrawState state;
-    state.player = *found;
-    state.counts = readCounts(c, playerId, thameId, cardCount);
     {
-        auto q = c.query("SELECT free_ten_day, free_ten_used FROM players WHERE id = ?1");
+        auto q = c.query(
+            "SELECT id, coin, coin_last_update, social_platform_id, free_ten_day, free_ten_used "
+            "FROM players WHERE id = ?1");
         q.bind(1, playerId);
-        if (q.step()) {
-            state.freeTenDay = q.integer(0);
-            state.freeTenUsed = static_cast<int>(q.integer(1));
-        }
+        if (!q.step()) return std::nullopt;
+        state.player = readPlayer(q);
+        state.freeTenDay = q.integer(4);
+        state.freeTenUsed = static_cast<int>(q.integer(5));
     }
+    state.counts = readCounts(c, playerId, thameId, cardCount);
     DrawDecision decision = decide(state);
     if (const auto* change = std::get_if<DrawChange>(&decision)) {
         auto update = c.query(
@@ -278,15 +277,19 @@ std::optional<DrawDecision> SqliteStorage::draw(
             .bind(4, static_cast<std::int64_t>(change->freeTenUsed))
             .bind(5, playerId)
             .run();
+        // All the cards in one statement: the order numbers travel as one JSON array, and a
+        // card drawn twice meets its own first row and counts up.
+        std::string orderNos = "[";
         for (int orderNo : change->orderNos) {
-            auto add = c.query(
-                "INSERT INTO cards(player_id, thame_id, order_no, count) VALUES(?1, ?2, ?3, 1) "
-                "ON CONFLICT(player_id, thame_id, order_no) DO UPDATE SET count = count + 1");
-            add.bind(1, playerId)
-                .bind(2, thameId)
-                .bind(3, static_cast<std::int64_t>(orderNo))
-                .run();
+            if (orderNos.size() > 1) orderNos += ',';
+            orderNos += std::to_string(orderNo);
         }
+        orderNos += ']';
+        auto add = c.query(
+            "INSERT INTO cards(player_id, thame_id, order_no, count) "
+            "SELECT ?1, ?2, value, 1 FROM json_each(?3) WHERE true "
+            "ON CONFLICT(player_id, thame_id, order_no) DO UPDATE SET count = count + 1");
+        add.bind(1, playerId).bind(2, thameId).bind(3, orderNos).run();
         const auto drawn = static_cast<std::int64_t>(change->orderNos.size());
         auto count = c.query(
             "INSERT INTO thame_draws(player_id, thame_id, draw_count) VALUES(?1, ?2, ?3) "

@@ -1,5 +1,7 @@
 #include "server/sqlite_storage.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -53,6 +55,28 @@ TEST(SqliteStorage, CreatesTheSchemaOnceAndKeepsData) {
     SqliteConnection raw(file);
     raw.execute("PRAGMA user_version=99");
     EXPECT_THROW(SqliteStorage{file}, SqliteError);
+}
+
+TEST(SqliteStorage, ACardDrawnSeveralTimesCountsEachCopy) {
+    TestDir dir;
+    SqliteStorage storage(dir.path() / "pallix.db");
+    const auto id = storage.login(newPlayer("s")).player.id;
+    auto draw = [&](std::vector<int> orderNos) {
+        return storage.draw(id, kThame, 30, [&](const DrawState& state) -> DrawDecision {
+            DrawChange change;
+            change.coins = state.player.coins;
+            change.orderNos = orderNos;
+            return change;
+        });
+    };
+    ASSERT_TRUE(draw({3, 3, 7, 3, 30}));
+    ASSERT_TRUE(draw({7, 1}));
+    const auto cards = storage.collection(id, {kThame}, 30)[0];
+    EXPECT_EQ(cards.counts[0], 1);
+    EXPECT_EQ(cards.counts[2], 3);
+    EXPECT_EQ(cards.counts[6], 2);
+    EXPECT_EQ(cards.counts[29], 1);
+    EXPECT_EQ(cards.drawCount, 7);
 }
 
 TEST(SqliteStorage, RefusedDrawChangesNothing) {
