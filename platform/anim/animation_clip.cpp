@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/anim/alpha_group.h"
+#include "platform/ui/canvas_group.h"
 
 namespace platform::anim {
 
@@ -121,8 +121,8 @@ void AnimationClip::sample(GameObject& root, double time) const {
         if (sampleVector(&t.curves[index(Channel::ScaleX)], time, scale))
             transform.setLocalScale(scale);
         if (const auto& alpha = t.curves[index(Channel::Alpha)]) {
-            AlphaGroup* group = object->getComponent<AlphaGroup>();
-            if (!group) group = &object->addComponent<AlphaGroup>();
+            auto* group = object->getComponent<ui::CanvasGroup>();
+            if (!group) group = &object->addComponent<ui::CanvasGroup>();
             group->alpha = alpha->evaluate(time);
         }
     }

@@ -32,7 +32,7 @@ enum class Channel {
     ScaleX,
     ScaleY,
     ScaleZ,
-    Alpha,  // the AlphaGroup of the object (added when it has none)
+    Alpha,  // the UI's CanvasGroup of the object (added when it has none)
 };
 
 struct VectorKey {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/anim/alpha_group.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/ui_tree.h"
 
 namespace platform::anim {
 namespace {
@@ -51,9 +53,9 @@ TEST_F(ClipSampleTest, SamplesEveryKindOfKeyAtItsTime) {
     EXPECT_EQ(root.transform().localPosition(), (Vector3{5, 10, 0}));
     EXPECT_EQ(card.transform().localScale(), (Vector3{1.5f, 0.5f, 1}));
     EXPECT_NEAR(cards.transform().localEulerAngles().z, 45, 1e-3);
-    EXPECT_FLOAT_EQ(AlphaGroup::effectiveAlpha(card), 1);
+    EXPECT_FLOAT_EQ(card.getComponent<ui::CanvasGroup>()->alpha, 1);
     clip.sample(root, 0.25);
-    EXPECT_FLOAT_EQ(AlphaGroup::effectiveAlpha(card), 0.5f);
+    EXPECT_FLOAT_EQ(card.getComponent<ui::CanvasGroup>()->alpha, 0.5f);
     clip.sample(root, 5);  // past the end: the last keys
     EXPECT_EQ(root.transform().localPosition(), (Vector3{10, 20, 0}));
     EXPECT_NEAR(cards.transform().localEulerAngles().z, 90, 1e-3);
@@ -73,12 +75,21 @@ TEST_F(ClipSampleTest, LeavesUnanimatedValuesAndMissingObjectsAlone) {
     EXPECT_NEAR(euler.y, 90, 1e-3);
 }
 
-TEST_F(ClipSampleTest, AlphaGroupsMultiplyDownTheHierarchy) {
-    root.addComponent<AlphaGroup>().alpha = 0.5f;
-    card.addComponent<AlphaGroup>().alpha = 0.5f;
-    EXPECT_FLOAT_EQ(AlphaGroup::effectiveAlpha(card), 0.25f);
-    EXPECT_FLOAT_EQ(AlphaGroup::effectiveAlpha(cards), 0.5f);
-    EXPECT_FLOAT_EQ(AlphaGroup::effectiveAlpha(engine.createObject("loose")), 1);
+// What an alpha track writes is what the UI draws with: the group's alpha times the alphas
+// above it, on every widget below.
+TEST_F(ClipSampleTest, AnAlphaTrackFadesTheWidgetsBelowIt) {
+    root.addComponent<ui::Canvas>();
+    root.addComponent<ui::CanvasGroup>().alpha = 0.5f;
+    AnimationClip fade("Fade", 1.0);
+    fade.alpha("Cards", {{0, 1}, {1, 0}});
+    fade.sample(root, 0.5);
+    std::uint8_t cardAlpha = 0, rootAlpha = 0;
+    for (const ui::UiNode& node : ui::layoutUi(engine)) {
+        if (node.object == &card) cardAlpha = node.tint.a;
+        if (node.object == &root) rootAlpha = node.tint.a;
+    }
+    EXPECT_EQ(rootAlpha, 128);
+    EXPECT_NEAR(cardAlpha, 64, 1);
 }
 
 }  // namespace

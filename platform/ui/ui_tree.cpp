@@ -26,6 +26,19 @@ struct Inherited {
     bool blocksRaycasts = true;
 };
 
+// What the object's own CanvasGroup and Selectable add to what it inherits.
+Inherited withOwnGroups(const GameObject& object, Inherited inherited) {
+    if (auto* group = object.getComponent<CanvasGroup>(); group && group->enabled()) {
+        float a = std::clamp(group->alpha, 0.0f, 1.0f);
+        inherited.tint = inherited.tint * Color::white(static_cast<std::uint8_t>(a * 255 + 0.5f));
+        inherited.interactable = inherited.interactable && group->interactable;
+        inherited.blocksRaycasts = inherited.blocksRaycasts && group->blocksRaycasts;
+    }
+    if (auto* selectable = object.getComponent<Selectable>(); selectable && selectable->enabled())
+        inherited.tint = inherited.tint * selectable->tint();
+    return inherited;
+}
+
 void layout(GameObject& object, const Rect& parentRect, const Affine2& parentMap,
             Inherited inherited, int canvasIndex, std::vector<UiNode>& out) {
     if (!object.activeInHierarchy()) return;
@@ -43,15 +56,7 @@ void layout(GameObject& object, const Rect& parentRect, const Affine2& parentMap
                     Affine2::scale(s.x, s.y) * Affine2::translate(-pivot.x, -pivot.y);
     Affine2 map = parentMap * local;
 
-    if (auto* group = object.getComponent<CanvasGroup>(); group && group->enabled()) {
-        float a = std::clamp(group->alpha, 0.0f, 1.0f);
-        inherited.tint = inherited.tint * Color::white(static_cast<std::uint8_t>(a * 255 + 0.5f));
-        inherited.interactable = inherited.interactable && group->interactable;
-        inherited.blocksRaycasts = inherited.blocksRaycasts && group->blocksRaycasts;
-    }
-    if (auto* selectable = object.getComponent<Selectable>(); selectable && selectable->enabled())
-        inherited.tint = inherited.tint * selectable->tint();
-
+    inherited = withOwnGroups(object, inherited);
     out.push_back(UiNode{&object, rect, map, inherited.tint, canvasIndex, inherited.interactable,
                          inherited.blocksRaycasts});
     for (auto* child : object.children())
@@ -73,9 +78,12 @@ std::vector<UiNode> layoutUi(const Engine& engine) {
         // The canvas object spans the canvas, untransformed; its children lay out in it.
         GameObject& object = canvases[i]->gameObject();
         int index = static_cast<int>(i);
-        out.push_back(UiNode{&object, full, Affine2{}, Color::white(), index});
+        // A group on the canvas object itself covers the whole canvas.
+        const Inherited own = withOwnGroups(object, Inherited{});
+        out.push_back(UiNode{&object, full, Affine2{}, own.tint, index, own.interactable,
+                             own.blocksRaycasts});
         for (auto* child : object.children())
-            layout(*child, full, Affine2{}, Inherited{}, index, out);
+            layout(*child, full, Affine2{}, own, index, out);
     }
     return out;
 }
