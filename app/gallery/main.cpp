@@ -11,6 +11,7 @@
 #include "app/gallery/gallery_states.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files.h"
 #include "platform/engine/time.h"
 #include "platform/render/render_service.h"
 
@@ -24,7 +25,7 @@ int usage() {
 }
 
 int runOffscreen(const std::filesystem::path& dir) {
-    std::filesystem::create_directories(dir);
+    platform::files::createDirectories(dir);
     platform::ManualClock clock;
     platform::Engine engine{clock};
     auto& render = engine.service<platform::render::RenderService>();

@@ -1,14 +1,14 @@
 #include "toolkit/network/azure_storage.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/crypto/base64.h"
 #include "platform/crypto/digest.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files.h"
 #include "platform/net/web_request.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/network/web_request_stream.h"
@@ -28,15 +28,11 @@ bool isPlainName(const std::string& name) {
 }
 
 std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!platform::files::isFile(path))
         throw std::runtime_error("AzureStorage: no file " + path.string());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("AzureStorage: cannot read " + path.string());
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("AzureStorage: cannot read " + path.string());
-    return bytes;
+    auto bytes = platform::files::readFile(path);
+    if (!bytes) throw std::runtime_error("AzureStorage: cannot read " + path.string());
+    return std::move(*bytes);
 }
 
 }  // namespace

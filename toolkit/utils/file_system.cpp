@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/engine/application.h"
+#include "platform/engine/files.h"
 #include "toolkit/extensions/path_extensions.h"
 
 namespace Corvane::Runtime::Utils {
@@ -30,35 +31,23 @@ std::string FileSystem::getDataPath(std::string_view path) {
 }
 
 bool FileSystem::exists(std::string_view path) {
-    if (!staysInside(path)) return false;
-    std::error_code ec;
-    return fs::is_regular_file(getDataPath(path), ec);
+    return staysInside(path) && platform::files::isFile(getDataPath(path));
 }
 
 bool FileSystem::Delete(std::string_view path) noexcept {
     try {
-        if (!staysInside(path)) return false;
-        const fs::path file = getDataPath(path);
-        std::error_code ec;
-        if (fs::is_directory(fs::symlink_status(file, ec))) return false;
-        return fs::remove(file, ec) && !ec;
+        return staysInside(path) && platform::files::removeFile(getDataPath(path));
     } catch (...) {
         return false;
     }
 }
 
 void FileSystem::createDirectoryIfNotExists(std::string_view path) {
-    const fs::path dir(path);
-    if (!fs::is_directory(dir)) fs::create_directories(dir);
+    platform::files::createDirectories(fs::path(path));
 }
 
 void FileSystem::deleteDirectoryIfExists(std::string_view path, bool recursive) {
-    const fs::path dir(path);
-    if (!fs::is_directory(fs::symlink_status(dir))) return;
-    if (recursive)
-        fs::remove_all(dir);
-    else
-        fs::remove(dir);  // throws for a directory that is not empty
+    platform::files::removeDirectory(fs::path(path), recursive);
 }
 
 }  // namespace Corvane::Runtime::Utils
