@@ -68,11 +68,23 @@ LogCapture::~LogCapture() {
     sink() = std::move(previous_);
 }
 
+std::vector<LogCapture::Line> LogCapture::lines() const {
+    std::lock_guard lock(g_mutex);
+    return lines_;
+}
+
+void LogCapture::clear() {
+    std::lock_guard lock(g_mutex);
+    lines_.clear();
+}
+
 bool LogCapture::contains(std::string_view text) const {
+    std::lock_guard lock(g_mutex);
     return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; });
 }
 
 bool LogCapture::containsPrefix(std::string_view prefix) const {
+    std::lock_guard lock(g_mutex);
     return std::any_of(lines_.begin(), lines_.end(),
                        [&](const Line& l) { return l.text.starts_with(prefix); });
 }

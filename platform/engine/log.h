@@ -41,10 +41,11 @@ class LogCapture {
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Line>& lines() const { return lines_; }
+    // A copy: workers of platform services may be logging while the owner reads.
+    std::vector<Line> lines() const;
     bool contains(std::string_view text) const;  // a line equal to text
     bool containsPrefix(std::string_view prefix) const;
-    void clear() { lines_.clear(); }
+    void clear();
 
   private:
     std::vector<Line> lines_;
