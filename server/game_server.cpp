@@ -198,8 +198,8 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
                               : std::make_unique<ServerLog>();
 
     GameRules rules = GameRules::load(dataDir);
-    p.operations =
-        std::make_unique<Operations>(*platform::json::Version::parse(rules.SupportedVersion));
+    p.operations = std::make_unique<Operations>(
+        *platform::json::Version::parse(rules.SupportedVersion), operationsFile(dataDir));
     p.storage = std::make_unique<SqliteStorage>(dataDir / "pallix.db", 16);
     p.codec = std::make_unique<EnvelopeCodec>(cipherSettings(p.options.resourcesDir));
     p.service = std::make_unique<GameService>(*p.storage, std::move(rules),

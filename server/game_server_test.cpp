@@ -10,6 +10,7 @@
 #include "platform/json/writer.h"
 #include "server/admin_client.h"
 #include "server/admin_token.h"
+#include "server/operations.h"
 #include "server/test_client.h"
 #include "server/test_dir.h"
 #include "toolkit/cryptography/cipher.h"
@@ -360,6 +361,44 @@ TEST_F(GameServerTest, AdminSwitchesReachTheNextCall) {
     EXPECT_EQ((std::filesystem::status(adminTokenFile(dir_.path())).permissions() &
                std::filesystem::perms::all),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(GameServerTest, AdminSwitchesOutliveARestart) {
+    start();
+    ASSERT_EQ(admin({"maintenance", "on"}), 0);
+    ASSERT_EQ(admin({"supported-version", "1.2.5.0"}), 0);
+    server_.reset();
+    start();
+    {
+        TestClient c = client();
+        EXPECT_EQ(code(c.call("Launch", Object{})), 5);
+    }
+    ASSERT_EQ(admin({"maintenance", "off"}), 0);
+    server_.reset();
+    start();
+    {
+        TestClient c = client();
+        EXPECT_EQ(code(login(c)), 6);  // the version switch still holds
+        EXPECT_EQ(code(login(c, "", "", "1.2.5.0")), 0);
+    }
+    server_.reset();
+
+    // A state file this server did not write stops the start, naming the file.
+    for (const char* bad : {"{", "[]", R"({"Maintenance": "yes", "Supported": "1.2.4.0"})",
+                            R"({"Maintenance": false, "Supported": "one"})"}) {
+        SCOPED_TRACE(bad);
+        std::ofstream(operationsFile(dir_.path())) << bad;
+        try {
+            start();
+            ADD_FAILURE() << "started on a bad state file";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("operations.json"), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove(operationsFile(dir_.path()));
+    start();
+    TestClient fresh = client();
+    EXPECT_EQ(code(login(fresh)), 0);  // back to the rules
 }
 
 TEST_F(GameServerTest, BadInputGetsAWellFormedAnswer) {

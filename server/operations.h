@@ -1,8 +1,13 @@
 #pragma once
 // The switches an operator turns while the server runs: maintenance (every call answers 5)
 // and the oldest supported client version (older ones answer 6). Read by every request.
+//
+// With a state file they outlive a restart: what the operator last switched is written there
+// (atomically) and read back at start, over the defaults of the rules, so that a server put
+// into maintenance for an upgrade comes back in maintenance.
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -12,18 +17,28 @@ namespace pallix::server {
 
 class Operations {
   public:
+    // Without a file, the switches live in memory only.
     explicit Operations(platform::json::Version supported) : supported_(supported) {}
+    // std::runtime_error naming the file when it exists but is not a state this server wrote.
+    Operations(platform::json::Version supported, std::filesystem::path stateFile);
 
     bool maintenance() const { return maintenance_.load(); }
-    void maintenance(bool on) { maintenance_.store(on); }
+    void maintenance(bool on);
 
     platform::json::Version supportedVersion() const;
     void supportedVersion(platform::json::Version version);
 
   private:
+    // Writes the state to the file, if there is one; throws when it cannot. Under mutex_.
+    void save(bool maintenance, const platform::json::Version& supported) const;
+
     std::atomic<bool> maintenance_{false};
     mutable std::mutex mutex_;
     platform::json::Version supported_;
+    std::filesystem::path stateFile_;
 };
+
+// "operations.json" in the data directory.
+std::filesystem::path operationsFile(const std::filesystem::path& dataDir);
 
 }  // namespace pallix::server
