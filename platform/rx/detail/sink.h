@@ -48,6 +48,30 @@ class OnExit {
     F f_;
 };
 
+// Runs a step that may ask for itself again from inside (an inner stream that ends while it is
+// being subscribed), as a loop instead of a recursion: a request made while the step runs
+// makes the loop go round once more. The step returns false to end the loop.
+class Trampoline {
+  public:
+    template <class Step>
+    void run(Step step) {
+        if (looping_) {
+            pending_ = true;
+            return;
+        }
+        looping_ = true;
+        OnExit endLoop([this] { looping_ = false; });
+        do {
+            pending_ = false;
+            if (!step()) return;
+        } while (pending_);
+    }
+
+  private:
+    bool looping_ = false;
+    bool pending_ = false;
+};
+
 // A weak handle on the subscription above a stage.
 class UpstreamLink {
   public:

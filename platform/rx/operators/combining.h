@@ -151,28 +151,21 @@ class ConcatSink final : public Sink<T, T>, public std::enable_shared_from_this<
 
   private:
     void subscribeNext() {
-        if (looping_) {
-            pending_ = true;
-            return;
-        }
-        looping_ = true;
-        OnExit endLoop([this] { looping_ = false; });
-        do {
-            pending_ = false;
-            if (this->stopped()) return;
+        trampoline_.run([this] {
+            if (this->stopped()) return false;
             if (index_ == sources_->size()) {
                 this->emitCompleted();
-                return;
+                return false;
             }
             const Observable<T>& next = (*sources_)[index_++];
             this->setUpstream(subscribeInner(next, ObserverPtr<T>(this->shared_from_this())));
-        } while (pending_);
+            return true;
+        });
     }
 
     std::shared_ptr<const std::vector<Observable<T>>> sources_;
     std::size_t index_ = 0;
-    bool looping_ = false;
-    bool pending_ = false;
+    Trampoline trampoline_;
 };
 
 template <class T, class U, class R, class F>

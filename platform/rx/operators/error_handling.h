@@ -119,24 +119,17 @@ class RetrySink final : public Sink<T, T>, public std::enable_shared_from_this<R
   private:
     // A source that fails while being subscribed does not nest the next attempt inside it.
     void subscribeAgain() {
-        if (looping_) {
-            pending_ = true;
-            return;
-        }
-        looping_ = true;
-        OnExit endLoop([this] { looping_ = false; });
-        do {
-            pending_ = false;
-            if (this->stopped()) return;
+        trampoline_.run([this] {
+            if (this->stopped()) return false;
             --attemptsLeft_;
             this->setUpstream(subscribeInner(source_, ObserverPtr<T>(this->shared_from_this())));
-        } while (pending_);
+            return true;
+        });
     }
 
     Observable<T> source_;
     int attemptsLeft_;
-    bool looping_ = false;
-    bool pending_ = false;
+    Trampoline trampoline_;
 };
 
 }  // namespace detail
