@@ -21,10 +21,25 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+namespace {
+
+std::vector<void (*)(Engine&)>& startingServices() {
+    static std::vector<void (*)(Engine&)> starters;
+    return starters;
+}
+
+}  // namespace
+
+void Engine::addStartingService(void (*start)(Engine&)) {
+    startingServices().push_back(start);
+}
+
 Engine::Engine(Clock& clock)
     : clock_(clock), startMonotonic_(clock.monotonic()), lastMonotonic_(startMonotonic_) {
     previous_ = g_current;
     g_current = this;
+    for (auto start : startingServices())
+        start(*this);
 }
 
 Engine::~Engine() {

@@ -81,6 +81,11 @@ class Engine {
     HookId addHook(Phase phase, std::function<void()> hook);
     void removeHook(HookId id);
 
+    // Services every engine is made with, before its first frame: one made on first use inside
+    // a frame would add its hooks only from the next frame. The library that owns a service
+    // registers it at static initialisation.
+    static void addStartingService(void (*start)(Engine&));
+
     template <class S>
     S& service() {
         auto& slot = services_[std::type_index(typeid(S))];

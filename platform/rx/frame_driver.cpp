@@ -9,6 +9,17 @@ namespace platform::rx::detail {
 
 // ---- driver ---------------------------------------------------------------------------------
 
+namespace {
+
+// Made with every engine: made on first use inside a frame, the first timer or frame stream
+// of an engine would start a frame late.
+[[maybe_unused]] const bool kDrivesEveryEngine = [] {
+    Engine::addStartingService([](Engine& engine) { engine.service<FrameDriver>(); });
+    return true;
+}();
+
+}  // namespace
+
 FrameDriver::FrameDriver(Engine& engine)
     : engine_(engine), scheduler_(std::make_shared<FrameScheduler>(engine)) {
     FrameScheduler* s = scheduler_.get();

@@ -280,6 +280,25 @@ TEST_F(RxFrameTest, ASubscriberMayDisposeItsTimerFromInsideIt) {
     EXPECT_EQ(debug::liveTimers(), timersBefore());
 }
 
+// The first timer of a new engine, started by a component during a frame, fires in that
+// frame's timer phase like every later one.
+TEST(RxFrameStreams, AnEnginesFirstTimerStartsInTheFrameThatAsksForIt) {
+    struct Starter final : Component {
+        Recorder<std::int64_t>* recorder = nullptr;
+        Disposable subscription;
+        void update() override {
+            if (!subscription) subscription = recorder->subscribeTo(timer(0));
+        }
+    };
+    ManualClock clock;
+    Engine engine{clock};
+    Recorder<std::int64_t> r;
+    engine.createObject("starter").addComponent<Starter>().recorder = &r;
+    clock.advanceSeconds(1.0 / 60);
+    engine.tick();
+    EXPECT_EQ(r.values, (std::vector<std::int64_t>{0}));
+}
+
 TEST(RxFrameStreams, FailWithoutAnEngine) {
     ASSERT_EQ(Engine::currentOrNull(), nullptr);
     Recorder<std::int64_t> r;
