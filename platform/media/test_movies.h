@@ -14,7 +14,13 @@ namespace platform::media::testing {
 std::filesystem::path makeColourMovie(const std::filesystem::path& dir, const std::string& name,
                                       bool withSound = true, bool faststart = false);
 
+// `width` x `height`, five frames at 10 a second: red on the left half, blue on the right.
+std::filesystem::path makeSplitMovie(const std::filesystem::path& dir, const std::string& name,
+                                     int width, int height);
+
 // "red", "lime", "blue" or "other": the colour at the centre of `image`.
 std::string centreColour(const render::Image& image);
+// The same for the pixel at (x, y).
+std::string colourAt(const render::Image& image, int x, int y);
 
 }  // namespace platform::media::testing

@@ -1,5 +1,7 @@
 #include "platform/media/video_decoder.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "platform/media/container.h"
@@ -21,6 +23,10 @@ struct VideoDecoder::State {
     bool flushed = false;  // the null packet went in: only buffered frames remain
     long currentIndex = -1;
     ffmpeg::Scaler scaler;
+    // The converted picture before it is copied out. swscale's vector code writes whole
+    // vectors, past the end of a line of an unpadded buffer; FFmpeg's own frame buffers
+    // have the padding and alignment it counts on.
+    ffmpeg::Frame rgba{av_frame_alloc()};
 
     [[noreturn]] void fail(const std::string& what) const {
         throw MediaError("cannot play " + file.string() + ": " + what);
@@ -125,11 +131,22 @@ void VideoDecoder::writeCurrent(render::Image& image) {
         s.scaler.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
         frame.width, frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!s.scaler) s.fail("cannot convert its pictures to RGBA");
+    AVFrame& out = *s.rgba;
+    if (out.width != frame.width || out.height != frame.height || !out.data[0]) {
+        av_frame_unref(&out);
+        out.format = AV_PIX_FMT_RGBA;
+        out.width = frame.width;
+        out.height = frame.height;
+        if (const int rc = av_frame_get_buffer(&out, 0); rc < 0)
+            s.fail("cannot hold a converted picture (" + ffmpeg::errorText(rc) + ")");
+    }
+    sws_scale(s.scaler.get(), frame.data, frame.linesize, 0, frame.height, out.data, out.linesize);
     if (image.width != frame.width || image.height != frame.height)
         image.resize(frame.width, frame.height);
-    std::uint8_t* dst[4] = {image.rgba.data(), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {frame.width * 4, 0, 0, 0};
-    sws_scale(s.scaler.get(), frame.data, frame.linesize, 0, frame.height, dst, dstStride);
+    const auto row = static_cast<std::size_t>(frame.width) * 4;
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
+                    out.data[0] + static_cast<std::ptrdiff_t>(out.linesize[0]) * y, row);
     ++image.revision;
 }
 

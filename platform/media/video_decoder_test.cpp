@@ -53,6 +53,24 @@ TEST_F(VideoDecoderTest, ReadsEveryFrameAtItsTimeAndRewinds) {
     EXPECT_EQ(centreColour(image), "red");
 }
 
+// Lines of 216 bytes: the converter's padded lines must come out whole and in place, with no
+// row sheared into the next.
+TEST_F(VideoDecoderTest, PicturesWhoseLinesAreNoMultipleOfTheVectorWidthArriveWhole) {
+    VideoDecoder decoder(testing::makeSplitMovie(dir.path(), "split.mp4", 54, 40));
+    ASSERT_TRUE(decoder.nextFrameTime());
+    decoder.advance();
+    render::Image image;
+    decoder.writeCurrent(image);
+    ASSERT_EQ(image.width, 54);
+    ASSERT_EQ(image.height, 40);
+    ASSERT_EQ(image.rgba.size(), 54u * 40 * 4);
+    for (int y = 2; y < 38; ++y) {
+        SCOPED_TRACE("row " + std::to_string(y));
+        EXPECT_EQ(testing::colourAt(image, 3, y), "red");
+        EXPECT_EQ(testing::colourAt(image, 50, y), "blue");
+    }
+}
+
 TEST_F(VideoDecoderTest, SoundTrackBecomesAStereoClipOfTheMovieLength) {
     const auto withSound = testing::makeColourMovie(dir.path(), "tone.mp4");
     const auto clip = loadAudioTrack(withSound, 48000);
