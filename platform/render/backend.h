@@ -22,6 +22,9 @@ class Backend {
     virtual void endFrame() {}
     // The canvas as last drawn, RGBA.
     Image readCanvas();
+    // The canvas's own pixels when the renderer draws into memory (offscreen), else null: the
+    // painter may then blend flat fills into them itself.
+    virtual SDL_Surface* canvasSurface() const { return nullptr; }
 
   protected:
     // Called with the renderer's target on the canvas.

@@ -5,6 +5,15 @@
 #include "platform/engine/log.h"
 
 namespace platform::render {
+namespace {
+
+bool opaque(const Image& image) {
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] != 255) return false;
+    return true;
+}
+
+}  // namespace
 
 ImageTextures::~ImageTextures() {
     for (auto& [key, e] : entries_)
@@ -36,12 +45,14 @@ SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
             entries_.erase(image.get());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         e.width = image->width;
         e.height = image->height;
     }
     SDL_UpdateTexture(e.texture, nullptr, image->rgba.data(), image->width * 4);
+    // An opaque picture is copied, not blended: the software renderer's blended copy costs
+    // several times the plain one. The painter blends it when a tint makes it translucent.
+    SDL_SetTextureBlendMode(e.texture, opaque(*image) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     e.revision = image->revision;
     return e.texture;
 }

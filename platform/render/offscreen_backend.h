@@ -12,6 +12,7 @@ class OffscreenBackend : public Backend {
   public:
     OffscreenBackend();  // throws when SDL cannot make the surface or renderer
     ~OffscreenBackend() override;
+    SDL_Surface* canvasSurface() const override { return surface_; }
 
   private:
     SDL_Surface* surface_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/blend_fill.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -41,8 +42,12 @@ void geometry(SDL_Renderer* r, const ui::Quad& q, SDL_Texture* texture, ui::Colo
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, FontFace font)
-    : renderer_(renderer), fonts_(std::move(font)), texts_(renderer, fonts_), images_(renderer) {}
+Painter::Painter(SDL_Renderer* renderer, FontFace font, SDL_Surface* canvasPixels)
+    : renderer_(renderer),
+      blendTarget_(canBlendFill(canvasPixels) ? canvasPixels : nullptr),
+      fonts_(std::move(font)),
+      texts_(renderer, fonts_),
+      images_(renderer) {}
 
 void Painter::drawFrame(const Engine& engine, std::optional<ui::Color> fade,
                         const std::vector<ui::GuiButtonDraw>& gui, Vector2 guiScale) {
@@ -101,6 +106,11 @@ void Painter::fill(const ui::UiNode& node, const Rect& rect, ui::Color color) {
     ui::Quad q = ui::canvasQuad(node, rect);
     if (node.toCanvas.axisAligned()) {
         SDL_FRect r = bounds(q);
+        if (blendTarget_) {
+            SDL_RenderFlush(renderer_);  // what was queued before lies beneath
+            blendFill(blendTarget_, r, color);
+            return;
+        }
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
     } else {
@@ -109,6 +119,17 @@ void Painter::fill(const ui::UiNode& node, const Rect& rect, ui::Color color) {
 }
 
 void Painter::blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture,
+                   ui::Color color) {
+    // An opaque picture under a translucent tint is blended for this copy only.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    const bool blendOnce = mode == SDL_BLENDMODE_NONE && color.a < 255;
+    if (blendOnce) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    copy(node, rect, texture, color);
+    if (blendOnce) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+}
+
+void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture,
                    ui::Color color) {
     ui::Quad q = ui::canvasQuad(node, rect);
     if (node.toCanvas.axisAligned()) {

@@ -21,7 +21,9 @@ namespace platform::render {
 
 class Painter {
   public:
-    Painter(SDL_Renderer* renderer, FontFace font);
+    // `canvasPixels`: the renderer's target surface when it is in memory, for the painter's own
+    // blended fills; null to leave every fill to SDL.
+    Painter(SDL_Renderer* renderer, FontFace font, SDL_Surface* canvasPixels = nullptr);
 
     // `fade`: a full-canvas colour over the UI, none when clear. `gui`: the debug buttons in
     // screen pixels, scaled onto the canvas by `guiScale`.
@@ -35,10 +37,12 @@ class Painter {
     void drawNode(const ui::UiNode& node);
     void fill(const ui::UiNode& node, const Rect& rect, ui::Color color);
     void blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color);
+    void copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color);
     void drawText(const ui::UiNode& node, const Rect& rect, const std::string& text, int size,
                   ui::TextAlignment alignment, bool wrap, float lineSpacing, ui::Color color);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* blendTarget_;  // null unless blendFill can draw on it
     FontCache fonts_;
     TextCache texts_;
     ImageTextures images_;

@@ -38,7 +38,8 @@ void RenderService::openWindow(const WindowOptions& options) {
 }
 
 void RenderService::open(std::unique_ptr<Backend> backend) {
-    painter_ = std::make_unique<Painter>(backend->renderer(), japaneseFont());
+    painter_ =
+        std::make_unique<Painter>(backend->renderer(), japaneseFont(), backend->canvasSurface());
     backend_ = std::move(backend);
     engine_.screen().setResolution(ui::kCanvasWidth, ui::kCanvasHeight);
     pollHook_ = engine_.addHook(Phase::Poll, [this] {
