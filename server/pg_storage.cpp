@@ -58,6 +58,16 @@ CREATE TABLE draws(
   drawn_at BIGINT NOT NULL);
 CREATE INDEX draws_by_player ON draws(player_id);
 )sql",
+        R"sql(
+CREATE TABLE call_answers(
+  player_id BIGINT NOT NULL REFERENCES players(id),
+  call_key TEXT NOT NULL,
+  request TEXT NOT NULL,
+  answer TEXT NOT NULL,
+  kept_until BIGINT NOT NULL,
+  PRIMARY KEY(player_id, call_key));
+CREATE INDEX call_answers_by_age ON call_answers(kept_until);
+)sql",
     };
     return steps;
 }
@@ -306,10 +316,10 @@ std::vector<ThameCollection> PgStorage::collection(std::int64_t playerId,
     });
 }
 
-std::optional<DrawDecision> PgStorage::draw(
-    std::int64_t playerId, const std::string& thameId, int cardCount,
+std::optional<DrawOutcome> PgStorage::draw(
+    std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
     const std::function<DrawDecision(const DrawState&)>& decide) {
-    return transaction(kReadWrite, [&](PgConnection& c) -> std::optional<DrawDecision> {
+    return transaction(kReadWrite, [&](PgConnection& c) -> std::optional<DrawOutcome> {
         DrawState state;
         {
             // The row lock: a second draw of this player, from any process, waits here until
@@ -323,10 +333,29 @@ std::optional<DrawDecision> PgStorage::draw(
             state.freeTenDay = rows.integer(0, 4);
             state.freeTenUsed = static_cast<int>(rows.integer(0, 5));
         }
+        // Looked up under the player's lock, so that a repeat arriving at another process
+        // while the first attempt is still running waits for it and finds its answer.
+        if (!call.key.empty()) {
+            c.query("DELETE FROM call_answers WHERE player_id = $1 AND kept_until <= $2",
+                    {playerId, call.now});
+            // Other players' old keys go a few at a time, skipping rows another draw holds:
+            // one player's draw never waits on another's.
+            c.query(
+                "DELETE FROM call_answers WHERE ctid = ANY(ARRAY(SELECT ctid FROM call_answers "
+                "WHERE kept_until <= $1 LIMIT 32 FOR UPDATE SKIP LOCKED))",
+                {call.now});
+            const auto kept = c.query(
+                "SELECT request, answer FROM call_answers WHERE player_id = $1 AND call_key = $2",
+                {playerId, call.key});
+            if (kept.size() > 0) {
+                if (kept.text(0, 0) != call.request) return Corvane::ErrorCode::Invalid_Argument;
+                return RepeatedAnswer{kept.text(0, 1)};
+            }
+        }
         state.counts.assign(static_cast<std::size_t>(cardCount), 0);
-        const auto cards = c.query(
-            "SELECT order_no, count FROM cards WHERE player_id = $1 AND thame_id = $2",
-            {playerId, thameId});
+        const auto cards =
+            c.query("SELECT order_no, count FROM cards WHERE player_id = $1 AND thame_id = $2",
+                    {playerId, thameId});
         for (int i = 0; i < cards.size(); ++i) {
             const std::int64_t orderNo = cards.integer(i, 0);
             if (orderNo >= 1 && orderNo <= cardCount)
@@ -334,8 +363,8 @@ std::optional<DrawDecision> PgStorage::draw(
                     static_cast<int>(cards.integer(i, 1));
         }
         DrawDecision decision = decide(state);
-        const auto* change = std::get_if<DrawChange>(&decision);
-        if (!change) return decision;
+        auto* change = std::get_if<DrawChange>(&decision);
+        if (!change) return std::get<Corvane::ErrorCode>(decision);
         c.query(
             "UPDATE players SET coin = $1, coin_last_update = $2, free_ten_day = $3, "
             "free_ten_used = $4 WHERE id = $5",
@@ -359,7 +388,13 @@ std::optional<DrawDecision> PgStorage::draw(
             "INSERT INTO draws(player_id, thame_id, card_count, cost, drawn_at) "
             "VALUES($1, $2, $3, $4, $5)",
             {playerId, thameId, drawn, change->cost, change->drawnAt});
-        return decision;
+        if (!call.key.empty()) {
+            c.query(
+                "INSERT INTO call_answers(player_id, call_key, request, answer, kept_until) "
+                "VALUES($1, $2, $3, $4, $5)",
+                {playerId, call.key, call.request, change->answer, call.keptUntil});
+        }
+        return std::move(*change);
     });
 }
 

@@ -19,7 +19,7 @@ namespace pallix::server {
 
 class PgStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kAttempts = 8;
 
     // Connects and brings the schema to this server's version; PgError when the database
@@ -33,8 +33,8 @@ class PgStorage final : public Storage {
     std::vector<ThameCollection> collection(std::int64_t playerId,
                                             const std::vector<std::string>& thameIds,
                                             int cardCount) override;
-    std::optional<DrawDecision> draw(
-        std::int64_t playerId, const std::string& thameId, int cardCount,
+    std::optional<DrawOutcome> draw(
+        std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) override;
 
     // "database on host:port", without the password.

@@ -13,9 +13,10 @@ namespace pallix::server {
 
 namespace {
 
-void printAddress(const ServerOptions& options, const std::filesystem::path& certificate,
-                  int port, std::ostream& out) {
-    out << "certificate: " << (options.plainHttp ? std::string("(plain HTTP)") : certificate.string())
+void printAddress(const ServerOptions& options, const std::filesystem::path& certificate, int port,
+                  std::ostream& out) {
+    out << "certificate: "
+        << (options.plainHttp ? std::string("(plain HTTP)") : certificate.string())
         << "\nlistening: " << (options.plainHttp ? "http" : "https") << "://127.0.0.1:" << port
         << "/api\n"
         << std::flush;
@@ -127,8 +128,7 @@ int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSi
             std::ostringstream how;
             how << (WIFSIGNALED(status) ? "signal " : "exit ")
                 << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-            std::cerr << "event=process_ended pid=" << w.pid << " how=\"" << how.str()
-                      << "\"\n";
+            std::cerr << "event=process_ended pid=" << w.pid << " how=\"" << how.str() << "\"\n";
             w = startWorker(options, stopSignals);
             if (w.port <= 0) {
                 std::cerr << "event=fatal what=\"a server process could not be restarted\"\n";

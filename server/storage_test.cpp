@@ -52,7 +52,7 @@ TEST_P(StorageTest, CreatesTheSchemaOnceAndKeepsData) {
     {
         auto storage = store_.open();
         id = storage->login(newPlayer("s1")).player.id;
-        ASSERT_TRUE(storage->draw(id, kThame, 30, tenForOne));
+        ASSERT_TRUE(storage->draw(id, kThame, 30, {}, tenForOne));
     }
     auto reopened = store_.open();
     EXPECT_EQ(reopened->sessionPlayer("s1", 50), id);
@@ -68,8 +68,9 @@ TEST_P(StorageTest, CreatesTheSchemaOnceAndKeepsData) {
 
 TEST_P(StorageTest, ANewerSchemaStopsTheStartSayingSo) {
     store_.open();
-    store_.execute(GetParam() == StoreChoice::Kind::Sqlite ? "PRAGMA user_version=99"
-                                                           : "UPDATE schema_version SET version = 99");
+    store_.execute(GetParam() == StoreChoice::Kind::Sqlite
+                       ? "PRAGMA user_version=99"
+                       : "UPDATE schema_version SET version = 99");
     try {
         store_.open();
         FAIL() << "opened a database of schema 99";
@@ -84,7 +85,7 @@ TEST_P(StorageTest, ACardDrawnSeveralTimesCountsEachCopy) {
     Storage& storage = *opened;
     const auto id = storage.login(newPlayer("s")).player.id;
     auto draw = [&](std::vector<int> orderNos) {
-        return storage.draw(id, kThame, 30, [&](const DrawState& state) -> DrawDecision {
+        return storage.draw(id, kThame, 30, {}, [&](const DrawState& state) -> DrawDecision {
             DrawChange change;
             change.coins = state.player.coins;
             change.orderNos = orderNos;
@@ -108,16 +109,60 @@ TEST_P(StorageTest, RefusedDrawChangesNothing) {
     auto refuse = [](const DrawState&) -> DrawDecision {
         return Corvane::ErrorCode::Not_Enough_Coin;
     };
-    const auto decision = storage.draw(id, kThame, 30, refuse);
+    const auto decision = storage.draw(id, kThame, 30, {}, refuse);
     ASSERT_TRUE(decision);
     EXPECT_EQ(std::get<Corvane::ErrorCode>(*decision), Corvane::ErrorCode::Not_Enough_Coin);
     EXPECT_EQ(storage.player(id)->coins.coin, kStartCoins);
     EXPECT_EQ(storage.collection(id, {kThame}, 30)[0].drawCount, 0);
-    EXPECT_EQ(storage.draw(id + 1, kThame, 30, tenForOne), std::nullopt);
+    EXPECT_EQ(storage.draw(id + 1, kThame, 30, {}, tenForOne), std::nullopt);
 }
 
-// Draws run in a child that is killed at an arbitrary moment; every draw the child saw
-// committed is in the database, and every draw there is whole: coins, cards, counts agree.
+CallKey keyed(const std::string& key, const std::string& request, std::int64_t now) {
+    return CallKey{key, request, now, now + 600};
+}
+
+DrawDecision tenForOneAnswering(const DrawState& state) {
+    DrawDecision decision = tenForOne(state);
+    std::get<DrawChange>(decision).answer = "coins " + std::to_string(state.player.coins.coin - 1);
+    return decision;
+}
+
+// The answer of a committed draw is kept with it: a repeat of its key, even after a restart,
+// gets that answer and charges nothing, until the key is forgotten.
+TEST_P(StorageTest, ARepeatedCallKeyGetsTheKeptAnswerOnce) {
+    std::int64_t id = 0;
+    std::int64_t other = 0;
+    {
+        auto storage = store_.open();
+        id = storage->login(newPlayer("s1")).player.id;
+        other = storage->login(newPlayer("s2")).player.id;
+        const auto first =
+            storage->draw(id, kThame, 30, keyed("k1", "t/1", 10), tenForOneAnswering);
+        ASSERT_TRUE(first && std::holds_alternative<DrawChange>(*first));
+    }
+    auto storage = store_.open();
+    auto outcome = [&](std::int64_t player, const CallKey& call) {
+        return *storage->draw(player, kThame, 30, call, tenForOneAnswering);
+    };
+    const auto repeat = outcome(id, keyed("k1", "t/1", 20));
+    ASSERT_TRUE(std::holds_alternative<RepeatedAnswer>(repeat));
+    EXPECT_EQ(std::get<RepeatedAnswer>(repeat).answer, "coins " + std::to_string(kStartCoins - 1));
+    EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 1);
+
+    // The same key asking for something else is refused, and changes nothing.
+    const auto mismatch = outcome(id, keyed("k1", "t/2", 20));
+    ASSERT_TRUE(std::holds_alternative<Corvane::ErrorCode>(mismatch));
+    EXPECT_EQ(std::get<Corvane::ErrorCode>(mismatch), Corvane::ErrorCode::Invalid_Argument);
+    // Keys belong to their player; calls without a key are never matched.
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(other, keyed("k1", "t/1", 20))));
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, CallKey{})));
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, CallKey{})));
+    EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 3);
+    // Past its time the key is forgotten and draws anew.
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, keyed("k1", "t/1", 610))));
+    EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 4);
+}
+
 // Two stores on one database stand for two server processes: draws of one player from both
 // at once spend each coin once, and every draw is whole.
 TEST_P(StorageTest, DrawsOfOnePlayerFromTwoServersAtOnceSpendEachCoinOnce) {
@@ -137,7 +182,7 @@ TEST_P(StorageTest, DrawsOfOnePlayerFromTwoServersAtOnceSpendEachCoinOnce) {
             Storage& storage = t % 2 ? *first : *second;
             for (int i = 0; i < kDraws; ++i) {
                 const auto decision =
-                    storage.draw(id, kThame, 30, [](const DrawState& state) -> DrawDecision {
+                    storage.draw(id, kThame, 30, {}, [](const DrawState& state) -> DrawDecision {
                         if (state.player.coins.coin < 1) return Corvane::ErrorCode::Not_Enough_Coin;
                         return tenForOne(state);
                     });
@@ -184,6 +229,8 @@ TEST_P(StorageTest, TwoDevicesLinkingOneIdAtOnceReachOnePlayer) {
     }
 }
 
+// Draws run in a child that is killed at an arbitrary moment; every draw the child saw
+// committed is in the database, and every draw there is whole: coins, cards, counts agree.
 TEST_P(StorageTest, KilledWriterLosesNoCommittedDrawAndLeavesNoHalfDraw) {
     std::int64_t id = 0;
     {
@@ -198,7 +245,7 @@ TEST_P(StorageTest, KilledWriterLosesNoCommittedDrawAndLeavesNoHalfDraw) {
         close(pipeFds[0]);
         auto storage = store_.open();
         for (;;) {
-            storage->draw(id, kThame, 30, tenForOne);
+            storage->draw(id, kThame, 30, {}, tenForOne);
             const char committed = 1;
             if (write(pipeFds[1], &committed, 1) != 1) _exit(1);
         }

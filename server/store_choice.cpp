@@ -17,8 +17,7 @@ StoreChoice parseStore(const std::string& spec, const std::filesystem::path& dat
         choice.kind = StoreChoice::Kind::Postgresql;
         choice.target = spec;
     } else {
-        throw std::invalid_argument(
-            "--store takes sqlite:PATH or a postgresql:// connection URI");
+        throw std::invalid_argument("--store takes sqlite:PATH or a postgresql:// connection URI");
     }
     return choice;
 }

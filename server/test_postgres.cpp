@@ -43,14 +43,17 @@ std::filesystem::path tool(const std::string& name) {
             if (access(candidate.c_str(), X_OK) == 0) return candidate;
         }
     }
-    throw std::runtime_error(name + " not found: install the postgresql package (scripts/bootstrap)");
+    throw std::runtime_error(name +
+                             " not found: install the postgresql package (scripts/bootstrap)");
 }
 
 // PostgreSQL will not run as root; then its tools run as the "postgres" user.
 const passwd* serverUser() {
     if (geteuid() != 0) return nullptr;
     const passwd* user = getpwnam("postgres");
-    if (!user) throw std::runtime_error("running as root, but there is no postgres user to run PostgreSQL");
+    if (!user)
+        throw std::runtime_error(
+            "running as root, but there is no postgres user to run PostgreSQL");
     return user;
 }
 
