@@ -129,12 +129,17 @@ AssetBundle::OpenResult AssetBundle::open(std::vector<std::uint8_t> bytes) {
     }
     if (index.pos() != indexEnd) return fail("index size does not match its entries");
     if (expectedOffset != bytes.size()) return fail("bytes after the last asset");
+    // Every byte is read once: the whole file's CRC is combined from its parts' CRCs.
+    std::uint32_t fileCrc =
+        crc32(std::span<const std::uint8_t>(bytes.data() + indexEnd, kChecksumSize),
+              static_cast<std::uint32_t>(indexCrc));
     for (std::size_t i = 0; i < bundle->entries_.size(); ++i) {
         const auto& e = bundle->entries_[i];
-        if (crc32(std::span<const std::uint8_t>(bytes.data() + e.offset, e.size)) != crcs[i])
-            return fail("checksum mismatch in asset " + e.name);
+        const auto crc = crc32(std::span<const std::uint8_t>(bytes.data() + e.offset, e.size));
+        if (crc != crcs[i]) return fail("checksum mismatch in asset " + e.name);
+        fileCrc = crc32Combine(fileCrc, crc, e.size);
     }
-    bundle->crc_ = crc32(bytes);
+    bundle->crc_ = fileCrc;
     bundle->file_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     return {std::move(bundle), {}};
 }
