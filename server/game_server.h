@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "server/bounded_server.h"
 #include "server/server_clock.h"
 #include "server/server_log.h"
 
@@ -19,6 +20,7 @@ struct ServerOptions {
     int port = 8443;                     // 0 picks a free port
     bool plainHttp = false;
     int threads = 64;                    // kept-alive connections each hold one
+    ConnectionLimits limits;             // per phase of each API connection
     const ServerClock* clock = nullptr;  // the system clock when null
     ServerLog::Sink logSink;             // standard error when empty
 };

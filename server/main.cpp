@@ -1,4 +1,4 @@
-// pallix-server --data DIR --port N --resources DIR [--plain-http]
+// pallix-server --data DIR --port N --resources DIR [--plain-http] [--client-time-limit MS]
 // pallix-server admin --data DIR <command>
 
 #include <csignal>
@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "server/admin_client.h"
 #include "server/game_server.h"
 
@@ -14,14 +16,32 @@ namespace {
 
 int usage() {
     std::cerr << "usage: pallix-server --data DIR --port N --resources DIR [--plain-http]\n"
+                 "                     [--client-time-limit MS]\n"
                  "       pallix-server admin --data DIR "
                  "(maintenance on|off | supported-version X.Y.Z.W | status)\n";
     return 2;
 }
 
+// The time a client may take for each of its TLS handshake, headers and body.
+bool readClientTimeLimit(const std::string& text, pallix::server::ConnectionLimits& limits) {
+    try {
+        std::size_t used = 0;
+        const long ms = std::stol(text, &used);
+        if (used != text.size() || ms < 1 || ms > 600'000) return false;
+        limits.handshake = limits.headers = limits.body = std::chrono::milliseconds(ms);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whatever this process makes (database, journal files, certificate key, token) is its
+    // owner's alone, whichever library makes it.
+    umask(S_IRWXG | S_IRWXO);
+
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool admin = !args.empty() && args[0] == "admin";
     if (admin) args.erase(args.begin());
@@ -42,6 +62,8 @@ int main(int argc, char** argv) {
                 return usage();
             }
             if (options.port < 0 || options.port > 65535) return usage();
+        } else if (a == "--client-time-limit" && hasValue) {
+            if (!readClientTimeLimit(args[++i], options.limits)) return usage();
         } else if (a == "--plain-http") {
             options.plainHttp = true;
         } else {

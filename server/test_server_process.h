@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +33,8 @@ struct ServerProcess {
 
 inline ServerProcess launchServer(const std::filesystem::path& executable,
                                   const std::filesystem::path& dataDir,
-                                  const std::filesystem::path& resources) {
+                                  const std::filesystem::path& resources,
+                                  const std::vector<std::string>& moreArgs = {}) {
     std::filesystem::create_directories(dataDir);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
@@ -44,8 +46,15 @@ inline ServerProcess launchServer(const std::filesystem::path& executable,
         close(out[1]);
         const std::string err = (dataDir / "stderr.txt").string();
         if (!freopen(err.c_str(), "a", stderr)) _exit(127);
-        execl(executable.c_str(), "pallix-server", "--data", dataDir.c_str(), "--port", "0",
-              "--resources", resources.c_str(), static_cast<char*>(nullptr));
+        std::vector<std::string> args{"pallix-server",   "--data", dataDir.string(),
+                                      "--port",          "0",      "--resources",
+                                      resources.string()};
+        args.insert(args.end(), moreArgs.begin(), moreArgs.end());
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(executable.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
