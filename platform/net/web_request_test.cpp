@@ -1,5 +1,6 @@
 #include "platform/net/web_request.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,12 @@ namespace {
 using testing::ServedRequest;
 using testing::ServedResponse;
 using testing::TestServer;
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // The engine on the real clock: transfers need real time. The servers outlive the engine,
 // whose kept-alive connections would otherwise hold up their stop.
@@ -83,6 +90,24 @@ TEST_F(WebRequestTest, GetPostAndPutRoundTripWithHeaders) {
     EXPECT_EQ(server.requests().back().body, std::string("x\0y\xff", 4));
     EXPECT_EQ(server.requests().back().headers.at("content-type"), "application/octet-stream");
     EXPECT_EQ(put->downloadHandler()->text(), std::string("PUT x\0y\xff", 8));
+}
+
+TEST_F(WebRequestTest, TheStatusLineIsAmongTheHeadersAndAPeerCannotForgeIt) {
+    auto& server = serve();
+    server.route("GET", "/forged", [](const ServedRequest&, ServedResponse& res) {
+        res.status = 201;
+        res.headers.push_back({"Status", "200 fine"});
+        res.headers.push_back({"X-Kept", "1"});
+    });
+    server.start();
+    auto request = WebRequest::get(server.baseUrl() + "/forged");
+    finish(request);
+    EXPECT_EQ(request->error(), "");
+    std::vector<std::pair<std::string, std::string>> statuses;
+    for (const auto& [name, value] : request->responseHeaders())
+        if (lowerCase(name) == "status") statuses.emplace_back(name, value);
+    EXPECT_EQ(statuses, (decltype(statuses){{"STATUS", "HTTP/1.1 201 Created"}}));
+    EXPECT_EQ(request->responseHeader("x-kept"), "1");
 }
 
 TEST_F(WebRequestTest, ConnectionsAreReused) {
@@ -316,6 +341,25 @@ TEST_F(CachedBundleTest, AHitSendsNoRequest) {
     EXPECT_EQ(server.requestCount(path), 1);
 }
 
+// The copy's hash still matches, but the caller asks for a CRC it does not have: the copy is
+// not taken, and the bundle fetched again is checked like any download.
+TEST_F(CachedBundleTest, ACachedCopyWithTheWrongCrcIsNotTaken) {
+    const auto first = load(v1);
+    ASSERT_EQ(first->error(), "");
+    const std::uint32_t crc = handler(first).assetBundle()->crc();
+
+    const auto matching = load(v1, crc);
+    ASSERT_EQ(matching->error(), "");
+    EXPECT_TRUE(handler(matching).fromCache());
+    EXPECT_EQ(server.requestCount(path), 1);
+
+    const auto other = load(v1, crc + 1);
+    EXPECT_FALSE(handler(other).fromCache());
+    EXPECT_NE(other->error().find("CRC Mismatch"), std::string::npos) << other->error();
+    EXPECT_FALSE(handler(other).assetBundle());
+    EXPECT_EQ(server.requestCount(path), 2);
+}
+
 TEST_F(CachedBundleTest, ADamagedCopyIsFetchedAgainInTheSameAttempt) {
     load(v1);
     std::ofstream(cached(v1), std::ios::binary | std::ios::trunc) << "garbage";
@@ -324,6 +368,39 @@ TEST_F(CachedBundleTest, ADamagedCopyIsFetchedAgainInTheSameAttempt) {
     EXPECT_FALSE(handler(again).fromCache());
     EXPECT_EQ(server.requestCount(path), 2);
     EXPECT_EQ(std::filesystem::file_size(cached(v1)), bundleBytes.size());
+}
+
+// The cache reads each byte once; a flipped bit anywhere must still be found before the
+// bundle is handed out: in the header, the index checksum, an asset's data, the last byte.
+TEST_F(CachedBundleTest, ADamagedByteAnywhereInTheCachedCopyIsFound) {
+    bundleBytes.clear();
+    auto bytes = AssetBundleWriter()
+                     .add("Header_1", AssetKind::Data, std::string(3000, 'h'))
+                     .add("Header_2", AssetKind::Data, std::string(5000, 'j'))
+                     .finish();
+    bundleBytes.assign(bytes.begin(), bytes.end());
+    const std::size_t size = bundleBytes.size();
+    const std::size_t indexChecksum = size - 8000 - 4;
+    int fetches = 0;
+    for (std::size_t offset : {std::size_t{0}, std::size_t{9}, indexChecksum, size / 2, size - 1}) {
+        load(v1);
+        ++fetches;
+        std::fstream file(cached(v1), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekg(static_cast<std::streamoff>(offset));
+        const char old = static_cast<char>(file.get());
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.put(static_cast<char>(old ^ 0x10));
+        file.close();
+
+        auto again = load(v1);
+        ++fetches;
+        ASSERT_EQ(again->error(), "") << offset;
+        EXPECT_FALSE(handler(again).fromCache()) << "damage at " << offset << " went unseen";
+        EXPECT_EQ(server.requestCount(path), fetches) << offset;
+        EXPECT_EQ(handler(again).assetBundle()->loadAsset("Header_2")->text(),
+                  std::string(5000, 'j'));
+        ASSERT_TRUE(clearBundleCache());
+    }
 }
 
 TEST_F(CachedBundleTest, ANewHashFetchesAnewAndDropsTheOldCopy) {
