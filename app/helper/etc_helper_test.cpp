@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <vector>
@@ -440,6 +442,54 @@ TEST_F(EtcHelperTest, DelayForEachTakesUpOneElementAtATime) {
     EXPECT_THROW(EtcHelper::DelayForEach(
                      std::vector<int>{1}, [](const int& n) { return n; }, -1),
                  std::invalid_argument);
+}
+
+TEST_F(EtcHelperTest, DelayForEachReadsItsSourceOnlyAsItGoes) {
+    // An endless lazy source: each element is read when it is taken up, never ahead.
+    int read = 0;
+    auto endless = std::views::iota(0) | std::views::transform([&](int n) {
+                       ++read;
+                       return n;
+                   });
+    Recorder<int> got;
+    rx::Disposable d = got.subscribeTo(EtcHelper::DelayForEach(
+        endless, [](const int& n) { return n * n; }, 1));
+    EXPECT_EQ(read, 1);
+    frames(3);
+    EXPECT_EQ(got.values, (std::vector<int>{0, 1, 4}));
+    EXPECT_EQ(read, 4);
+    // Disposed mid-way: nothing more is read or emitted.
+    const auto live = rx::debug::liveSubscriptions();
+    d.dispose();
+    EXPECT_LT(rx::debug::liveSubscriptions(), live);
+    frames(3);
+    EXPECT_EQ(read, 4);
+    EXPECT_EQ(got.values.size(), 3u);
+    EXPECT_EQ(got.end(), "");
+}
+
+TEST_F(EtcHelperTest, DelayForEachWithoutADelayRunsAThousandElementsInOneGo) {
+    std::vector<int> many(1000);
+    std::iota(many.begin(), many.end(), 0);
+    Recorder<int> got;
+    got.subscribeTo(EtcHelper::DelayForEach(
+        many, [](const int& n) { return n; }, 0));
+    EXPECT_EQ(got.values, many);
+    EXPECT_EQ(got.end(), "completed");
+}
+
+TEST_F(EtcHelperTest, DelayForEachFailsWhenTheFunctionThrows) {
+    Recorder<int> got;
+    got.subscribeTo(EtcHelper::DelayForEach(
+        std::vector<int>{1, 2, 3},
+        [](const int& n) {
+            if (n == 2) throw rx::testing::TestError("bad element");
+            return n;
+        },
+        1));
+    frames(3);
+    EXPECT_EQ(got.values, std::vector<int>{1});
+    EXPECT_EQ(got.end(), "error: bad element");
 }
 
 // ---- loads -----------------------------------------------------------------------------------
