@@ -1,11 +1,11 @@
 #include "app/helper/etc_helper.h"
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <ranges>
 #include <span>
 #include <string>
 #include <vector>
@@ -444,13 +444,33 @@ TEST_F(EtcHelperTest, DelayForEachTakesUpOneElementAtATime) {
                  std::invalid_argument);
 }
 
+// 0, 1, 2, ... for ever, counting the elements read.
+struct Naturals {
+    struct iterator {
+        using iterator_concept = std::input_iterator_tag;
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        int operator*() const {
+            ++*reads;
+            return n;
+        }
+        iterator& operator++() {
+            ++n;
+            return *this;
+        }
+        void operator++(int) { ++n; }
+        int n = 0;
+        int* reads = nullptr;
+    };
+    iterator begin() const { return {0, reads}; }
+    std::unreachable_sentinel_t end() const { return {}; }
+    int* reads;
+};
+
 TEST_F(EtcHelperTest, DelayForEachReadsItsSourceOnlyAsItGoes) {
     // An endless lazy source: each element is read when it is taken up, never ahead.
     int read = 0;
-    auto endless = std::views::iota(0) | std::views::transform([&](int n) {
-                       ++read;
-                       return n;
-                   });
+    const Naturals endless{&read};
     Recorder<int> got;
     rx::Disposable d = got.subscribeTo(EtcHelper::DelayForEach(
         endless, [](const int& n) { return n * n; }, 1));
