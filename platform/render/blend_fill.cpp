@@ -31,8 +31,10 @@ void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color) {
         static_cast<std::uint8_t>(color.r * a / 255), static_cast<std::uint8_t>(color.g * a / 255),
         static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a)};
     const auto width = static_cast<std::size_t>(x1 - x0) * 4;
-    // One row of what is added, so that the inner loop reads both operands in step.
-    std::vector<std::uint8_t> addRow(width);
+    // One row of what is added, so that the inner loop reads both operands in step; kept
+    // between calls (drawing is on the main thread only), so that fills allocate nothing.
+    static std::vector<std::uint8_t> addRow;
+    if (addRow.size() < width) addRow.resize(width);
     for (std::size_t i = 0; i < width; ++i)
         addRow[i] = add[i & 3];
     for (int y = y0; y < y1; ++y) {
