@@ -2,6 +2,10 @@
 // reports what happened; the screens join as they are built.
 //
 //   pallix [--frames N] [--manual-clock] [--server URL] [--assets URL]
+//          [--ads KEY=VALUE]... [--sign-in KEY=VALUE]...
+//
+// --ads and --sign-in override settings of the rewarded-video and sign-in stand-ins
+// (resources/Services/RewardedVideo.json, GameSignIn.json), e.g. --ads FailNextRequests=3.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +16,11 @@
 #include "app/core/game_config.h"
 #include "app/core/game_environment.h"
 #include "app/scenes/scene_set.h"
+#include "app/services/services.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/social/sign_in_settings.h"
 
 namespace {
 
@@ -25,7 +32,7 @@ struct Options {
 int usage(const char* why) {
     std::fprintf(stderr,
                  "pallix: %s\nusage: pallix [--frames N] [--manual-clock] [--server URL] "
-                 "[--assets URL]\n",
+                 "[--assets URL] [--ads KEY=VALUE]... [--sign-in KEY=VALUE]...\n",
                  why);
     return 2;
 }
@@ -60,6 +67,12 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return usage("--assets takes an address");
             GameConfig::Asset_Server_Url = v;
+        } else if (arg == "--ads" || arg == "--sign-in") {
+            const char* v = value();
+            if (!v) return usage((std::string(arg) + " takes KEY=VALUE").c_str());
+            (arg == "--ads" ? platform::ads::AdSettings::commandLineOverrides()
+                            : platform::social::SignInSettings::commandLineOverrides())
+                .push_back(v);
         } else {
             return usage(("unknown argument " + std::string(arg)).c_str());
         }
@@ -70,6 +83,14 @@ int main(int argc, char** argv) {
         clock = std::make_unique<platform::ManualClock>();
     else
         clock = std::make_unique<platform::RealClock>();
+    try {
+        // Bad overrides stop the start here, naming the setting.
+        (void)platform::ads::AdSettings::load();
+        (void)platform::social::SignInSettings::load();
+    } catch (const std::exception& e) {
+        return usage(e.what());
+    }
+    Pallix::Services::install();
     platform::Engine engine{*clock};
     Pallix::Scenes::registerAll(engine);
     engine.scenes().setLoadedCallback(
