@@ -42,12 +42,13 @@ rx::Observable<MessageBox::Selected> dialog(const std::string& caption, const st
     return rx::create<MessageBox::Selected>([=](rx::ObserverPtr<MessageBox::Selected> o) {
         MessageBox* box = MessageBox::Instance.get();
         if (!box) throw std::logic_error("[SocialPlatformManager] no message box to ask with");
-        box->show(caption, message,
-                  [o](MessageBox::Selected selected) {
-                      o->onNext(selected);
-                      o->onCompleted();
-                  },
-                  yesno);
+        box->show(
+            caption, message,
+            [o](MessageBox::Selected selected) {
+                o->onNext(selected);
+                o->onCompleted();
+            },
+            yesno);
     });
 }
 
@@ -92,8 +93,7 @@ rx::Observable<std::string> SocialPlatformManager::getUserId() {
                             [](const std::exception&) { return rx::just(std::string()); });
                 })
             .catchError<std::exception>([](const std::exception& e) {
-                platform::Log::info(std::string("[SocialPlatformManager::getUserId] ") +
-                                    e.what());
+                platform::Log::info(std::string("[SocialPlatformManager::getUserId] ") + e.what());
                 return rx::just(std::string());
             });
     });

@@ -15,13 +15,14 @@ using platform::rx::Unit;
 }  // namespace
 
 VideoAdManager::VideoAdManager() : sdk_(platform::ads::RewardedVideoSdk::current()) {
-    subscriptions.add(sdk_.connectSucceeded().subscribe([this](const Unit&) { onConnectSuccess(); }));
+    subscriptions.add(
+        sdk_.connectSucceeded().subscribe([this](const Unit&) { onConnectSuccess(); }));
     subscriptions.add(
         sdk_.requestFailed().subscribe([this](const PlacementEvent& e) { onRequestFailure(e); }));
     subscriptions.add(
         sdk_.videoCompleted().subscribe([this](const PlacementEvent& e) { onVideoComplete(e); }));
-    subscriptions.add(
-        sdk_.contentDismissed().subscribe([this](const PlacementEvent& e) { onContentDismiss(e); }));
+    subscriptions.add(sdk_.contentDismissed().subscribe(
+        [this](const PlacementEvent& e) { onContentDismiss(e); }));
     subscriptions.add(
         sdk_.videoFailed().subscribe([this](const PlacementEvent& e) { onVideoError(e); }));
     subscriptions.add(retry_.asDisposable());

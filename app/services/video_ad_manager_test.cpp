@@ -72,7 +72,8 @@ TEST_F(VideoAdManagerTest, AVideoWatchedToTheEndAndClosedYieldsOneSignal) {
     app.run(5.2);
     // The next video was asked for at the end, while this one is still on screen.
     app.run(app.adSdk().settings().requestDelaySeconds + 0.05);
-    pumpUntil(app.engine, [] { return false; });  // let the SDK's worker finish
+    const auto draw = app.adSdk().createPlacement("Draw");  // the manager's placement
+    ASSERT_TRUE(pumpUntil(app.engine, [&] { return draw->isContentAvailable(); }));
     EXPECT_FALSE(app.videoAds().IsAvailableDrawPlacement());  // not ready while on screen
     EXPECT_TRUE(got->values.empty());
     close(sheet());
@@ -172,7 +173,7 @@ TEST_F(VideoAdManagerTest, EventsOfAnotherPlacementChangeNothing) {
     shop->showContent();
     app.run(3);
     auto got = receive(app.videoAds().ShowDrawPlacement());
-    app.run(2.5);  // the Shop video has ended beneath; Draw's is at 2.5 s
+    app.run(2.5);     // the Shop video has ended beneath; Draw's is at 2.5 s
     close(sheet(1));  // Draw's sheet is on top
     EXPECT_EQ(messageOf(got->error), "動画視聴が完了していない");
     close(sheet(0));

@@ -18,8 +18,8 @@ void CommonUI::initialize() {
 
 void CommonUI::start() {
     auto& sdk = platform::ads::RewardedVideoSdk::current();
-    connectEvents_.add(
-        sdk.connectSucceeded().subscribe([this](const platform::rx::Unit&) { OnConnectSuccess(); }));
+    connectEvents_.add(sdk.connectSucceeded().subscribe(
+        [this](const platform::rx::Unit&) { OnConnectSuccess(); }));
     connectEvents_.add(
         sdk.connectFailed().subscribe([this](const std::string&) { OnConnectFailure(); }));
 }

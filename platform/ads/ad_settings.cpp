@@ -19,8 +19,8 @@ AdSettings AdSettings::load(const std::vector<std::string>& overrides) {
     const json::SettingsObject s(
         "Rewarded video settings", text, overrides,
         {"ConnectDelaySeconds", "ConnectFails", "ConnectRetrySeconds", "ReconnectEverySeconds",
-         "Placements", "RequestDelaySeconds", "FailNextRequests", "VideoFails",
-         "PlayerClosesEarly", "CloseEarlyAfterSeconds", "PlayerClosesAtEnd", "Clip"});
+         "Placements", "RequestDelaySeconds", "FailNextRequests", "VideoFails", "PlayerClosesEarly",
+         "CloseEarlyAfterSeconds", "PlayerClosesAtEnd", "Clip"});
     AdSettings a;
     a.connectDelaySeconds = s.number("ConnectDelaySeconds", a.connectDelaySeconds);
     a.connectFails = s.boolean("ConnectFails", a.connectFails);

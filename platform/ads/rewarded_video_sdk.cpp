@@ -1,7 +1,7 @@
 #include "platform/ads/rewarded_video_sdk.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <map>

@@ -41,12 +41,10 @@ class RewardedVideoSdkTest : public ::testing::Test {
                            (e.error.empty() ? "" : ": " + e.error));
             };
         };
-        keep.add(sdk.connectSucceeded().subscribe([this](const rx::Unit&) {
-            events.add("connected");
-        }));
-        keep.add(sdk.connectFailed().subscribe([this](const std::string&) {
-            events.add("connect failed");
-        }));
+        keep.add(
+            sdk.connectSucceeded().subscribe([this](const rx::Unit&) { events.add("connected"); }));
+        keep.add(sdk.connectFailed().subscribe(
+            [this](const std::string&) { events.add("connect failed"); }));
         keep.add(sdk.requestFailed().subscribe(add("request failed")));
         keep.add(sdk.videoCompleted().subscribe(add("completed")));
         keep.add(sdk.contentDismissed().subscribe(add("dismissed")));
@@ -71,7 +69,8 @@ class RewardedVideoSdkTest : public ::testing::Test {
         const std::size_t before = events.seen.size();
         p.requestContent();
         run(sdk.settings().requestDelaySeconds + 0.05);
-        return pumpUntil(engine, [&] { return p.isContentReady() || events.seen.size() > before; }) &&
+        return pumpUntil(engine,
+                         [&] { return p.isContentReady() || events.seen.size() > before; }) &&
                p.isContentReady();
     }
     GameObject* sheet() { return engine.find("RewardedVideoSheet"); }
@@ -235,9 +234,8 @@ TEST_F(RewardedVideoSdkTest, UnattendedPlayersCloseByThemselves) {
     ASSERT_TRUE(load(*draw));
     draw->showContent();
     run(5.3);
-    EXPECT_EQ(events.seen,
-              (std::vector<std::string>{"connected", "dismissed Draw", "completed Draw",
-                                        "dismissed Draw"}));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"connected", "dismissed Draw",
+                                                     "completed Draw", "dismissed Draw"}));
 }
 
 TEST_F(RewardedVideoSdkTest, TheUserIdentifierIsKeptAndLoggedMasked) {

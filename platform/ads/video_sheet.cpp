@@ -69,9 +69,8 @@ VideoSheet& VideoSheet::open(Engine& engine, const std::string& placementName,
     sheet.player_ = player;
     sheet.handlers_ = std::move(handlers);
     sheet.unattended_ = unattended;
-    sheet.closeClicks_ = closeButton.onClick().subscribe([&sheet](const rx::Unit&) {
-        sheet.close();
-    });
+    sheet.closeClicks_ =
+        closeButton.onClick().subscribe([&sheet](const rx::Unit&) { sheet.close(); });
     Log::info("[RewardedVideo] showing " + placementName);
     sheet.begin(clipAddress);
     return sheet;

@@ -1,11 +1,11 @@
 #include "platform/social/account_file.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <exception>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/crypto/bytes.h"
 #include "platform/crypto/digest.h"
@@ -34,8 +34,7 @@ AccountFile::AccountFile()
             const json::Value root = json::parse(*text);
             const json::Value* salt = root.isObject() ? root.asObject().find("Salt") : nullptr;
             const json::Value* in = root.isObject() ? root.asObject().find("SignedIn") : nullptr;
-            if (!salt || !salt->isString() || salt->asString().size() != 64 || !in ||
-                !in->isBool())
+            if (!salt || !salt->isString() || salt->asString().size() != 64 || !in || !in->isBool())
                 throw std::runtime_error("not an account file");
             salt_ = salt->asString();
             signedIn_ = in->asBool();

@@ -1,7 +1,5 @@
 #include "platform/social/game_services.h"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <optional>
 #include <string>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/testing/scoped_user_dir.h"
@@ -106,7 +105,8 @@ TEST_F(GameServicesTest, SigningInOnTheSheetIsRememberedForTheNextStart) {
 
 TEST_F(GameServicesTest, TheAccountFileIsTheOwnersOnly) {
     SdkRun run({"StartSignedIn=true"});
-    struct stat file {}, dir{};
+    struct stat file {
+    }, dir{};
     const auto path = AccountFile().path();
     ASSERT_EQ(::stat(path.c_str(), &file), 0);
     ASSERT_EQ(::stat(path.parent_path().c_str(), &dir), 0);
@@ -139,8 +139,8 @@ TEST_P(GameServicesRefusalTest, ReportsFailureOnceAndStaysSignedOut) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameServicesRefusalTest,
                          ::testing::Values(RefusalCase{"Cancelled", {}, "Cancel"},
-                                           RefusalCase{"SignInFails", {"SignInFails=true"},
-                                                       "SignIn"}),
+                                           RefusalCase{
+                                               "SignInFails", {"SignInFails=true"}, "SignIn"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameServicesTest, UnattendedSignInsAskNothing) {

@@ -12,8 +12,8 @@ struct SignInSettings {
     bool signInFails = false;  // the sign-in ends in a failure
     bool unattended = false;   // no sheet: the sign-in succeeds (or fails) on its own
     double unattendedDelaySeconds = 1;
-    bool startSignedIn = false;      // the SDK starts as if signed in before
-    double signInSeconds = 0.5;      // "Signing in..." after the player pressed Sign in
+    bool startSignedIn = false;  // the SDK starts as if signed in before
+    double signInSeconds = 0.5;  // "Signing in..." after the player pressed Sign in
 
     static SignInSettings load();
     static SignInSettings load(const std::vector<std::string>& overrides);

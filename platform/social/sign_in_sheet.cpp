@@ -39,8 +39,8 @@ ui::Button& button(GameObject& parent, const char* name, const Rect& rect, const
 
 }  // namespace
 
-SignInSheet& SignInSheet::open(Engine& engine, const std::string& accountName,
-                               double signInSeconds, std::function<void(Choice)> chosen) {
+SignInSheet& SignInSheet::open(Engine& engine, const std::string& accountName, double signInSeconds,
+                               std::function<void(Choice)> chosen) {
     GameObject& root = engine.createObject("GameServicesSignIn");
     root.markDontDestroyOnLoad();
     root.addComponent<ui::Canvas>().sortingOrder = kSheetSortingOrder;
@@ -55,8 +55,7 @@ SignInSheet& SignInSheet::open(Engine& engine, const std::string& accountName,
     badge.addComponent<ui::Image>().color = {52, 168, 83, 255};
     label(badge, "Mark", {0, 0, 110, 110}, 64, Color::white()).text = "G";
     label(panel, "Title", {200, 60, 820, 110}, 52, {32, 33, 36, 255}).text = "Game Services";
-    auto& account =
-        label(panel, "Account", {60, 220, 960, 90}, 44, {32, 33, 36, 255});
+    auto& account = label(panel, "Account", {60, 220, 960, 90}, 44, {32, 33, 36, 255});
     account.text = "Account: " + accountName;
     account.alignment = ui::TextAlignment::MiddleLeft;
     auto& note = label(panel, "Note", {60, 310, 960, 120}, 34, {95, 99, 104, 255});

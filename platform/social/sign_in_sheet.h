@@ -18,8 +18,8 @@ class SignInSheet : public Component {
   public:
     enum class Choice { SignIn, Cancel };
 
-    static SignInSheet& open(Engine& engine, const std::string& accountName,
-                             double signInSeconds, std::function<void(Choice)> chosen);
+    static SignInSheet& open(Engine& engine, const std::string& accountName, double signInSeconds,
+                             std::function<void(Choice)> chosen);
 
     Handle<ui::Button> SignIn;
     Handle<ui::Button> Cancel;

@@ -78,7 +78,9 @@ class AppRun {
     }
     SocialPlatformManager& social() { return *state->SocialPlatform(); }
     VideoAdManager& videoAds() { return *state->VideoAdManager(); }
-    platform::social::GameServices& signInSdk() { return platform::social::GameServices::current(); }
+    platform::social::GameServices& signInSdk() {
+        return platform::social::GameServices::current();
+    }
     platform::ads::RewardedVideoSdk& adSdk() { return platform::ads::RewardedVideoSdk::current(); }
 
     platform::ManualClock clock;
