@@ -4,25 +4,6 @@
 
 namespace pallix::server {
 
-class SqliteStorage::Lease {
-  public:
-    Lease(SqliteStorage& owner, std::unique_ptr<SqliteConnection> connection)
-        : owner_(owner), connection_(std::move(connection)) {}
-    Lease(Lease&& other) noexcept
-        : owner_(other.owner_), connection_(std::move(other.connection_)) {}
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Lease& operator=(Lease&&) = delete;
-    ~Lease() {
-        if (connection_) owner_.release(std::move(connection_));
-    }
-    SqliteConnection& operator*() { return *connection_; }
-
-  private:
-    SqliteStorage& owner_;
-    std::unique_ptr<SqliteConnection> connection_;
-};
-
 namespace {
 
 // Each entry takes the schema from version i to i + 1; entries are only ever appended.
@@ -239,7 +220,7 @@ std::optional<DrawOutcome> drawIn(SqliteConnection& c, std::int64_t playerId,
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, SqliteSettings settings)
     : file_(std::move(file)),
-      maxConnections_(settings.maxConnections < 1 ? 1 : settings.maxConnections),
+      pool_(settings.maxConnections, [this] { return std::make_unique<SqliteConnection>(file_); }),
       writerConnection_(std::make_unique<SqliteConnection>(file_)) {
     // Only the writer commits, so only its setting decides what a power cut may take back.
     writerConnection_->execute(settings.durable ? "PRAGMA synchronous=FULL"
@@ -250,32 +231,6 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, SqliteSettings settings
     writes_ = std::make_unique<GroupCommit>(*writerConnection_,
                                             settings.groupCommit ? kMaxGroup : std::size_t{1});
     checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointInterval);
-}
-
-SqliteStorage::Lease SqliteStorage::acquire() {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
-    if (!idle_.empty()) {
-        auto connection = std::move(idle_.back());
-        idle_.pop_back();
-        return Lease(*this, std::move(connection));
-    }
-    ++open_;
-    lock.unlock();
-    try {
-        return Lease(*this, std::make_unique<SqliteConnection>(file_));
-    } catch (...) {
-        const std::lock_guard relock(mutex_);
-        --open_;
-        available_.notify_one();
-        throw;
-    }
-}
-
-void SqliteStorage::release(std::unique_ptr<SqliteConnection> connection) {
-    const std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(connection));
-    available_.notify_one();
 }
 
 void SqliteStorage::migrate(SqliteConnection& c) {
@@ -305,7 +260,7 @@ LoginOutcome SqliteStorage::login(const LoginRequestData& r) {
 
 std::optional<std::int64_t> SqliteStorage::sessionPlayer(const std::string& hash,
                                                          std::int64_t now) {
-    auto lease = acquire();
+    auto lease = pool_.acquire();
     auto q = (*lease).query("SELECT player_id FROM sessions WHERE hash = ?1 AND expires_at > ?2");
     q.bind(1, hash).bind(2, now);
     if (!q.step()) return std::nullopt;
@@ -313,14 +268,14 @@ std::optional<std::int64_t> SqliteStorage::sessionPlayer(const std::string& hash
 }
 
 std::optional<PlayerRecord> SqliteStorage::player(std::int64_t playerId) {
-    auto lease = acquire();
+    auto lease = pool_.acquire();
     return findPlayer(*lease, playerId);
 }
 
 std::vector<ThameCollection> SqliteStorage::collection(std::int64_t playerId,
                                                        const std::vector<std::string>& thameIds,
                                                        int cardCount) {
-    auto lease = acquire();
+    auto lease = pool_.acquire();
     SqliteConnection& c = *lease;
     // One read transaction, so that the cards and the counts come from the same moment.
     c.execute("BEGIN");

@@ -6,12 +6,10 @@
 // them. The schema is created and migrated on open (PRAGMA user_version). A checkpointer
 // thread keeps the log short.
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <vector>
 
+#include "server/connection_pool.h"
 #include "server/group_commit.h"
 #include "server/sqlite_connection.h"
 #include "server/storage.h"
@@ -46,17 +44,10 @@ class SqliteStorage final : public Storage {
         const std::function<DrawDecision(const DrawState&)>& decide) override;
 
   private:
-    class Lease;
-    Lease acquire();
-    void release(std::unique_ptr<SqliteConnection> connection);
     void migrate(SqliteConnection& connection);
 
     std::filesystem::path file_;
-    std::size_t maxConnections_;
-    std::mutex mutex_;
-    std::condition_variable available_;
-    std::vector<std::unique_ptr<SqliteConnection>> idle_;
-    std::size_t open_ = 0;
+    ConnectionPool<SqliteConnection> pool_;
     // Writers of this process queue here rather than in SQLite's busy handler, which backs
     // off by sleeping (up to 100 ms a try) and would set the tail latency under load.
     std::unique_ptr<SqliteConnection> writerConnection_;  // only through writes_
