@@ -2,25 +2,6 @@
 
 namespace pallix::server {
 
-class PgStorage::Lease {
-  public:
-    Lease(PgStorage& owner, std::unique_ptr<PgConnection> connection)
-        : owner_(owner), connection_(std::move(connection)) {}
-    Lease(Lease&& other) noexcept
-        : owner_(other.owner_), connection_(std::move(other.connection_)) {}
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Lease& operator=(Lease&&) = delete;
-    ~Lease() {
-        if (connection_) owner_.release(std::move(connection_));
-    }
-    PgConnection& operator*() { return *connection_; }
-
-  private:
-    PgStorage& owner_;
-    std::unique_ptr<PgConnection> connection_;
-};
-
 const std::vector<const char*>& pgMigrations() {
     // Only ever appended to.
     static const std::vector<const char*> steps = {
@@ -77,6 +58,8 @@ namespace {
 constexpr const char* kReadWrite = "BEGIN ISOLATION LEVEL READ COMMITTED";
 // One snapshot for every statement, so that cards and counts come from the same moment.
 constexpr const char* kReadOnly = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+// A single read needs no transaction of its own.
+constexpr const char* kOneStatement = nullptr;
 
 PlayerRecord readPlayer(const PgRows& rows, int row) {
     PlayerRecord p;
@@ -122,56 +105,26 @@ std::string textArray(const std::vector<std::string>& texts) {
 }  // namespace
 
 PgStorage::PgStorage(std::string connection, std::size_t maxConnections)
-    : connection_(std::move(connection)), maxConnections_(maxConnections < 1 ? 1 : maxConnections) {
+    : connection_(std::move(connection)),
+      pool_(maxConnections, [this] { return std::make_unique<PgConnection>(connection_); }) {
     {
-        auto lease = acquire();
+        auto lease = pool_.acquire();
         where_ = (*lease).describe();
     }
     migrate();
 }
 
-PgStorage::Lease PgStorage::acquire() {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
-    if (!idle_.empty()) {
-        auto connection = std::move(idle_.back());
-        idle_.pop_back();
-        return Lease(*this, std::move(connection));
-    }
-    ++open_;
-    lock.unlock();
-    try {
-        return Lease(*this, std::make_unique<PgConnection>(connection_));
-    } catch (...) {
-        const std::lock_guard relock(mutex_);
-        --open_;
-        available_.notify_one();
-        throw;
-    }
-}
-
-void PgStorage::release(std::unique_ptr<PgConnection> connection) {
-    const std::lock_guard lock(mutex_);
-    if (connection->usable()) {
-        idle_.push_back(std::move(connection));
-    } else {
-        // The server went away (a restart, a failover): the idle ones were cut off with this
-        // one, and the next calls connect anew.
-        open_ -= 1 + idle_.size();
-        idle_.clear();
-    }
-    available_.notify_one();
-}
-
 template <class Work>
 auto PgStorage::transaction(const char* begin, Work&& work) {
     for (int attempt = 1;; ++attempt) {
-        auto lease = acquire();
+        auto lease = pool_.acquire();
         PgConnection& c = *lease;
+        bool committing = false;
         try {
-            c.execute(begin);
+            if (begin) c.execute(begin);
             auto result = work(c);
-            c.execute("COMMIT");
+            committing = true;
+            if (begin) c.execute("COMMIT");
             return result;
         } catch (const PgError& e) {
             if (c.usable()) {
@@ -180,7 +133,11 @@ auto PgStorage::transaction(const char* begin, Work&& work) {
                 } catch (const PgError&) {
                 }
             }
-            if (!e.retryable() || attempt == kAttempts) throw;
+            // Cut off before the commit was asked for, the server dropped the transaction and
+            // a new connection may run it; cut off during the commit, the outcome is unknown
+            // and the caller hears of it (a repeat with the call's key finds out).
+            const bool again = e.retryable() || (e.connectionLost() && !committing);
+            if (!again || attempt == kAttempts) throw;
         } catch (...) {
             try {
                 if (c.usable()) c.execute("ROLLBACK");
@@ -265,16 +222,16 @@ LoginOutcome PgStorage::login(const LoginRequestData& r) {
 }
 
 std::optional<std::int64_t> PgStorage::sessionPlayer(const std::string& hash, std::int64_t now) {
-    auto lease = acquire();
-    const auto rows = (*lease).query(
-        "SELECT player_id FROM sessions WHERE hash = $1 AND expires_at > $2", {hash, now});
-    if (rows.size() == 0) return std::nullopt;
-    return rows.integer(0, 0);
+    return transaction(kOneStatement, [&](PgConnection& c) -> std::optional<std::int64_t> {
+        const auto rows = c.query(
+            "SELECT player_id FROM sessions WHERE hash = $1 AND expires_at > $2", {hash, now});
+        if (rows.size() == 0) return std::nullopt;
+        return rows.integer(0, 0);
+    });
 }
 
 std::optional<PlayerRecord> PgStorage::player(std::int64_t playerId) {
-    auto lease = acquire();
-    return findPlayer(*lease, playerId);
+    return transaction(kOneStatement, [&](PgConnection& c) { return findPlayer(c, playerId); });
 }
 
 std::vector<ThameCollection> PgStorage::collection(std::int64_t playerId,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/gallery/gallery_screens.h"
+#include "app/protocol/error_handler.h"
 #include "app/ui/common_ui.h"
 #include "app/ui/message_box.h"
 #include "app/ui/movie_player.h"
@@ -27,15 +28,12 @@ struct Dialog {
 
 // Every dialog the app shows, with its texts.
 const Dialog kDialogs[] = {
-    {"dialog_server_error", "ERROR", "サーバーエラー", false},
+    {"dialog_server_error", ErrorHandler::Caption, ErrorHandler::Message, false},
     {"dialog_error", "ERROR", "エラーが発生しました", false},
-    {"dialog_maintenance", "メンテナンスのお知らせ",
-     "メンテナンス中の為、\nゲームをプレイできません。\n\n "
-     "恐れ入りますが、\n今しばらくお待ちください。",
+    {"dialog_maintenance", PipelineNotices::MaintenanceCaption, PipelineNotices::MaintenanceMessage,
      false},
-    {"dialog_new_version", "新バージョンのお知らせ",
-     "新しいバージョンが配信されています。\nストアへ遷移します。", false},
-    {"dialog_session", "エラー", "セッションの有効期限が切れました\nタイトルへ遷移します", false},
+    {"dialog_new_version", PipelineNotices::VersionCaption, PipelineNotices::VersionMessage, false},
+    {"dialog_session", PipelineNotices::SessionCaption, PipelineNotices::SessionMessage, false},
     {"dialog_free_draw", "", "動画を視聴することで10枚カードを\nドローできます。\n視聴しますか？",
      true},
     {"dialog_no_coins_video", "",
@@ -74,16 +72,23 @@ const platform::Template& load(std::string_view path) {
 
 std::vector<State> buildGallery(platform::Engine& engine, int cards) {
     UiTemplates::registerAll();
-    const auto banners = drawBanners();
-    std::vector<ThemeArt> themes;
-    for (int thame = 1; thame <= 8; ++thame)
-        themes.push_back(drawThemeArt(thame, cards));
+    // Without cards the screens are laid out with no pictures (quick, for tests).
+    const bool drawn = cards > 0;
+    const auto banners = drawn ? drawBanners() : std::vector<Picture>(8);
+    std::vector<ThemeArt> themes(8);
+    for (int thame = 1; thame <= 8 && drawn; ++thame)
+        themes[thame - 1] = drawThemeArt(thame, cards);
+    for (ThemeArt& art : themes) {
+        art.extras.resize(2);
+        if (art.icons.empty()) art.icons.resize(1);
+    }
     GameObject& menu = buildMenu(engine, banners, themes[5].background);
     std::vector<GameObject*> sheets;
     for (int thame = 1; thame <= 8; ++thame)
         sheets.push_back(&buildThemeSheet(engine, thame, themes[thame - 1]));
     GameObject& pieces =
-        buildPieceSheet(engine, drawPieceArt(), themes[0].icons.back(), themes[4].extras[0]);
+        buildPieceSheet(engine, drawn ? drawPieceArt() : PieceArt{std::vector<Picture>(8)},
+                        themes[0].icons.back(), themes[4].extras[0]);
     GameObject& version = engine.instantiate(load(UiTemplates::VersionTextTemplate), &menu);
     engine.instantiate(load(UiTemplates::CommonCanvasTemplate));
     GameObject* movie =

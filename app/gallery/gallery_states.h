@@ -21,7 +21,7 @@ struct State {
 };
 
 // Builds the screens and the shared UI in `engine` (its render service open) and returns
-// the states in the order shown. `cards`: icons per theme sheet.
+// the states in the order shown. `cards`: icons per theme sheet; 0 draws no pictures at all.
 std::vector<State> buildGallery(platform::Engine& engine, int cards);
 
 }  // namespace Pallix::Gallery
