@@ -18,7 +18,7 @@ namespace pallix::server {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     explicit SqliteStorage(std::filesystem::path file, std::size_t maxConnections = 16);
 
