@@ -1,12 +1,17 @@
 #include "app/gallery/gallery_states.h"
 
 #include "app/protocol/error_handler.h"
+#include "app/services/social_platform_manager.h"
 #include "app/ui/common_ui.h"
 #include "app/ui/message_box.h"
 #include "app/ui/movie_player.h"
 #include "app/ui/now_loading.h"
 #include "app/ui/templates.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/video_sheet.h"
 #include "platform/engine/resources.h"
+#include "platform/social/account_file.h"
+#include "platform/social/sign_in_sheet.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -18,6 +23,8 @@ namespace {
 
 using platform::GameObject;
 using platform::ui::Color;
+
+constexpr int kSdkSheetOrder = 30000;  // over the app, as the SDK puts it
 
 GameObject* g_movie = nullptr;
 GameObject* g_version = nullptr;
@@ -65,9 +72,17 @@ const platform::Template& load(std::string_view path) {
 
 const std::vector<State>& states() {
     static const std::vector<State> all = {
-        {"01_ok_dialog", 0.5},          {"02_yes_no_dialog", 0.5},  {"03_loading_overlay", 0.3},
-        {"04_click_guard", 0.3},        {"05_version_text", 0.3},   {"06_completion_movie", 1.5},
-        {"07_maintenance_notice", 0.5}, {"08_version_notice", 0.5},
+        {"01_ok_dialog", 0.5},
+        {"02_yes_no_dialog", 0.5},
+        {"03_loading_overlay", 0.3},
+        {"04_click_guard", 0.3},
+        {"05_version_text", 0.3},
+        {"06_completion_movie", 1.5},
+        {"07_maintenance_notice", 0.5},
+        {"08_version_notice", 0.5},
+        // The stand-in SDKs' own screens over the app.
+        {"09_sign_in_sheet", 0.3},
+        {"10_rewarded_video", 3.0},
     };
     return all;
 }
@@ -81,7 +96,7 @@ void buildScene(platform::Engine& engine) {
     g_movie = engine.instantiate(load(UiTemplates::MoviePlayerTemplate)).children().front();
 }
 
-void enter(platform::Engine&, std::size_t index) {
+void enter(platform::Engine& engine, std::size_t index) {
     MessageBox& box = *MessageBox::Instance;
     NowLoading& loading = *NowLoading::Instance;
     CommonUI& ui = *CommonUI::Instance;
@@ -90,17 +105,20 @@ void enter(platform::Engine&, std::size_t index) {
     ui.disableClickGuard();
     g_version->setActive(false);
     g_movie->setActive(false);
+    for (const char* sheet : {"GameServicesSignIn", "RewardedVideoSheet"})
+        if (GameObject* open = engine.find(sheet)) {
+            if (auto* video = open->getComponent<platform::ads::VideoSheet>())
+                video->close();
+            else
+                engine.destroy(*open);
+        }
     switch (index) {
         case 0:
             box.confirm(ErrorHandler::Caption, ErrorHandler::Message, nullptr);
             break;
         case 1:
-            // The account-linking question, with the platform's name filled in.
-            box.yesNo("データ連携",
-                      "Google Play Games\nと連携することでデータを紛失から守ることができます。\n"
-                      "既に他の端末で連携していた場合はその端末と同じデータになります。\n"
-                      "連携しますか？",
-                      nullptr);
+            box.yesNo(SocialPlatformManager::ConsentCaption,
+                      SocialPlatformManager::consentQuestion(), nullptr);
             break;
         case 2:
             loading.show();
@@ -120,6 +138,14 @@ void enter(platform::Engine&, std::size_t index) {
             break;
         case 7:
             box.confirm(PipelineNotices::VersionCaption, PipelineNotices::VersionMessage, nullptr);
+            break;
+        case 8:
+            platform::social::SignInSheet::open(
+                engine, platform::social::AccountFile::desktopUserName(), 0.5, nullptr);
+            break;
+        case 9:
+            platform::ads::VideoSheet::open(engine, "Draw", platform::ads::AdSettings::load().clip,
+                                            kSdkSheetOrder, {}, {});
             break;
         default:
             break;

@@ -6,20 +6,35 @@
 
 #include "app/protocol/error_handler.h"
 #include "app/ui/message_box.h"
+#include "platform/ads/video_sheet.h"
 #include "platform/engine/clock.h"
 #include "platform/render/render_service.h"
+#include "platform/social/sign_in_sheet.h"
 #include "platform/ui/text.h"
 
 namespace Pallix::Gallery {
 namespace {
 
-// The dialogs the gallery shows are the app's own, with their real texts.
-TEST(GalleryStates, DialogsShowTheAppsOwnTexts) {
+std::size_t indexOf(const std::string& name) {
+    for (std::size_t i = 0; i < states().size(); ++i)
+        if (states()[i].name == name) return i;
+    ADD_FAILURE() << "no state " << name;
+    return 0;
+}
+
+class GalleryStates : public ::testing::Test {
+  protected:
+    GalleryStates() {
+        engine.service<platform::render::RenderService>().openOffscreen();
+        buildScene(engine);
+        engine.tick();
+    }
     platform::ManualClock clock;
     platform::Engine engine{clock};
-    engine.service<platform::render::RenderService>().openOffscreen();
-    buildScene(engine);
-    engine.tick();
+};
+
+// The dialogs the gallery shows are the app's own, with their real texts.
+TEST_F(GalleryStates, DialogsShowTheAppsOwnTexts) {
     const struct {
         std::string state;
         std::string caption;
@@ -35,16 +50,37 @@ TEST(GalleryStates, DialogsShowTheAppsOwnTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        std::size_t index = 0;
-        while (index < states().size() && states()[index].name != c.state)
-            ++index;
-        ASSERT_LT(index, states().size());
-        enter(engine, index);
+        enter(engine, indexOf(c.state));
         engine.tick();
         const MessageBox& box = *MessageBox::Instance;
         EXPECT_EQ(box.Caption->text, c.caption);
         EXPECT_EQ(box.Message->text, c.message);
     }
+}
+
+// The stand-in SDKs' own screens come up over the app and go again with the next piece.
+TEST_F(GalleryStates, TheSdkScreensShowAndLeaveWithTheNextPiece) {
+    const auto up = [&](const char* name) {
+        const platform::GameObject* o = engine.find(name);
+        return o && !o->destroyPending();
+    };
+    enter(engine, indexOf("09_sign_in_sheet"));
+    engine.tick();
+    ASSERT_TRUE(up("GameServicesSignIn"));
+    EXPECT_NE(engine.find("GameServicesSignIn")->getComponent<platform::social::SignInSheet>(),
+              nullptr);
+    enter(engine, indexOf("10_rewarded_video"));
+    for (int i = 0; i < 70; ++i) {
+        clock.advanceSeconds(1.0 / 60);
+        engine.tick();
+    }
+    EXPECT_FALSE(up("GameServicesSignIn"));
+    ASSERT_TRUE(up("RewardedVideoSheet"));
+    auto* video = engine.find("RewardedVideoSheet")->getComponent<platform::ads::VideoSheet>();
+    EXPECT_EQ(video->Countdown->text, platform::ads::VideoSheet::countdownText(4));
+    enter(engine, 0);
+    engine.tick();
+    EXPECT_FALSE(up("RewardedVideoSheet"));
 }
 
 }  // namespace
