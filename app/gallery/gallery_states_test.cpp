@@ -1,6 +1,7 @@
 #include "app/gallery/gallery_states.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,23 @@
 namespace Pallix::Gallery {
 namespace {
 
-std::size_t indexOf(const std::string& name) {
-    for (std::size_t i = 0; i < states().size(); ++i)
-        if (states()[i].name == name) return i;
-    ADD_FAILURE() << "no state " << name;
-    return 0;
-}
-
 class GalleryStates : public ::testing::Test {
   protected:
     GalleryStates() {
         engine.service<platform::render::RenderService>().openOffscreen();
-        buildScene(engine);
+        states = buildGallery(engine, 0);
         engine.tick();
     }
+    // Brings up the state whose name ends in "_" + name.
+    void enter(const std::string& name) {
+        for (const State& s : states)
+            if (s.name.ends_with("_" + name)) return s.enter();
+        ADD_FAILURE() << "no state " << name;
+    }
+
     platform::ManualClock clock;
     platform::Engine engine{clock};
+    std::vector<State> states;
 };
 
 // The dialogs the gallery shows are the app's own, with their real texts.
@@ -40,17 +42,18 @@ TEST_F(GalleryStates, DialogsShowTheAppsOwnTexts) {
         std::string caption;
         std::string message;
     } cases[] = {
-        {"01_ok_dialog", ErrorHandler::Caption, ErrorHandler::Message},
-        {"02_yes_no_dialog", "データ連携",
+        {"dialog_server_error", ErrorHandler::Caption, ErrorHandler::Message},
+        {"dialog_link", "データ連携",
          "Google Play Games\nと連携することでデータを紛失から守ることができます。\n"
          "既に他の端末で連携していた場合はその端末と同じデータになります。\n連携しますか？"},
-        {"07_maintenance_notice", PipelineNotices::MaintenanceCaption,
+        {"dialog_maintenance", PipelineNotices::MaintenanceCaption,
          PipelineNotices::MaintenanceMessage},
-        {"08_version_notice", PipelineNotices::VersionCaption, PipelineNotices::VersionMessage},
+        {"dialog_new_version", PipelineNotices::VersionCaption, PipelineNotices::VersionMessage},
+        {"dialog_session", PipelineNotices::SessionCaption, PipelineNotices::SessionMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        enter(engine, indexOf(c.state));
+        enter(c.state);
         engine.tick();
         const MessageBox& box = *MessageBox::Instance;
         EXPECT_EQ(box.Caption->text, c.caption);
@@ -64,12 +67,12 @@ TEST_F(GalleryStates, TheSdkScreensShowAndLeaveWithTheNextPiece) {
         const platform::GameObject* o = engine.find(name);
         return o && !o->destroyPending();
     };
-    enter(engine, indexOf("09_sign_in_sheet"));
+    enter("sdk_sign_in_sheet");
     engine.tick();
     ASSERT_TRUE(up("GameServicesSignIn"));
     EXPECT_NE(engine.find("GameServicesSignIn")->getComponent<platform::social::SignInSheet>(),
               nullptr);
-    enter(engine, indexOf("10_rewarded_video"));
+    enter("sdk_rewarded_video");
     for (int i = 0; i < 70; ++i) {
         clock.advanceSeconds(1.0 / 60);
         engine.tick();
@@ -78,7 +81,7 @@ TEST_F(GalleryStates, TheSdkScreensShowAndLeaveWithTheNextPiece) {
     ASSERT_TRUE(up("RewardedVideoSheet"));
     auto* video = engine.find("RewardedVideoSheet")->getComponent<platform::ads::VideoSheet>();
     EXPECT_EQ(video->Countdown->text, platform::ads::VideoSheet::countdownText(4));
-    enter(engine, 0);
+    enter("main_menu_banners");
     engine.tick();
     EXPECT_FALSE(up("RewardedVideoSheet"));
 }
