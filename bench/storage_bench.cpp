@@ -44,20 +44,31 @@ Database& database() {
     return db;
 }
 
-void Draw(benchmark::State& state) {
+// With a call key the answer is kept in the same transaction, as the app's draws do.
+void Draw(benchmark::State& state, bool keyed) {
     Database& db = database();
     std::mt19937 random(7);
     std::uniform_int_distribution<int> card(1, kCards);
     std::size_t next = 0;
+    std::int64_t calls = 0;
     for (auto _ : state) {
         const std::int64_t player = db.players[next++ % db.players.size()];
-        auto outcome = db.storage.draw(player, kThame, kCards, [&](const DrawState& s) {
+        CallKey call;
+        if (keyed) {
+            call.key = "bench-" + std::to_string(++calls);
+            call.request = kThame + "/1";
+            call.now = 1'800'000'000 + calls / 1000;
+            call.keptUntil = call.now + 600;
+        }
+        auto outcome = db.storage.draw(player, kThame, kCards, call, [&](const DrawState& s) {
             DrawChange change;
             change.coins = CoinState{s.player.coins.coin - 10, s.player.coins.lastUpdate};
             change.cost = 10;
             change.drawnAt = s.player.coins.lastUpdate;
             for (int i = 0; i < 10; ++i)
                 change.orderNos.push_back(card(random));
+            // About the size of a ten-card answer.
+            if (keyed) change.answer = std::string(420, 'x');
             return DrawDecision(change);
         });
         benchmark::DoNotOptimize(outcome);
@@ -76,12 +87,15 @@ void OneUpdateCommitted(benchmark::State& state) {
     }
 }
 
-BENCHMARK(Draw);
+BENCHMARK_CAPTURE(Draw, plain, false);
+BENCHMARK_CAPTURE(Draw, keyed, true);
 BENCHMARK(OneUpdateCommitted);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv,
-                                {{"draw transaction (10 cards)", "Draw", "OneUpdateCommitted"}});
+    return bench::runWithRatios(
+        argc, argv,
+        {{"draw transaction (10 cards)", "Draw/plain", "OneUpdateCommitted"},
+         {"draw with a call key kept", "Draw/keyed", "Draw/plain"}});
 }

@@ -2,11 +2,11 @@
 
 #include "platform/crypto/base64.h"
 #include "platform/crypto/error.h"
+#include "platform/json/reader.h"
 #include "platform/json/writer.h"
 #include "server/server_clock.h"
 #include "toolkit/cryptography/crypto_object_factory.h"
-#include "toolkit/extensions/errors.h"
-#include "toolkit/network/json_extention.h"
+#include "toolkit/extensions/string_extensions.h"
 
 namespace pallix::server {
 
@@ -18,6 +18,12 @@ using platform::json::Object;
 using platform::json::Value;
 
 namespace {
+
+// Members are matched as the app matches an answer's (snake_case reads as PascalCase); a
+// number that is no plain 64-bit integer stays a number of another kind, so that an integer
+// member given as 1e0 or beyond 64 bits is refused instead of read as 0.
+constexpr platform::json::KeyRewrite kPascalCaseKeys{
+    &Corvane::Extensions::StringExtensions::SnakeToPascalInto, /*insideNestedArrays=*/false};
 
 CryptoObjectConstants serverSide(CryptoObjectConstants app) {
     std::swap(app.EncKey, app.DecKey);
@@ -44,16 +50,18 @@ std::variant<ErrorCode, ApiRequest> EnvelopeCodec::decode(const std::optional<st
     } else {
         json = *param;
     }
-    std::optional<Object> body;
+    Value document;
     try {
-        body = Corvane::Runtime::Network::JsonExtention::ToJson(json);
-    } catch (const Corvane::Extensions::InvalidCastException&) {
+        document =
+            platform::json::parse(json, kPascalCaseKeys, platform::json::WideNumbers::Double);
+    } catch (const platform::json::ParseError&) {
         return ErrorCode::Parse_Failed;
     }
+    Object* body = document.ifObject();
     if (!body) return ErrorCode::Parse_Failed;
     const Value* version = body->find("AppVersion");
     const Value* session = body->find("SessionId");
-    const Value* data = body->find("Data");
+    Value* data = body->find("Data");
     if (!version || !version->isString() || !session || !session->isString() || !data ||
         !data->isObject()) {
         return ErrorCode::Invalid_Argument;
@@ -63,7 +71,7 @@ std::variant<ErrorCode, ApiRequest> EnvelopeCodec::decode(const std::optional<st
     ApiRequest request;
     request.appVersion = *parsed;
     request.sessionId = session->asString();
-    request.data = data->asObject();
+    request.data = std::move(data->asObject());
     return request;
 }
 

@@ -23,6 +23,8 @@ namespace pallix::server {
 namespace {
 
 constexpr std::size_t kMaxBody = 64 * 1024;
+// The app sends one with every attempt of a call; other clients may leave it out.
+constexpr const char* kCallKeyHeader = "Idempotency-Key";
 
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -103,7 +105,8 @@ void GameServer::Parts::routeApi() {
                 if (req.has_param("param")) param = req.get_param_value("param");
                 ApiAnswer answer;
                 try {
-                    answer = service->handle(endpoint, codec->decode(param));
+                    answer = service->handle(endpoint, codec->decode(param),
+                                             req.get_header_value(kCallKeyHeader));
                 } catch (const std::exception& e) {
                     // A storage failure still gets an answer the app can read.
                     log->write("error", {{"what", e.what()}});

@@ -79,6 +79,10 @@ class GameServerTest : public ::testing::Test {
                       sessionId, version);
     }
 
+    TestReply launch(TestClient& c) {
+        return c.call("Launch", Object{{"EngineVersion", "2018.2"}, {"SystemInfo", Object{}}});
+    }
+
     TestReply draw(TestClient& c, const std::string& sessionId, int type = kTen, int thame = 1) {
         return c.call("Draw", Object{{"Thame", thameId(thame)}, {"DrawType", type}}, sessionId);
     }
@@ -108,16 +112,15 @@ TEST_F(GameServerTest, LaunchLoginAndDrawRoundTrip) {
     start();
     TestClient c = client();
 
-    const TestReply launch =
-        c.call("Launch", Object{{"EngineVersion", "2018.2"}, {"SystemInfo", Object{}}});
-    ASSERT_TRUE(launch.inner) << launch.status << " " << launch.body;
-    EXPECT_EQ(code(launch), 0);
+    const TestReply launched = launch(c);
+    ASSERT_TRUE(launched.inner) << launched.status << " " << launched.body;
+    EXPECT_EQ(code(launched), 0);
     for (const char* member :
          {"Version", "Supported", "ResultCode", "ServerTime", "SessionId", "Result"}) {
-        EXPECT_TRUE(launch.inner->contains(member)) << member;
+        EXPECT_TRUE(launched.inner->contains(member)) << member;
     }
-    EXPECT_EQ(launch.inner->find("ServerTime")->asString(), "2027-01-01T00:00:00");
-    const Array& bundles = result(launch).find("AssetBundle")->asArray();
+    EXPECT_EQ(launched.inner->find("ServerTime")->asString(), "2027-01-01T00:00:00");
+    const Array& bundles = result(launched).find("AssetBundle")->asArray();
     ASSERT_EQ(bundles.size(), 1u);
     EXPECT_EQ(bundles[0].asObject().find("CRC")->asInteger(), 4294967295LL);
     EXPECT_TRUE(bundles[0].asObject().find("UpdateDate")->isString());
@@ -336,14 +339,40 @@ TEST_F(GameServerTest, ConcurrentDrawsNeverSpendTheSameCoins) {
     EXPECT_EQ(theme1.find("DrawCount")->asInteger(), static_cast<std::int64_t>(cardsSeen));
 }
 
+// An attempt whose answer was lost comes again with the same key: the same answer, one charge.
+TEST_F(GameServerTest, ARepeatedCallKeyIsAnsweredAgainAndChargedOnce) {
+    start();
+    TestClient c = client();
+    const std::string s = session(login(c));
+    c.callKey("0123456789abcdef0123456789abcdef");
+    const TestReply first = draw(c, s);
+    ASSERT_EQ(code(first), 0);
+    const TestReply repeat = draw(c, s);
+    ASSERT_EQ(code(repeat), 0);
+    EXPECT_EQ(result(repeat), result(first));
+    EXPECT_EQ(session(repeat), s);
+    EXPECT_EQ(code(draw(c, s, kTen, 2)), 3);  // the same key for another draw
+
+    c.callKey("fedcba9876543210fedcba9876543210");
+    EXPECT_EQ(coin(draw(c, s)), 10);  // a new call
+    for (const std::string& bad :
+         {std::string("not a key!"), std::string("\u00e9"), std::string(65, 'a')}) {
+        c.callKey(bad);
+        EXPECT_EQ(code(draw(c, s)), 3) << bad;
+    }
+    c.callKey("");
+    EXPECT_EQ(coin(draw(c, s)), 0);
+    EXPECT_NE(log().find("repeated=true"), std::string::npos);
+}
+
 TEST_F(GameServerTest, AdminSwitchesReachTheNextCall) {
     start();
     TestClient c = client();
     ASSERT_EQ(admin({"maintenance", "on"}), 0);
-    EXPECT_EQ(code(c.call("Launch", Object{})), 5);
+    EXPECT_EQ(code(launch(c)), 5);
     EXPECT_EQ(code(login(c)), 5);
     ASSERT_EQ(admin({"maintenance", "off"}), 0);
-    EXPECT_EQ(code(c.call("Launch", Object{})), 0);
+    EXPECT_EQ(code(launch(c)), 0);
 
     ASSERT_EQ(admin({"supported-version", "1.2.5.0"}), 0);
     const TestReply old = login(c);
@@ -357,7 +386,7 @@ TEST_F(GameServerTest, AdminSwitchesReachTheNextCall) {
         intruder.Post("/admin/maintenance", {{"X-Admin-Token", "guess"}}, "on", "text/plain");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 403);
-    EXPECT_EQ(code(c.call("Launch", Object{})), 6);  // still the version switch, not maintenance
+    EXPECT_EQ(code(launch(c)), 6);  // still the version switch, not maintenance
     EXPECT_EQ((std::filesystem::status(adminTokenFile(dir_.path())).permissions() &
                std::filesystem::perms::all),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -371,7 +400,7 @@ TEST_F(GameServerTest, AdminSwitchesOutliveARestart) {
     start();
     {
         TestClient c = client();
-        EXPECT_EQ(code(c.call("Launch", Object{})), 5);
+        EXPECT_EQ(code(launch(c)), 5);
     }
     ASSERT_EQ(admin({"maintenance", "off"}), 0);
     server_.reset();
@@ -422,6 +451,41 @@ TEST_F(GameServerTest, BadInputGetsAWellFormedAnswer) {
     auto drawData = [&](Value thame, Value type) {
         return Object{{"Thame", std::move(thame)}, {"DrawType", std::move(type)}};
     };
+    // Data written as text, for numbers the writer would not make.
+    auto rawData = [&](const std::string& data) {
+        return c.encipher(R"({"AppVersion":"1.2.4.0","SessionId":")" + s + R"(","Data":)" + data +
+                          "}");
+    };
+    auto rawDrawType = [&](const std::string& number) {
+        return rawData(R"({"Thame":")" + thameId(1) + R"(","DrawType":)" + number + "}");
+    };
+    const Object systemInfo{{"DeviceModel", "test"}};
+    auto launchData = [&](std::initializer_list<platform::json::Member> members) {
+        return envelope("1.2.4.0", s, Object(members));
+    };
+    const Object loginData{
+        {"SystemInfo", systemInfo}, {"SocialPlatformId", ""}, {"SocialPlatformType", 1}};
+    // `data` with `key` set to `value`, or taken out for null.
+    auto with = [](Object data, const char* key, Value value) {
+        if (value.isNull()) {
+            data.erase(key);
+        } else {
+            data.set(key, std::move(value));
+        }
+        return data;
+    };
+    auto loginWith = [&](const char* key, Value value) {
+        return envelope("1.2.4.0", s, with(loginData, key, std::move(value)));
+    };
+    const Object updateData{{"Name", "BF50D5E661106D0ABE925AF3C2E6F7E7"},
+                            {"Hash", "00112233445566778899aabbccddeeff"},
+                            {"Type", 2},
+                            {"Platform", 1},
+                            {"CRC", 305},
+                            {"SystemInfo", systemInfo}};
+    auto updateWith = [&](const char* key, Value value) {
+        return envelope("1.2.4.0", "", with(updateData, key, std::move(value)));
+    };
 
     struct Case {
         const char* what;
@@ -448,6 +512,30 @@ TEST_F(GameServerTest, BadInputGetsAWellFormedAnswer) {
         {"draw type a string", "Draw", envelope("1.2.4.0", s, drawData(thameId(1), "1")), 3},
         {"draw type a double", "Draw", envelope("1.2.4.0", s, drawData(thameId(1), 1.5)), 3},
         {"theme a number", "Draw", envelope("1.2.4.0", s, drawData(1, 1)), 3},
+        // A number that is no plain integer in range is no integer, not 0 (a one-card draw).
+        {"draw type 1e0", "Draw", rawDrawType("1e0"), 3},
+        {"draw type 0e0", "Draw", rawDrawType("0e0"), 3},
+        {"draw type 1e5", "Draw", rawDrawType("1e5"), 3},
+        {"draw type 1E400", "Draw", rawDrawType("1E400"), 3},
+        {"draw type beyond 64 bits", "Draw", rawDrawType("18446744073709551616"), 3},
+        {"draw type below 64 bits", "Draw", rawDrawType("-9223372036854775809"), 3},
+        {"draw type 0.0", "Draw", rawDrawType("0.0"), 3},
+        {"launch without engine version", "Launch", launchData({{"SystemInfo", systemInfo}}), 3},
+        {"engine version a number", "Launch",
+         launchData({{"EngineVersion", 2018}, {"SystemInfo", systemInfo}}), 3},
+        {"launch without system info", "Launch", launchData({{"EngineVersion", "2018.2"}}), 3},
+        {"login without system info", "Login", loginWith("SystemInfo", Value()), 3},
+        {"system info as text", "Login", loginWith("SystemInfo", "phone"), 3},
+        {"platform type 9", "Login", loginWith("SocialPlatformType", 9), 3},
+        {"platform type 1e0", "Login",
+         rawData(R"({"SystemInfo":{},"SocialPlatformId":"","SocialPlatformType":1e0})"), 3},
+        {"platform id a number", "Login", loginWith("SocialPlatformId", 7), 3},
+        {"bundle hash zz", "UpdateAssetBundle", updateWith("Hash", "zz"), 3},
+        {"bundle name not a digest", "UpdateAssetBundle", updateWith("Name", "Thame_01"), 3},
+        {"bundle type 4", "UpdateAssetBundle", updateWith("Type", 4), 3},
+        {"bundle without platform", "UpdateAssetBundle", updateWith("Platform", Value()), 3},
+        {"bundle CRC as text", "UpdateAssetBundle", updateWith("CRC", "305"), 3},
+        {"bundle without system info", "UpdateAssetBundle", updateWith("SystemInfo", Value()), 3},
     };
     for (const auto& test : cases) {
         const TestReply reply = c.postParam(test.endpoint, test.param);
@@ -460,8 +548,9 @@ TEST_F(GameServerTest, BadInputGetsAWellFormedAnswer) {
     const std::string huge = "param=" + std::string(70 * 1024, 'A');
     EXPECT_EQ(c.postRaw("Draw", huge, "application/x-www-form-urlencoded").status, 413);
     EXPECT_EQ(c.postRaw("Nowhere", "param=x", "application/x-www-form-urlencoded").status, 404);
-    // The server is still whole.
-    EXPECT_EQ(code(draw(c, s)), 0);
+    // The server is still whole, and none of the above was charged.
+    EXPECT_EQ(coin(draw(c, s)), 20);
+    EXPECT_EQ(code(c.postParam("UpdateAssetBundle", updateWith("Type", 2))), 0);
 }
 
 }  // namespace

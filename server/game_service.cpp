@@ -4,6 +4,8 @@
 #include <random>
 
 #include "platform/crypto/random.h"
+#include "platform/json/reader.h"
+#include "platform/json/writer.h"
 #include "server/card_picker.h"
 #include "server/coin_clock.h"
 #include "server/session_token.h"
@@ -46,6 +48,17 @@ std::optional<std::int64_t> integerMember(const Object& data, std::string_view k
     return v->asInteger();
 }
 
+const Object* objectMember(const Object& data, std::string_view key) {
+    const Value* v = data.find(key);
+    return v && v->isObject() ? &v->asObject() : nullptr;
+}
+
+bool isHexDigest(const std::string* text) {
+    return text && text->size() == 32 && std::all_of(text->begin(), text->end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
 Object coinUser(const Value& id, const CoinState& coins, std::int64_t maxCoin) {
     return Object{
         {"Id", id},
@@ -53,6 +66,15 @@ Object coinUser(const Value& id, const CoinState& coins, std::int64_t maxCoin) {
         {"MaxCoin", maxCoin},
         {"CoinLastUpdateDate", wireTime(coins.lastUpdate)},
     };
+}
+
+// What the app sends: 32 hexadecimal digits; other clients may use any short token.
+bool isCallKey(std::string_view key) {
+    if (key.size() > 64) return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '-' || c == '_';
+    });
 }
 
 const char* endpointName(Endpoint e) {
@@ -85,11 +107,13 @@ ServerVersions GameService::versions() const {
     return {rules_.ServerVersion, operations_.supportedVersion().toString()};
 }
 
-ApiAnswer GameService::handle(Endpoint endpoint,
-                              const std::variant<ErrorCode, ApiRequest>& decoded) {
+ApiAnswer GameService::handle(Endpoint endpoint, const std::variant<ErrorCode, ApiRequest>& decoded,
+                              std::string_view callKey) {
     ApiAnswer answer;
     if (operations_.maintenance()) {
         answer = failure(ErrorCode::Maintenance);
+    } else if (!isCallKey(callKey)) {
+        answer = failure(ErrorCode::Invalid_Argument);
     } else if (const auto* code = std::get_if<ErrorCode>(&decoded)) {
         answer = failure(*code);
     } else {
@@ -105,7 +129,7 @@ ApiAnswer GameService::handle(Endpoint endpoint,
                     answer = login(request);
                     break;
                 case Endpoint::Draw:
-                    answer = draw(request);
+                    answer = draw(request, callKey);
                     break;
                 case Endpoint::UpdateAssetBundle:
                     answer = updateAssetBundle(request);
@@ -118,7 +142,10 @@ ApiAnswer GameService::handle(Endpoint endpoint,
     return answer;
 }
 
-ApiAnswer GameService::launch(const ApiRequest&) {
+ApiAnswer GameService::launch(const ApiRequest& request) {
+    if (!stringMember(request.data, "EngineVersion") || !objectMember(request.data, "SystemInfo")) {
+        return failure(ErrorCode::Invalid_Argument);
+    }
     ApiAnswer answer;
     answer.result = catalogue_.result();
     return answer;
@@ -126,7 +153,10 @@ ApiAnswer GameService::launch(const ApiRequest&) {
 
 ApiAnswer GameService::login(const ApiRequest& request) {
     const std::string* platformId = stringMember(request.data, "SocialPlatformId");
-    if (!platformId || !integerMember(request.data, "SocialPlatformType")) {
+    const auto platformType = integerMember(request.data, "SocialPlatformType");
+    // Game Center 0, Play Games Services 1.
+    if (!platformId || !platformType || *platformType < 0 || *platformType > 1 ||
+        !objectMember(request.data, "SystemInfo")) {
         return failure(ErrorCode::Invalid_Argument);
     }
     const std::int64_t now = clock_.nowUnixSeconds();
@@ -170,7 +200,7 @@ ApiAnswer GameService::login(const ApiRequest& request) {
     return answer;
 }
 
-ApiAnswer GameService::draw(const ApiRequest& request) {
+ApiAnswer GameService::draw(const ApiRequest& request, std::string_view callKey) {
     const std::int64_t now = clock_.nowUnixSeconds();
     const std::optional<std::int64_t> playerId =
         request.sessionId.empty() ? std::nullopt
@@ -189,8 +219,14 @@ ApiAnswer GameService::draw(const ApiRequest& request) {
     const auto drawType = static_cast<DrawType>(type);
     const CoinRules coinRules{rules_.MaxCoin, rules_.CoinTime};
 
-    CardPick pick;
-    bool complete = false;
+    CallKey call;
+    call.key = callKey;
+    call.request = thame->storageName + "/" + std::to_string(type);
+    call.now = now;
+    call.keptUntil = now + kCallKeyLifetime;
+
+    Object result;
+    std::size_t cardsDrawn = 0;
     auto decide = [&](const DrawState& state) -> DrawDecision {
         DrawChange change;
         change.coins = state.player.coins;
@@ -210,40 +246,53 @@ ApiAnswer GameService::draw(const ApiRequest& request) {
             }
             change.coins = spendCoins(state.player.coins, now, coinRules, change.cost);
         }
-        pick = pickCards(rules_, drawType, threadRandom());
+        const CardPick pick = pickCards(rules_, drawType, threadRandom());
         std::vector<int> after = state.counts;
         for (int orderNo : pick.orderNos)
             ++after[static_cast<std::size_t>(orderNo - 1)];
         auto whole = [](const std::vector<int>& counts) {
             return std::all_of(counts.begin(), counts.end(), [](int c) { return c > 0; });
         };
-        complete = !whole(state.counts) && whole(after);
+        Array cards;
+        for (int orderNo : pick.orderNos)
+            cards.emplace_back(Object{{"OrderNo", orderNo}});
+        result = Object{
+            {"Complete", !whole(state.counts) && whole(after)},
+            {"BonusChance", pick.bonusChance},
+            {"IncludeRare", pick.includeRare},
+            {"IncludeSecret", pick.includeSecret},
+            {"User", coinUser(Value(*playerId), change.coins, rules_.MaxCoin)},
+            {"DrawCard", std::move(cards)},
+        };
+        // Written only when a repeat may ask for it again.
+        if (!call.key.empty()) change.answer = platform::json::write(result);
+        cardsDrawn = pick.orderNos.size();
         change.orderNos = pick.orderNos;
         return change;
     };
-    const auto decision = storage_.draw(*playerId, thame->storageName, rules_.CardCount, decide);
-    if (!decision) return failure(ErrorCode::User_Not_Found, request.sessionId);
-    if (const auto* code = std::get_if<ErrorCode>(&*decision)) {
+    const auto outcome =
+        storage_.draw(*playerId, thame->storageName, rules_.CardCount, call, decide);
+    if (!outcome) return failure(ErrorCode::User_Not_Found, request.sessionId);
+    if (const auto* code = std::get_if<ErrorCode>(&*outcome)) {
         return failure(*code, request.sessionId);
     }
-    const auto& change = std::get<DrawChange>(*decision);
-    Array cards;
-    for (int orderNo : pick.orderNos)
-        cards.emplace_back(Object{{"OrderNo", orderNo}});
     ApiAnswer answer;
     answer.sessionId = request.sessionId;
-    answer.result = Object{
-        {"Complete", complete},
-        {"BonusChance", pick.bonusChance},
-        {"IncludeRare", pick.includeRare},
-        {"IncludeSecret", pick.includeSecret},
-        {"User", coinUser(Value(*playerId), change.coins, rules_.MaxCoin)},
-        {"DrawCard", std::move(cards)},
-    };
+    if (const auto* repeated = std::get_if<RepeatedAnswer>(&*outcome)) {
+        const Value kept = platform::json::parse(repeated->answer);
+        answer.result = kept.asObject();
+        log_.write("draw", {{"player", std::to_string(*playerId)},
+                            {"thame", thame->readable},
+                            {"type", std::to_string(type)},
+                            {"repeated", "true"}});
+        return answer;
+    }
+    const auto& change = std::get<DrawChange>(*outcome);
+    answer.result = std::move(result);
     log_.write("draw", {{"player", std::to_string(*playerId)},
                         {"thame", thame->readable},
                         {"type", std::to_string(type)},
-                        {"cards", std::to_string(pick.orderNos.size())},
+                        {"cards", std::to_string(cardsDrawn)},
                         {"coin", std::to_string(change.coins.coin)}});
     return answer;
 }
@@ -251,7 +300,13 @@ ApiAnswer GameService::draw(const ApiRequest& request) {
 ApiAnswer GameService::updateAssetBundle(const ApiRequest& request) {
     const std::string* name = stringMember(request.data, "Name");
     const std::string* hash = stringMember(request.data, "Hash");
-    if (!name || !hash) return failure(ErrorCode::Invalid_Argument, std::string());
+    const auto type = integerMember(request.data, "Type");
+    // Banner 0, theme 1, header 2, banner node 3.
+    if (!isHexDigest(name) || !isHexDigest(hash) || !type || *type < 0 || *type > 3 ||
+        !integerMember(request.data, "Platform") || !integerMember(request.data, "CRC") ||
+        !objectMember(request.data, "SystemInfo")) {
+        return failure(ErrorCode::Invalid_Argument, std::string());
+    }
     if (catalogue_.isCurrent(*name, *hash)) {
         return failure(ErrorCode::Not_Modified_Asset_Bundle, std::string());
     }

@@ -2,7 +2,9 @@
 // The game API's rules over a decoded request: launch, login, draw and the bundle update
 // check. Transport and envelope stay outside; this answers a request with a code and a result.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,8 +25,12 @@ class GameService {
     GameService(Storage& storage, GameRules rules, Catalogue catalogue, const ServerClock& clock,
                 Operations& operations, ServerLog& log);
 
-    ApiAnswer handle(Endpoint endpoint,
-                     const std::variant<Corvane::ErrorCode, ApiRequest>& request);
+    // How long a draw's answer is kept for a repeat of its call key.
+    static constexpr std::int64_t kCallKeyLifetime = 600;
+
+    // `callKey`: the key the app sent with the call, "" for none (Idempotency-Key).
+    ApiAnswer handle(Endpoint endpoint, const std::variant<Corvane::ErrorCode, ApiRequest>& request,
+                     std::string_view callKey = {});
 
     const ServerClock& clock() const { return clock_; }
     ServerVersions versions() const;
@@ -32,7 +38,7 @@ class GameService {
   private:
     ApiAnswer launch(const ApiRequest& request);
     ApiAnswer login(const ApiRequest& request);
-    ApiAnswer draw(const ApiRequest& request);
+    ApiAnswer draw(const ApiRequest& request, std::string_view callKey);
     ApiAnswer updateAssetBundle(const ApiRequest& request);
 
     Storage& storage_;

@@ -33,8 +33,9 @@ TEST(PallixServerExecutable, ServesAndStopsCleanlyOnEitherSignal) {
             // for the keep-alive time.
             TestClient c(server.port, server.certificate, kResources);
             const TestReply login =
-                c.call("Login",
-                       platform::json::Object{{"SocialPlatformId", ""}, {"SocialPlatformType", 1}});
+                c.call("Login", platform::json::Object{{"SystemInfo", platform::json::Object{}},
+                                                       {"SocialPlatformId", ""},
+                                                       {"SocialPlatformType", 1}});
             ASSERT_TRUE(login.inner) << login.status;
             EXPECT_EQ(login.inner->find("ResultCode")->asInteger(), 0);
 
@@ -55,6 +56,47 @@ TEST(PallixServerExecutable, ServesAndStopsCleanlyOnEitherSignal) {
         log << err.rdbuf();
         EXPECT_NE(log.str().find("event=stop"), std::string::npos) << log.str();
     }
+}
+
+// A server killed right after a draw committed: the repeat of that call after the restart is
+// answered from the database, not drawn and charged again.
+TEST(PallixServerExecutable, AKeptAnswerOutlivesAKillAfterItsCommit) {
+    TestDir dir;
+    using platform::json::Object;
+    const Object drawData{{"Thame", "74c8c73b74005cb2bb1d2f78304f565d"}, {"DrawType", 1}};
+    ServerProcess server = launch(dir.path());
+    ASSERT_GT(server.port, 0);
+    std::string sessionId;
+    Object answered;
+    {
+        TestClient c(server.port, server.certificate, kResources);
+        const TestReply login = c.call(
+            "Login",
+            Object{{"SystemInfo", Object{}}, {"SocialPlatformId", ""}, {"SocialPlatformType", 1}});
+        ASSERT_TRUE(login.inner);
+        sessionId = login.inner->find("SessionId")->asString();
+        c.callKey("00000000000000000000000000000007");
+        const TestReply drawn = c.call("Draw", drawData, sessionId);
+        ASSERT_TRUE(drawn.inner);
+        ASSERT_EQ(drawn.inner->find("ResultCode")->asInteger(), 0);
+        answered = drawn.inner->find("Result")->asObject();
+    }
+    kill(server.pid, SIGKILL);
+    server.wait();
+
+    server = launch(dir.path());
+    ASSERT_GT(server.port, 0);
+    {
+        TestClient c(server.port, server.certificate, kResources);
+        c.callKey("00000000000000000000000000000007");
+        const TestReply again = c.call("Draw", drawData, sessionId);
+        ASSERT_TRUE(again.inner);
+        EXPECT_EQ(again.inner->find("ResultCode")->asInteger(), 0);
+        EXPECT_EQ(again.inner->find("Result")->asObject(), answered);
+        EXPECT_EQ(answered.find("User")->asObject().find("Coin")->asInteger(), 20);
+    }
+    kill(server.pid, SIGTERM);
+    EXPECT_TRUE(WIFEXITED(server.wait()));
 }
 
 }  // namespace

@@ -60,6 +60,16 @@ CREATE TABLE draws(
   cost INTEGER NOT NULL,
   drawn_at INTEGER NOT NULL);
 )sql",
+    R"sql(
+CREATE TABLE call_answers(
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  call_key TEXT NOT NULL,
+  request TEXT NOT NULL,
+  answer TEXT NOT NULL,
+  kept_until INTEGER NOT NULL,
+  PRIMARY KEY(player_id, call_key)) WITHOUT ROWID;
+CREATE INDEX call_answers_by_age ON call_answers(kept_until);
+)sql",
 };
 static_assert(std::size(kMigrations) == SqliteStorage::kSchemaVersion);
 
@@ -248,12 +258,23 @@ std::vector<ThameCollection> SqliteStorage::collection(std::int64_t playerId,
     return list;
 }
 
-std::optional<DrawDecision> SqliteStorage::draw(
-    std::int64_t playerId, const std::string& thameId, int cardCount,
+std::optional<DrawOutcome> SqliteStorage::draw(
+    std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
     const std::function<DrawDecision(const DrawState&)>& decide) {
     const std::lock_guard writing(writer_);
     SqliteConnection& c = *writerConnection_;
     WriteTransaction tx(c);
+    if (!call.key.empty()) {
+        auto forget = c.query("DELETE FROM call_answers WHERE kept_until <= ?1");
+        forget.bind(1, call.now).run();
+        auto kept = c.query(
+            "SELECT request, answer FROM call_answers WHERE player_id = ?1 AND call_key = ?2");
+        kept.bind(1, playerId).bind(2, call.key);
+        if (kept.step()) {
+            if (kept.text(0) != call.request) return Corvane::ErrorCode::Invalid_Argument;
+            return RepeatedAnswer{kept.text(1)};
+        }
+    }
     DrawState state;
     {
         auto q = c.query(
@@ -267,7 +288,7 @@ std::optional<DrawDecision> SqliteStorage::draw(
     }
     state.counts = readCounts(c, playerId, thameId, cardCount);
     DrawDecision decision = decide(state);
-    if (const auto* change = std::get_if<DrawChange>(&decision)) {
+    if (auto* change = std::get_if<DrawChange>(&decision)) {
         auto update = c.query(
             "UPDATE players SET coin = ?1, coin_last_update = ?2, free_ten_day = ?3, "
             "free_ten_used = ?4 WHERE id = ?5");
@@ -304,9 +325,21 @@ std::optional<DrawDecision> SqliteStorage::draw(
             .bind(4, change->cost)
             .bind(5, change->drawnAt)
             .run();
+        if (!call.key.empty()) {
+            auto keep = c.query(
+                "INSERT INTO call_answers(player_id, call_key, request, answer, kept_until) "
+                "VALUES(?1, ?2, ?3, ?4, ?5)");
+            keep.bind(1, playerId)
+                .bind(2, call.key)
+                .bind(3, call.request)
+                .bind(4, change->answer)
+                .bind(5, call.keptUntil)
+                .run();
+        }
         tx.commit();
+        return std::move(*change);
     }
-    return decision;
+    return std::get<Corvane::ErrorCode>(decision);
 }
 
 }  // namespace pallix::server

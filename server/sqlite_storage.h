@@ -18,7 +18,7 @@ namespace pallix::server {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     explicit SqliteStorage(std::filesystem::path file, std::size_t maxConnections = 16);
 
@@ -29,8 +29,8 @@ class SqliteStorage final : public Storage {
     std::vector<ThameCollection> collection(std::int64_t playerId,
                                             const std::vector<std::string>& thameIds,
                                             int cardCount) override;
-    std::optional<DrawDecision> draw(
-        std::int64_t playerId, const std::string& thameId, int cardCount,
+    std::optional<DrawOutcome> draw(
+        std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) override;
 
   private:

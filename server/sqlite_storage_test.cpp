@@ -41,7 +41,7 @@ TEST(SqliteStorage, CreatesTheSchemaOnceAndKeepsData) {
     {
         SqliteStorage storage(file);
         id = storage.login(newPlayer("s1")).player.id;
-        ASSERT_TRUE(storage.draw(id, kThame, 30, tenForOne));
+        ASSERT_TRUE(storage.draw(id, kThame, 30, {}, tenForOne));
     }
     SqliteStorage reopened(file);
     EXPECT_EQ(reopened.sessionPlayer("s1", 50), id);
@@ -62,7 +62,7 @@ TEST(SqliteStorage, ACardDrawnSeveralTimesCountsEachCopy) {
     SqliteStorage storage(dir.path() / "pallix.db");
     const auto id = storage.login(newPlayer("s")).player.id;
     auto draw = [&](std::vector<int> orderNos) {
-        return storage.draw(id, kThame, 30, [&](const DrawState& state) -> DrawDecision {
+        return storage.draw(id, kThame, 30, {}, [&](const DrawState& state) -> DrawDecision {
             DrawChange change;
             change.coins = state.player.coins;
             change.orderNos = orderNos;
@@ -86,12 +86,59 @@ TEST(SqliteStorage, RefusedDrawChangesNothing) {
     auto refuse = [](const DrawState&) -> DrawDecision {
         return Corvane::ErrorCode::Not_Enough_Coin;
     };
-    const auto decision = storage.draw(id, kThame, 30, refuse);
+    const auto decision = storage.draw(id, kThame, 30, {}, refuse);
     ASSERT_TRUE(decision);
     EXPECT_EQ(std::get<Corvane::ErrorCode>(*decision), Corvane::ErrorCode::Not_Enough_Coin);
     EXPECT_EQ(storage.player(id)->coins.coin, kStartCoins);
     EXPECT_EQ(storage.collection(id, {kThame}, 30)[0].drawCount, 0);
-    EXPECT_EQ(storage.draw(id + 1, kThame, 30, tenForOne), std::nullopt);
+    EXPECT_EQ(storage.draw(id + 1, kThame, 30, {}, tenForOne), std::nullopt);
+}
+
+CallKey keyed(const std::string& key, const std::string& request, std::int64_t now) {
+    return CallKey{key, request, now, now + 600};
+}
+
+DrawDecision tenForOneAnswering(const DrawState& state) {
+    DrawDecision decision = tenForOne(state);
+    std::get<DrawChange>(decision).answer = "coins " + std::to_string(state.player.coins.coin - 1);
+    return decision;
+}
+
+// The answer of a committed draw is kept with it: a repeat of its key, even after a restart,
+// gets that answer and charges nothing, until the key is forgotten.
+TEST(SqliteStorage, ARepeatedCallKeyGetsTheKeptAnswerOnce) {
+    TestDir dir;
+    const auto file = dir.path() / "pallix.db";
+    std::int64_t id = 0;
+    std::int64_t other = 0;
+    {
+        SqliteStorage storage(file);
+        id = storage.login(newPlayer("s1")).player.id;
+        other = storage.login(newPlayer("s2")).player.id;
+        const auto first = storage.draw(id, kThame, 30, keyed("k1", "t/1", 10), tenForOneAnswering);
+        ASSERT_TRUE(first && std::holds_alternative<DrawChange>(*first));
+    }
+    SqliteStorage storage(file);
+    auto outcome = [&](std::int64_t player, const CallKey& call) {
+        return *storage.draw(player, kThame, 30, call, tenForOneAnswering);
+    };
+    const auto repeat = outcome(id, keyed("k1", "t/1", 20));
+    ASSERT_TRUE(std::holds_alternative<RepeatedAnswer>(repeat));
+    EXPECT_EQ(std::get<RepeatedAnswer>(repeat).answer, "coins " + std::to_string(kStartCoins - 1));
+    EXPECT_EQ(storage.player(id)->coins.coin, kStartCoins - 1);
+
+    // The same key asking for something else is refused, and changes nothing.
+    const auto mismatch = outcome(id, keyed("k1", "t/2", 20));
+    ASSERT_TRUE(std::holds_alternative<Corvane::ErrorCode>(mismatch));
+    EXPECT_EQ(std::get<Corvane::ErrorCode>(mismatch), Corvane::ErrorCode::Invalid_Argument);
+    // Keys belong to their player; calls without a key are never matched.
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(other, keyed("k1", "t/1", 20))));
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, CallKey{})));
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, CallKey{})));
+    EXPECT_EQ(storage.player(id)->coins.coin, kStartCoins - 3);
+    // Past its time the key is forgotten and draws anew.
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, keyed("k1", "t/1", 610))));
+    EXPECT_EQ(storage.player(id)->coins.coin, kStartCoins - 4);
 }
 
 // Draws run in a child that is killed at an arbitrary moment; every draw the child saw
@@ -112,7 +159,7 @@ TEST(SqliteStorage, KilledWriterLosesNoCommittedDrawAndLeavesNoHalfDraw) {
         close(pipeFds[0]);
         SqliteStorage storage(file);
         for (;;) {
-            storage.draw(id, kThame, 30, tenForOne);
+            storage.draw(id, kThame, 30, {}, tenForOne);
             const char committed = 1;
             if (write(pipeFds[1], &committed, 1) != 1) _exit(1);
         }

@@ -56,9 +56,26 @@ struct DrawChange {
     int freeTenUsed = 0;
     std::int64_t cost = 0;
     std::int64_t drawnAt = 0;
+    std::string answer;  // kept under the call's key, when it has one
 };
 
 using DrawDecision = std::variant<Corvane::ErrorCode, DrawChange>;
+
+// The key the app sends with every attempt of one call, so that an attempt whose answer was
+// lost after its commit is answered again instead of drawing (and charging) twice.
+struct CallKey {
+    std::string key;             // "" when the call has none: nothing is kept or looked up
+    std::string request;         // what the call asked; the same key with another is refused
+    std::int64_t now = 0;        // keys kept until now or earlier are forgotten
+    std::int64_t keptUntil = 0;  // until when this call's answer is kept
+};
+
+// The answer kept for an earlier call of the player with the same key; nothing changed now.
+struct RepeatedAnswer {
+    std::string answer;
+};
+
+using DrawOutcome = std::variant<Corvane::ErrorCode, DrawChange, RepeatedAnswer>;
 
 class Storage {
   public:
@@ -81,10 +98,12 @@ class Storage {
                                                     int cardCount) = 0;
 
     // Reads the player's state for the theme, asks `decide`, and applies a change in the same
-    // transaction. An error code from `decide` changes nothing. Nothing when the player does
-    // not exist.
-    virtual std::optional<DrawDecision> draw(
-        std::int64_t playerId, const std::string& thameId, int cardCount,
+    // transaction, keeping the change's answer under a non-empty call key there too. A key
+    // the player used before gives its kept answer and changes nothing (Invalid_Argument when
+    // its request differs). An error code from `decide` changes nothing. Nothing when the
+    // player does not exist.
+    virtual std::optional<DrawOutcome> draw(
+        std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) = 0;
 };
 

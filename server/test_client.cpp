@@ -45,13 +45,18 @@ TestReply TestClient::postParam(std::string_view endpoint,
     httplib::Params form;
     if (param) form.emplace("param", *param);
     const std::string path = "/api/" + std::string(endpoint) + "?AppVersion=1.2.4.0";
-    return read(http_->Post(path.c_str(), form));
+    return read(http_->Post(path.c_str(), headers(), form));
 }
 
 TestReply TestClient::postRaw(std::string_view endpoint, const std::string& body,
                               const std::string& contentType) {
     const std::string path = "/api/" + std::string(endpoint);
-    return read(http_->Post(path.c_str(), body, contentType.c_str()));
+    return read(http_->Post(path.c_str(), headers(), body, contentType.c_str()));
+}
+
+httplib::Headers TestClient::headers() const {
+    if (callKey_.empty()) return {};
+    return {{"Idempotency-Key", callKey_}};
 }
 
 TestReply TestClient::get(const std::string& path) {

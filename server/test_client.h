@@ -36,6 +36,9 @@ class TestClient {
     TestReply postRaw(std::string_view endpoint, const std::string& body,
                       const std::string& contentType);
 
+    // The Idempotency-Key sent with every following post; "" sends none.
+    void callKey(std::string key) { callKey_ = std::move(key); }
+
     // A plain GET, for the bundle files.
     TestReply get(const std::string& path);
 
@@ -44,7 +47,10 @@ class TestClient {
   private:
     TestReply read(const httplib::Result& result);
 
+    httplib::Headers headers() const;
+
     std::unique_ptr<httplib::Client> http_;
+    std::string callKey_;
     std::unique_ptr<Corvane::Runtime::Cryptography::CryptoObject> cipher_;
 };
 

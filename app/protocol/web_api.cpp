@@ -6,6 +6,8 @@
 #include "app/protocol/draw_request.h"
 #include "app/protocol/launch_request.h"
 #include "app/protocol/login_request.h"
+#include "platform/crypto/bytes.h"
+#include "platform/crypto/random.h"
 
 namespace Pallix {
 
@@ -26,6 +28,10 @@ platform::rx::Observable<WebAPI::Transport> WebAPI::post(const Network::HttpRequ
     const Network::WebForm enciphered = request.Form();
     ObservableWebRequest::PostData form(enciphered.Fields().begin(), enciphered.Fields().end());
     ObservableWebRequest::Headers headers(request.Headers().begin(), request.Headers().end());
+    // One key for the call, sent with each attempt: an attempt whose answer was lost after the
+    // server committed it is answered again instead of drawn and charged twice.
+    headers.emplace_back(kCallKeyHeader,
+                         platform::crypto::toHexLower(platform::crypto::randomBytes(16)));
     return ObservableWebRequest::PostRequest(request.Url(), std::move(form), std::move(headers),
                                              {});
 }

@@ -45,6 +45,8 @@ struct WebAPI {
                                                        DrawType drawType);
 
     static constexpr int kAttempts = 3;
+    // The request header that carries the call's key; a server that does not know it ignores it.
+    static constexpr const char* kCallKeyHeader = "Idempotency-Key";
 
     // The answer's headers and its body as text, as the answer records take them.
     static Corvane::Runtime::Network::HeaderMap ResponseHeaders(const Transport& transport);

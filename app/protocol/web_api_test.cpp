@@ -157,6 +157,21 @@ TEST_F(WebApiTest, TransportFailuresAreTriedAgainWithTheSameForm) {
     EXPECT_FALSE(forms[0].empty());
     EXPECT_EQ(forms[1], forms[0]);
     EXPECT_EQ(forms[2], forms[0]);
+
+    // One key for the call's three attempts, so the server can answer a repeat of a draw it
+    // committed; the next call has a key of its own.
+    const auto attempts = server.requests();
+    const std::string key = attempts[0].headers.count("idempotency-key")
+                                ? attempts[0].headers.at("idempotency-key")
+                                : std::string();
+    EXPECT_EQ(key.size(), 32u) << key;
+    for (const auto& attempt : attempts)
+        EXPECT_EQ(attempt.headers.at("idempotency-key"), key);
+    respond(answer(0, kDrawResult));
+    auto next = subscribe(WebAPI::Draw("Thame_01", DrawType::Ten));
+    ASSERT_TRUE(pumpUntilEnded(next));
+    ASSERT_EQ(server.requests().size(), 4u);
+    EXPECT_NE(server.requests()[3].headers.at("idempotency-key"), key);
 }
 
 TEST_F(WebApiTest, TheThirdTransportFailureReachesTheSubscriber) {

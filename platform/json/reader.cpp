@@ -1,5 +1,7 @@
 #include "platform/json/reader.h"
 
+#include <charconv>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -73,6 +75,18 @@ bool isJsonNumber(std::string_view t) {
             ++i;
     }
     return i == t.size();
+}
+
+// A valid number that simdjson does not read: its nearest double, or infinity of its sign
+// beyond a double's range.
+double nearestDouble(std::string_view token) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        return token.starts_with('-') ? -std::numeric_limits<double>::infinity()
+                                      : std::numeric_limits<double>::infinity();
+    }
+    return value;
 }
 
 }  // namespace
@@ -163,8 +177,8 @@ struct Scratch {
 
 class Reader {
   public:
-    Reader(Scratch& scratch, std::string_view text, const KeyRewrite* keys)
-        : scratch_(scratch), trimmedText_(text), keys_(keys) {
+    Reader(Scratch& scratch, std::string_view text, const KeyRewrite* keys, WideNumbers wideNumbers)
+        : scratch_(scratch), trimmedText_(text), keys_(keys), wideNumbers_(wideNumbers) {
         while (!trimmedText_.empty() && isBlank(trimmedText_.front()))
             trimmedText_.remove_prefix(1);
         trimmedText_ = trimTrailingBlanks(trimmedText_);
@@ -223,13 +237,16 @@ class Reader {
                 if (trimmedText_ != token) fail("trailing content");
                 rootChecked_ = true;
             }
+            if (wideNumbers_ == WideNumbers::Double) return Value(nearestDouble(token));
             return Value(std::int64_t{0});
         }
         // simdjson reads every number with a "." or an exponent as a double, so a 64-bit
         // integer needs no look at the token.
         if (number.is_int64()) return Value(number.get_int64());
         const std::string_view token = trimTrailingBlanks(rawToken(source));
-        if (token.find('.') != std::string_view::npos) return Value(number.as_double());
+        if (token.find('.') != std::string_view::npos || wideNumbers_ == WideNumbers::Double) {
+            return Value(number.as_double());
+        }
         return Value(std::int64_t{0});  // an exponent, or an integer beyond 64 bits signed
     }
 
@@ -277,6 +294,7 @@ class Reader {
     Scratch& scratch_;
     std::string_view trimmedText_;
     const KeyRewrite* keys_;
+    WideNumbers wideNumbers_;
     bool rootChecked_ = false;
 };
 
@@ -287,14 +305,15 @@ struct Buffers {
     Scratch scratch;
 };
 
-Value parseWith(Buffers& buffers, std::string_view text, const KeyRewrite* keys) {
+Value parseWith(Buffers& buffers, std::string_view text, const KeyRewrite* keys,
+                WideNumbers wideNumbers) {
     buffers.padded.assign(text);
     buffers.padded.append(simdjson::SIMDJSON_PADDING, '\0');
     const simdjson::padded_string_view input(buffers.padded.data(), text.size(),
                                              buffers.padded.size());
 
     od::document document = take(buffers.parser.iterate(input));
-    Reader reader(buffers.scratch, text, keys);
+    Reader reader(buffers.scratch, text, keys, wideNumbers);
     Value value;
     try {
         value = reader.readRoot(document);
@@ -310,7 +329,7 @@ Value parseWith(Buffers& buffers, std::string_view text, const KeyRewrite* keys)
     return value;
 }
 
-Value parseDocument(std::string_view text, const KeyRewrite* keys) {
+Value parseDocument(std::string_view text, const KeyRewrite* keys, WideNumbers wideNumbers) {
     // RFC 8259 lets a reader ignore a byte order mark, and some servers send one.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
@@ -319,20 +338,24 @@ Value parseDocument(std::string_view text, const KeyRewrite* keys) {
     constexpr std::size_t kReusedBuffersLimit = 64 * 1024;
     if (text.size() > kReusedBuffersLimit) {
         Buffers own;
-        return parseWith(own, text, keys);
+        return parseWith(own, text, keys, wideNumbers);
     }
     thread_local Buffers reused;
-    return parseWith(reused, text, keys);
+    return parseWith(reused, text, keys, wideNumbers);
 }
 
 }  // namespace
 
 Value parse(std::string_view text) {
-    return parseDocument(text, nullptr);
+    return parseDocument(text, nullptr, WideNumbers::Zero);
 }
 
 Value parse(std::string_view text, const KeyRewrite& keys) {
-    return parseDocument(text, &keys);
+    return parseDocument(text, &keys, WideNumbers::Zero);
+}
+
+Value parse(std::string_view text, const KeyRewrite& keys, WideNumbers wideNumbers) {
+    return parseDocument(text, &keys, wideNumbers);
 }
 
 }  // namespace platform::json

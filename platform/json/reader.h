@@ -46,4 +46,13 @@ struct KeyRewrite {
 // after their own repeats have collapsed).
 Value parse(std::string_view text, const KeyRewrite& keys);
 
+// How a number that is valid JSON, has no "." and is no 64-bit signed integer is read.
+enum class WideNumbers {
+    Zero,    // as 0: the rule the app reads answers by
+    Double,  // as the nearest double (1e5 as 100000.0, 1E400 as infinity), so that a reader
+             // that insists on integers refuses it instead of taking it for 0
+};
+
+Value parse(std::string_view text, const KeyRewrite& keys, WideNumbers wideNumbers);
+
 }  // namespace platform::json

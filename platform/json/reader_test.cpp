@@ -48,6 +48,33 @@ TEST(Reader, NumbersFollowTheDotRule) {
     }
 }
 
+// A reader of outside requests asks for wide numbers as doubles, so that a member that must be
+// an integer is refused rather than read as 0.
+TEST(Reader, WideNumbersCanReadAsDoubles) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const NumberCase cases[] = {
+        {"42", Value(42)},
+        {"1.5", Value(1.5)},
+        {"1e0", Value(1.0)},
+        {"1E5", Value(100000.0)},
+        {"-2e2", Value(-200.0)},
+        {"9223372036854775808", Value(9223372036854775808.0)},
+        {"99999999999999999999", Value(1e20)},
+        {"1E400", Value(inf)},
+        {"-1.0e400", Value(-inf)},
+    };
+    const KeyRewrite asTheyStand{[](std::string_view key, std::string& out) { out.assign(key); },
+                                 true};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse(c.text, asTheyStand, WideNumbers::Double), c.expected);
+        const Value inObject =
+            parse(std::string(R"({"n": )") + c.text + " }", asTheyStand, WideNumbers::Double);
+        ASSERT_TRUE(inObject.isObject());
+        EXPECT_EQ(*inObject.asObject().find("n"), c.expected);
+    }
+}
+
 TEST(Reader, ReadsEveryKind) {
     const Value v = parse(R"({"n":null,"t":true,"f":false,"s":"x\n\u30c6","a":[1,[2]],"o":{}})");
     const Object expected{{"n", Value()},
