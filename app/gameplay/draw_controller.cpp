@@ -52,9 +52,11 @@ int DrawController::AnimNum(int n, bool includeSecret) {
 
 void DrawController::start() {
     thameMenu = gameObject().getComponent<ThameMenuUI>();
-    platform::rx::observeEveryValueChanged([] { return ServiceCalls::isDrawPlacementAvailable(); })
-        .subscribe([this](bool available) { drawFreeTen->interactable = available; })
-        .addTo(*this);
+    platform::rx::observeEveryValueChanged([] {
+        return ServiceCalls::isDrawPlacementAvailable();
+    }).subscribe([this](bool available) {
+          drawFreeTen->interactable = available;
+      }).addTo(*this);
     drawFreeTen->onClick()
         .subscribe([this](const platform::rx::Unit&) { offerVideo(FreeDrawOffer); })
         .addTo(*this);
@@ -192,7 +194,8 @@ void DrawController::watchVideo() {
                 ReceiveResult(DrawType::FreeTen);
             },
             [](std::exception_ptr error) {
-                platform::Log::info("[DrawController] video: " + platform::rx::describeError(error));
+                platform::Log::info("[DrawController] video: " +
+                                    platform::rx::describeError(error));
                 MessageBox::Instance->show(VideoFailedCaption, VideoFailed, nullptr, false);
             },
             [] {})
@@ -231,15 +234,17 @@ void DrawController::DrawCard(DrawType type) {
     for (std::size_t i = 0; i < shown; ++i) {
         const int card = cardNums[i];
         sprites.push_back(spriteOf(card));
-        const bool isNew = state.GetCardCnt(card) == 0 && CheckDuplicate(cardNums, static_cast<int>(i));
+        const bool isNew =
+            state.GetCardCnt(card) == 0 && CheckDuplicate(cardNums, static_cast<int>(i));
         miniWallpaperNodes[i]->show(sprites.back(), std::to_string(card + 1), isNew);
     }
     watchingPanel_ = true;
     panelCloseFrame_ = -1;
     nodeWasOff_.assign(shown, false);
 
-    platform::GameObject* drawObject =
-        static_cast<std::size_t>(drawNum) < drawObjects.size() ? drawObjects[drawNum].get() : nullptr;
+    platform::GameObject* drawObject = static_cast<std::size_t>(drawNum) < drawObjects.size()
+                                           ? drawObjects[drawNum].get()
+                                           : nullptr;
     if (drawObject) {
         if (auto* cards = drawObject->getComponent<DrawAnimationCards>()) cards->setCards(sprites);
         drawObject->setActive(true);
@@ -294,12 +299,11 @@ void DrawController::afterDrawAnimation(DrawType type, int drawNum, int animNum)
                     if (auto* layer = shakeLayer.get())
                         for (platform::GameObject* child : layer->children())
                             if (child->activeSelf())
-                                platform::tween::shakePosition(
-                                    *child, platform::tween::Args()
-                                                .set("x", 5.0)
-                                                .set("y", 5.0)
-                                                .set("time", 3.0)
-                                                .set("delay", 1.0));
+                                platform::tween::shakePosition(*child, platform::tween::Args()
+                                                                           .set("x", 5.0)
+                                                                           .set("y", 5.0)
+                                                                           .set("time", 3.0)
+                                                                           .set("delay", 1.0));
                     setActive(anim(1), true);
                     after(lengthOf(animClips, 1), [this, drawNum, anim] {
                         setActive(anim(0), false);

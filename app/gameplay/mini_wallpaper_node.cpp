@@ -23,8 +23,8 @@ platform::GameObject& MiniWallpaperNode::create(const platform::Template& tmpl,
                                                 Sprite sprite) {
     char name[24];
     std::snprintf(name, sizeof name, "Wallpaper_%02d", no);
-    platform::GameObject& clone = Corvane::Runtime::Utils::TemplateFactory::clone(
-        tmpl, name, &parent, true, true);
+    platform::GameObject& clone =
+        Corvane::Runtime::Utils::TemplateFactory::clone(tmpl, name, &parent, true, true);
     if (auto* image = clone.getComponent<platform::ui::Image>()) image->sprite = std::move(sprite);
     return clone;
 }

@@ -99,8 +99,8 @@ void ThameMenuUI::onLoadError(const std::exception_ptr& error) {
     const Corvane::ErrorCode code = text.find("CRC Mismatch") != std::string::npos
                                         ? Corvane::ErrorCode::AssetBundle_Load_Failed
                                         : Corvane::ErrorCode::Internal_Server_Error;
-    ErrorHandler::Instance->handle(code,
-                                   [](ErrorHandler::ErrorLevel) { GameEnvironment::Instance().reset(); });
+    ErrorHandler::Instance->handle(
+        code, [](ErrorHandler::ErrorLevel) { GameEnvironment::Instance().reset(); });
 }
 
 void ThameMenuUI::ShowWallpaper(const std::string& name) {

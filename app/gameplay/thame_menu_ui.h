@@ -51,7 +51,8 @@ class ThameMenuUI : public Corvane::Runtime::Utils::UniqueComponent<ThameMenuUI>
     void start() override;
 
   private:
-    void onBundles(const AssetBundleLoader::Bundle& thame, const AssetBundleLoader::Bundle& headerBundle);
+    void onBundles(const AssetBundleLoader::Bundle& thame,
+                   const AssetBundleLoader::Bundle& headerBundle);
     void onLoadError(const std::exception_ptr& error);
 
     std::vector<Sprite> wallpapers;

@@ -22,9 +22,7 @@ class ScreensFlowTest : public AppFlowTest {
     ScreensFlowTest() { Startup::DebugMenuOverride = false; }
     ~ScreensFlowTest() override { Startup::DebugMenuOverride.reset(); }
 
-    DrawController& draw() {
-        return *object("ThameMenu")->getComponent<DrawController>();
-    }
+    DrawController& draw() { return *object("ThameMenu")->getComponent<DrawController>(); }
     void toMainMenu() {
         startApp();
         ASSERT_TRUE(waitFor(kBanner1)) << "no banner on the main menu";
@@ -71,8 +69,8 @@ TEST_F(ScreensFlowTest, APlayerDrawsTenCardsSeesThemAndOpensOne) {
     // Some icon is unlocked now: open its wallpaper.
     std::string unlocked;
     for (int k = 1; k <= 30 && unlocked.empty(); ++k) {
-        const std::string icon = "ThameMenu/icons/Icon_" + std::string(k < 10 ? "0" : "") +
-                                 std::to_string(k);
+        const std::string icon =
+            "ThameMenu/icons/Icon_" + std::string(k < 10 ? "0" : "") + std::to_string(k);
         if (!active(icon + "/Cover")) unlocked = icon;
     }
     ASSERT_FALSE(unlocked.empty());

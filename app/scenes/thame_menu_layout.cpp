@@ -44,8 +44,8 @@ IconNode& buildIcon(GameObject& icons, int k) {
     icon.addComponent<platform::ui::Button>();
     auto& countBack = Kit::box(icon, "CountBack", {70, 110, 80, 40}, {0, 0, 0, 150});
     countBack.raycastTarget = false;
-    auto& count = Kit::label(countBack.gameObject(), "DrawCount", {0, 0, 80, 40}, "x0", 30,
-                             Color::white());
+    auto& count =
+        Kit::label(countBack.gameObject(), "DrawCount", {0, 0, 80, 40}, "x0", 30, Color::white());
     auto& cover = Kit::box(icon, "Cover", {0, 0, kIcon, kIcon}, {34, 32, 58, 255});
     Kit::label(cover.gameObject(), "Mark", {0, 0, kIcon, kIcon}, "？", 80, {150, 146, 190, 255});
     auto& node = icon.addComponent<IconNode>();
@@ -98,11 +98,11 @@ void buildThameMenuLayout(platform::Engine& engine) {
     auto& header = Kit::box(root, "header", {0, 120, 1080, 280}, Color::white());
     auto& back = Kit::button(root, "back", {40, 420, 220, 90}, "もどる", {70, 70, 96, 230}, 44);
     Kit::box(root, "CountPanel", {560, 420, 480, 90}, {0, 0, 0, 140}).raycastTarget = false;
-    auto& caption = Kit::label(root, "CountCaption", {580, 420, 240, 90}, "ドロー数", 38,
-                               Color::white());
+    auto& caption =
+        Kit::label(root, "CountCaption", {580, 420, 240, 90}, "ドロー数", 38, Color::white());
     caption.alignment = platform::ui::TextAlignment::MiddleLeft;
-    auto& total = Kit::label(root, "totalCardCnt", {800, 420, 220, 90}, "0枚", 48,
-                             {255, 224, 120, 255});
+    auto& total =
+        Kit::label(root, "totalCardCnt", {800, 420, 220, 90}, "0枚", 48, {255, 224, 120, 255});
     total.alignment = platform::ui::TextAlignment::MiddleRight;
 
     GameObject& icons = Kit::node(root, "icons", {0, kIconTop, 1080, 5 * kIconPitchY});
@@ -110,18 +110,18 @@ void buildThameMenuLayout(platform::Engine& engine) {
     for (int k = 1; k <= kIcons; ++k)
         menu.iconNodes.emplace_back(&buildIcon(icons, k));
 
-    auto& drawTen = Kit::button(root, "drawTen", {60, 1520, 620, 220}, "10連ドロー",
-                                {222, 92, 70, 255}, 64);
+    auto& drawTen =
+        Kit::button(root, "drawTen", {60, 1520, 620, 220}, "10連ドロー", {222, 92, 70, 255}, 64);
     Kit::label(drawTen.gameObject(), "Cost", {0, 150, 620, 60}, "コイン10枚", 34,
                {255, 236, 220, 255});
     drawTen.gameObject().children().front()->getComponent<platform::ui::Text>()->alignment =
         platform::ui::TextAlignment::MiddleCenter;
-    auto& drawFreeTen = Kit::button(root, "drawFreeTen", {720, 1520, 300, 220},
-                                    "動画で\n無料10連", {64, 150, 110, 255}, 44);
+    auto& drawFreeTen = Kit::button(root, "drawFreeTen", {720, 1520, 300, 220}, "動画で\n無料10連",
+                                    {64, 150, 110, 255}, 44);
 
     GameObject& shakeLayer = Kit::stretched(root, "shakeLayer");
-    Wallpaper& drawWallpaper = buildView(shakeLayer, "drawWallpaper", {0, 0, 1080, 1920},
-                                         {0, 0, 0, 120}, false);
+    Wallpaper& drawWallpaper =
+        buildView(shakeLayer, "drawWallpaper", {0, 0, 1080, 1920}, {0, 0, 0, 120}, false);
     drawWallpaper.gameObject().setActive(false);
     GameObject& panel = Kit::stretched(shakeLayer, "miniWallpaperPanel");
     panel.addComponent<platform::ui::Image>().color = {8, 8, 20, 215};

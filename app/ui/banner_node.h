@@ -16,8 +16,8 @@ class BannerNode : public Corvane::Runtime::UI::UIButton {
 
     // A clone of `tmpl` named "Thame_{0:00}" with `no`, below `parent`, active, showing
     // `sprite` (none: the image stays empty).
-    static platform::GameObject& create(const platform::Template& tmpl, platform::GameObject& parent,
-                                        int no, Sprite sprite);
+    static platform::GameObject& create(const platform::Template& tmpl,
+                                        platform::GameObject& parent, int no, Sprite sprite);
     // "Thame_07" -> 7: the digits of the name.
     static int ThameNumber(const std::string& name);
 

@@ -112,7 +112,8 @@ void MainMenuUI::onLoginError(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const Corvane::CorvaneException& e) {
         // The overlay stays up until the reload resets it.
-        ErrorHandler::Instance->handle(e.Code(), [](ErrorHandler::ErrorLevel) { backToMainMenu(); });
+        ErrorHandler::Instance->handle(e.Code(),
+                                       [](ErrorHandler::ErrorLevel) { backToMainMenu(); });
     } catch (...) {
         NowLoading::Instance->hide();
         MessageBox::Instance->show(
@@ -140,8 +141,8 @@ void MainMenuUI::LoadBanner() {
         .subscribe(
             [this](const std::vector<AssetBundleLoader::Bundle>& bundles) {
                 NowLoading::Instance->hide();
-                const std::string assetName = AssetBundleTable::Instance->AssetName(
-                    AssetBundleType::Banner);
+                const std::string assetName =
+                    AssetBundleTable::Instance->AssetName(AssetBundleType::Banner);
                 for (std::size_t i = 0; i < bundles.size(); ++i) {
                     auto asset = AssetBundleLoader::DownloadAndDelete(bundles[i], assetName);
                     BannerNode::create(*BannerNodeTemplate, *thameNodeRoot, static_cast<int>(i + 1),

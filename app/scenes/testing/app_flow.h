@@ -3,9 +3,6 @@
 // content tool's bundles, and the app's scenes on an offscreen engine on a manual clock,
 // reached through paths of object names ("MainMenu/thameNodeRoot/Thame_01", "*" matching
 // one name) as a player would tap them.
-#include <gtest/gtest.h>
-#include <signal.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +11,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <signal.h>
 
 #include "app/core/game_config.h"
 #include "app/scenes/scene_set.h"
@@ -57,7 +57,8 @@ class AppFlowTest : public ::testing::Test {
     void startServer(const std::string& rules = "") {
         const auto content = sharedContent();
         if (!std::filesystem::exists(serverDir.path() / "assets"))
-            std::filesystem::create_directory_symlink(content / "assets", serverDir.path() / "assets");
+            std::filesystem::create_directory_symlink(content / "assets",
+                                                      serverDir.path() / "assets");
         std::filesystem::copy_file(content / "catalogue.json", serverDir.path() / "catalogue.json",
                                    std::filesystem::copy_options::overwrite_existing);
         if (!rules.empty()) std::ofstream(serverDir.path() / "rules.json") << rules;
