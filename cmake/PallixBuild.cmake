@@ -18,11 +18,20 @@ function(pallix_library name)
   target_link_libraries(${name} PUBLIC pallix_flags ${ARG_DEPS})
 endfunction()
 
-# pallix_test(NAME SOURCES ... [DEPS ...]): one GoogleTest binary, each case a ctest test.
+# pallix_test(NAME SOURCES ... [DEPS ...] [FIXTURE F] [ENVIRONMENT VAR=VALUE]): one GoogleTest
+# binary, each case a ctest test; FIXTURE names a ctest fixture every case requires (a server
+# started once for the binary), ENVIRONMENT one more variable for the cases.
 function(pallix_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FIXTURE;ENVIRONMENT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE pallix_flags ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "PALLIX_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+  set(properties ENVIRONMENT "PALLIX_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+  if(ARG_ENVIRONMENT)
+    string(REPLACE "=" "=set:" modification "${ARG_ENVIRONMENT}")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
+  if(ARG_FIXTURE)
+    list(APPEND properties FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()

@@ -16,7 +16,7 @@
 #include "server/game_rules.h"
 #include "server/game_service.h"
 #include "server/operations.h"
-#include "server/sqlite_storage.h"
+#include "server/store_choice.h"
 
 namespace pallix::server {
 
@@ -58,7 +58,14 @@ void ensureCertificate(const std::filesystem::path& dataDir) {
                                                                keyFile(dataDir));
 }
 
-void tune(httplib::Server& server, int threads) {
+void tune(httplib::Server& server, int threads, bool reusePort) {
+    // The library's default shares every port (SO_REUSEPORT): a second server started on a
+    // port in use would quietly take half its connections. Only when asked.
+    server.set_socket_options([reusePort](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (reusePort) setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    });
     server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(10'000);
     server.set_payload_max_length(kMaxBody);
@@ -73,7 +80,8 @@ struct GameServer::Parts {
     SystemServerClock systemClock;
     const ServerClock* clock = nullptr;
     std::unique_ptr<ServerLog> log;
-    std::unique_ptr<SqliteStorage> storage;
+    StoreChoice store;
+    std::unique_ptr<Storage> storage;
     std::unique_ptr<Operations> operations;
     std::unique_ptr<EnvelopeCodec> codec;
     std::unique_ptr<GameService> service;
@@ -122,7 +130,12 @@ void GameServer::Parts::routeHealth() {
     // Reads nothing and touches nothing: a readiness probe, and the floor a load run sets the
     // game calls beside (the same posts, without the cipher, the rules or the database).
     // No body: the HTTP library would compress a text one at its slowest setting.
-    const auto healthy = [](const httplib::Request&, httplib::Response& res) { res.status = 204; };
+    // The store's kind goes in a header: an operator's probe sees which database each process
+    // behind a shared port uses.
+    const auto healthy = [this](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("X-Pallix-Store", kindName(store.kind));
+    };
     api->Get("/api/Health", healthy);
     api->Post("/api/Health", healthy);
 }
@@ -203,7 +216,10 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     GameRules rules = GameRules::load(dataDir);
     p.operations = std::make_unique<Operations>(
         *platform::json::Version::parse(rules.SupportedVersion), operationsFile(dataDir));
-    p.storage = std::make_unique<SqliteStorage>(dataDir / "pallix.db", 16);
+    p.store = parseStore(p.options.store, dataDir);
+    OpenStore opened = openStore(p.store);
+    p.storage = std::move(opened.storage);
+    p.log->write("store", {{"kind", kindName(p.store.kind)}, {"where", opened.where}});
     p.codec = std::make_unique<EnvelopeCodec>(cipherSettings(p.options.resourcesDir));
     p.service = std::make_unique<GameService>(*p.storage, std::move(rules),
                                               Catalogue::load(dataDir, p.clock->nowUnixSeconds()),
@@ -219,8 +235,8 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
         if (!tls->is_valid()) throw std::runtime_error("the TLS certificate or key is unusable");
         p.api = std::move(tls);
     }
-    tune(*p.api, p.options.threads);
-    tune(p.admin, 2);
+    tune(*p.api, p.options.threads, p.options.reusePort);
+    tune(p.admin, 2, false);
     p.api->set_exception_handler(
         [&p](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
             std::string what = "unknown";

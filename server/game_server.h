@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "server/server_clock.h"
@@ -18,6 +19,11 @@ struct ServerOptions {
     std::filesystem::path resourcesDir;  // holds Configurations/CryptoObjectConstants.json
     int port = 8443;                     // 0 picks a free port
     bool plainHttp = false;
+    // As --store takes it: "sqlite:PATH" or "postgresql://..."; empty: pallix.db in dataDir.
+    std::string store;
+    // Shares the port with other servers that ask the same (SO_REUSEPORT): the kernel spreads
+    // the connections among them. Without it a port in use is an error.
+    bool reusePort = false;
     int threads = 64;                    // kept-alive connections each hold one
     const ServerClock* clock = nullptr;  // the system clock when null
     ServerLog::Sink logSink;             // standard error when empty

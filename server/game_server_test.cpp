@@ -13,6 +13,7 @@
 #include "server/operations.h"
 #include "server/test_client.h"
 #include "server/test_dir.h"
+#include "server/test_stores.h"
 #include "toolkit/cryptography/cipher.h"
 #include "toolkit/cryptography/crypto_object_factory.h"
 
@@ -48,13 +49,14 @@ std::int64_t coin(const TestReply& reply) {
     return result(reply).find("User")->asObject().find("Coin")->asInteger();
 }
 
-class GameServerTest : public ::testing::Test {
+class GameServerTest : public ::testing::TestWithParam<StoreChoice::Kind> {
   protected:
     // Rules as JSON members, written to rules.json before the server starts.
     void start(const std::string& rules = "{}") {
         std::ofstream(dir_.path() / "rules.json") << rules;
         ServerOptions options;
         options.dataDir = dir_.path();
+        options.store = store_.spec();
         options.resourcesDir = kResources;
         options.port = 0;
         options.clock = &clock_;
@@ -99,13 +101,16 @@ class GameServerTest : public ::testing::Test {
 
     // The server goes first: it logs as it stops.
     TestDir dir_;
+    testing::TestStore store_{GetParam(), dir_.path()};
     ManualServerClock clock_;
     std::mutex logMutex_;
     std::string log_;
     std::unique_ptr<GameServer> server_;
 };
 
-TEST_F(GameServerTest, LaunchLoginAndDrawRoundTrip) {
+INSTANTIATE_TEST_SUITE_P(Stores, GameServerTest, testing::kStores, testing::storeName);
+
+TEST_P(GameServerTest, LaunchLoginAndDrawRoundTrip) {
     std::ofstream(dir_.path() / "catalogue.json")
         << R"({"AssetBundle":[{"Name":"BF50D5E661106D0ABE925AF3C2E6F7E7",)"
            R"("Hash":"00112233445566778899aabbccddeeff","CRC":4294967295,"Type":2}]})";
@@ -177,7 +182,7 @@ TEST_F(GameServerTest, LaunchLoginAndDrawRoundTrip) {
     }
 }
 
-TEST_F(GameServerTest, ServesBundleFilesAndTellsWhetherABundleChanged) {
+TEST_P(GameServerTest, ServesBundleFilesAndTellsWhetherABundleChanged) {
     const std::string directory = "0123456789abcdef0123456789abcdef";
     const std::string name = "bf50d5e661106d0abe925af3c2e6f7e7";
     std::filesystem::create_directories(dir_.path() / "assets" / directory);
@@ -208,7 +213,7 @@ TEST_F(GameServerTest, ServesBundleFilesAndTellsWhetherABundleChanged) {
     EXPECT_EQ(update("ffffffffffffffffffffffffffffffff"), 0);
 }
 
-TEST_F(GameServerTest, LoginFindsThePlayerOfAnySessionItKnows) {
+TEST_P(GameServerTest, LoginFindsThePlayerOfAnySessionItKnows) {
     start(R"({"SessionLifetime": 600})");
     TestClient c = client();
     const TestReply a = login(c);
@@ -230,7 +235,7 @@ TEST_F(GameServerTest, LoginFindsThePlayerOfAnySessionItKnows) {
     EXPECT_EQ(code(draw(c, "not-a-session")), 10);
 }
 
-TEST_F(GameServerTest, LinkedPlatformIdSignsInOnAnotherDevice) {
+TEST_P(GameServerTest, LinkedPlatformIdSignsInOnAnotherDevice) {
     start();
     TestClient phone = client();
     const TestReply linked = login(phone, "", "player-77");
@@ -242,7 +247,7 @@ TEST_F(GameServerTest, LinkedPlatformIdSignsInOnAnotherDevice) {
               result(linked).find("User")->asObject().find("Id")->asString());
 }
 
-TEST_F(GameServerTest, CoinsRecoverByTheAppsFormulaAndSpendingKeepsThePartialInterval) {
+TEST_P(GameServerTest, CoinsRecoverByTheAppsFormulaAndSpendingKeepsThePartialInterval) {
     start(R"({"InitialCoin": 5, "TenCost": 8, "OneCost": 1})");
     TestClient c = client();
     const std::string s = session(login(c));
@@ -269,7 +274,7 @@ TEST_F(GameServerTest, CoinsRecoverByTheAppsFormulaAndSpendingKeepsThePartialInt
     EXPECT_EQ(coin(spent), 22);
 }
 
-TEST_F(GameServerTest, DrawFlagsFollowTheCardsDrawn) {
+TEST_P(GameServerTest, DrawFlagsFollowTheCardsDrawn) {
     // Two cards a theme: card 1 from the pool, card 2 the secret one, every chance certain.
     start(R"({"CardCount": 2, "RareCount": 0, "SecretChance": 1.0, "BonusChance": 1.0,
               "SecondBonusChance": 1.0, "InitialCoin": 30})");
@@ -291,7 +296,7 @@ TEST_F(GameServerTest, DrawFlagsFollowTheCardsDrawn) {
     EXPECT_TRUE(result(draw(c, s, kTen, 2)).find("Complete")->asBool());
 }
 
-TEST_F(GameServerTest, FreeTenIsLimitedPerDayAndCostsNothing) {
+TEST_P(GameServerTest, FreeTenIsLimitedPerDayAndCostsNothing) {
     start(R"({"FreeTenPerDay": 2, "InitialCoin": 0, "SessionLifetime": 172800})");
     TestClient c = client();
     const std::string s = session(login(c));
@@ -304,7 +309,7 @@ TEST_F(GameServerTest, FreeTenIsLimitedPerDayAndCostsNothing) {
     EXPECT_EQ(code(draw(c, s, kFreeTen)), 0);
 }
 
-TEST_F(GameServerTest, ConcurrentDrawsNeverSpendTheSameCoins) {
+TEST_P(GameServerTest, ConcurrentDrawsNeverSpendTheSameCoins) {
     start(R"({"InitialCoin": 50, "MaxCoin": 50, "TenCost": 10})");
     TestClient setup = client();
     const std::string s = session(login(setup));
@@ -340,7 +345,7 @@ TEST_F(GameServerTest, ConcurrentDrawsNeverSpendTheSameCoins) {
 }
 
 // An attempt whose answer was lost comes again with the same key: the same answer, one charge.
-TEST_F(GameServerTest, ARepeatedCallKeyIsAnsweredAgainAndChargedOnce) {
+TEST_P(GameServerTest, ARepeatedCallKeyIsAnsweredAgainAndChargedOnce) {
     start();
     TestClient c = client();
     const std::string s = session(login(c));
@@ -365,7 +370,7 @@ TEST_F(GameServerTest, ARepeatedCallKeyIsAnsweredAgainAndChargedOnce) {
     EXPECT_NE(log().find("repeated=true"), std::string::npos);
 }
 
-TEST_F(GameServerTest, AdminSwitchesReachTheNextCall) {
+TEST_P(GameServerTest, AdminSwitchesReachTheNextCall) {
     start();
     TestClient c = client();
     ASSERT_EQ(admin({"maintenance", "on"}), 0);
@@ -392,7 +397,7 @@ TEST_F(GameServerTest, AdminSwitchesReachTheNextCall) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST_F(GameServerTest, AdminSwitchesOutliveARestart) {
+TEST_P(GameServerTest, AdminSwitchesOutliveARestart) {
     start();
     ASSERT_EQ(admin({"maintenance", "on"}), 0);
     ASSERT_EQ(admin({"supported-version", "1.2.5.0"}), 0);
@@ -430,7 +435,7 @@ TEST_F(GameServerTest, AdminSwitchesOutliveARestart) {
     EXPECT_EQ(code(login(fresh)), 0);  // back to the rules
 }
 
-TEST_F(GameServerTest, BadInputGetsAWellFormedAnswer) {
+TEST_P(GameServerTest, BadInputGetsAWellFormedAnswer) {
     start();
     TestClient c = client();
     const std::string s = session(login(c));

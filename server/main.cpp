@@ -1,4 +1,5 @@
-// pallix-server --data DIR --port N --resources DIR [--plain-http]
+// pallix-server --data DIR --port N --resources DIR [--plain-http] [--store STORE]
+//               [--processes N] [--reuse-port]
 // pallix-server admin --data DIR <command>
 
 #include <csignal>
@@ -8,15 +9,28 @@
 #include <vector>
 
 #include "server/admin_client.h"
-#include "server/game_server.h"
+#include "server/process_group.h"
+#include "server/store_choice.h"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: pallix-server --data DIR --port N --resources DIR [--plain-http]\n"
+                 "                     [--store sqlite:PATH|postgresql://...] [--processes N]"
+                 " [--reuse-port]\n"
                  "       pallix-server admin --data DIR "
                  "(maintenance on|off | supported-version X.Y.Z.W | status)\n";
     return 2;
+}
+
+bool readNumber(const std::string& text, int low, int high, int& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size() && value >= low && value <= high;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -27,6 +41,7 @@ int main(int argc, char** argv) {
     if (admin) args.erase(args.begin());
 
     pallix::server::ServerOptions options;
+    int processes = 1;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -36,12 +51,13 @@ int main(int argc, char** argv) {
         } else if (a == "--resources" && hasValue) {
             options.resourcesDir = args[++i];
         } else if (a == "--port" && hasValue) {
-            try {
-                options.port = std::stoi(args[++i]);
-            } catch (const std::exception&) {
-                return usage();
-            }
-            if (options.port < 0 || options.port > 65535) return usage();
+            if (!readNumber(args[++i], 0, 65535, options.port)) return usage();
+        } else if (a == "--store" && hasValue) {
+            options.store = args[++i];
+        } else if (a == "--processes" && hasValue) {
+            if (!readNumber(args[++i], 1, 256, processes)) return usage();
+        } else if (a == "--reuse-port") {
+            options.reusePort = true;
         } else if (a == "--plain-http") {
             options.plainHttp = true;
         } else {
@@ -51,30 +67,29 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) return usage();
     if (admin) return pallix::server::runAdminCommand(options.dataDir, rest, std::cout, std::cerr);
     if (!rest.empty() || options.resourcesDir.empty()) return usage();
+    try {
+        pallix::server::parseStore(options.store, options.dataDir);
+    } catch (const std::invalid_argument& e) {
+        // Says what is accepted, never what was given: a connection string may hold a password.
+        std::cerr << "pallix-server: " << e.what() << "\n";
+        return 2;
+    }
 
-    // Blocked before any thread starts, so that every thread inherits it and only the wait
-    // below receives the signals.
+    // Blocked before any thread starts, so that every thread inherits it and only the waits
+    // receive the signals.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    try {
-        pallix::server::GameServer server(options);
-        server.start();
-        std::cout << "certificate: "
-                  << (options.plainHttp ? std::string("(plain HTTP)")
-                                        : server.certificatePath().string())
-                  << "\nlistening: " << (options.plainHttp ? "http" : "https")
-                  << "://127.0.0.1:" << server.port() << "/api\n"
-                  << std::flush;
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        server.stop();
-    } catch (const std::exception& e) {
-        std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
-        return 1;
+    if (processes > 1) {
+        try {
+            return pallix::server::runProcessGroup(options, processes, stopSignals, std::cout);
+        } catch (const std::exception& e) {
+            std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
+            return 1;
+        }
     }
-    return 0;
+    return pallix::server::serveUntilSignalled(options, stopSignals, std::cout);
 }

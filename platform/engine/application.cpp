@@ -15,9 +15,22 @@ std::function<void(std::string_view)>& urlOpener() {
     return opener;
 }
 
-std::filesystem::path userDir(const char* overrideVar, const char* xdgVar, const char* homeSuffix) {
+std::filesystem::path& dataDirOverride() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+std::filesystem::path& cacheDirOverride() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+std::filesystem::path userDir(const std::filesystem::path& given, const char* overrideVar,
+                              const char* xdgVar, const char* homeSuffix) {
     std::filesystem::path dir;
-    if (const char* o = std::getenv(overrideVar); o && *o) {
+    if (!given.empty()) {
+        dir = given;
+    } else if (const char* o = std::getenv(overrideVar); o && *o) {
         dir = o;
     } else if (const char* x = std::getenv(xdgVar); x && *x) {
         dir = std::filesystem::path(x) / "pallix";
@@ -43,11 +56,19 @@ bool Application::isDebugBuild() {
 }
 
 std::filesystem::path Application::persistentDataPath() {
-    return userDir("PALLIX_DATA_DIR", "XDG_DATA_HOME", ".local/share");
+    return userDir(dataDirOverride(), "PALLIX_DATA_DIR", "XDG_DATA_HOME", ".local/share");
 }
 
 std::filesystem::path Application::cachePath() {
-    return userDir("PALLIX_CACHE_DIR", "XDG_CACHE_HOME", ".cache");
+    return userDir(cacheDirOverride(), "PALLIX_CACHE_DIR", "XDG_CACHE_HOME", ".cache");
+}
+
+void Application::setPersistentDataPath(std::filesystem::path dir) {
+    dataDirOverride() = std::move(dir);
+}
+
+void Application::setCachePath(std::filesystem::path dir) {
+    cacheDirOverride() = std::move(dir);
 }
 
 std::filesystem::path Application::streamingAssetsPath() {

@@ -11,12 +11,18 @@ namespace platform {
 class Application {
   public:
     static bool isDebugBuild();
-    // The user's data directory for this app ($PALLIX_DATA_DIR, else $XDG_DATA_HOME/pallix,
-    // else ~/.local/share/pallix). Created on first use with owner-only access.
+    // The user's data directory for this app (the override below, else $PALLIX_DATA_DIR, else
+    // $XDG_DATA_HOME/pallix, else ~/.local/share/pallix). Created on first use with owner-only
+    // access.
     static std::filesystem::path persistentDataPath();
-    // The user's cache directory ($PALLIX_CACHE_DIR, else $XDG_CACHE_HOME/pallix, else
+    // The user's cache directory (the override below, else $PALLIX_CACHE_DIR, else
+    // $XDG_CACHE_HOME/pallix, else
     // ~/.cache/pallix). Created on first use with owner-only access.
     static std::filesystem::path cachePath();
+    // Command-line overrides of the two directories, ahead of the environment; an empty path
+    // drops the override. Call before the stores first use them.
+    static void setPersistentDataPath(std::filesystem::path dir);
+    static void setCachePath(std::filesystem::path dir);
     // Read-only files shipped with the app: <resource root>/StreamingAssets.
     static std::filesystem::path streamingAssetsPath();
 

@@ -46,6 +46,12 @@ void TransferService::stop(CURL* easy) {
     if (running_.erase(easy)) curl_multi_remove_handle(multi_, easy);
 }
 
+bool TransferService::await(std::chrono::milliseconds max) {
+    if (running_.empty()) return false;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(max.count()), nullptr);
+    return true;
+}
+
 void TransferService::poll() {
     if (running_.empty()) return;
     int stillRunning = 0;

@@ -4,6 +4,7 @@
 // driven in the Poll phase of each frame without blocking, and a finished transfer is handed
 // to its request there, on the main thread.
 
+#include <chrono>
 #include <cstddef>
 #include <unordered_map>
 
@@ -25,6 +26,9 @@ class TransferService final : public EngineService {
     void start(WebRequest& request, CURL* easy);
     void stop(CURL* easy);
     void poll();
+    // Blocks until a running transfer's connection is ready or `max` passes; false at once
+    // when nothing runs.
+    bool await(std::chrono::milliseconds max);
     std::size_t runningCount() const { return running_.size(); }
 
   private:

@@ -1,5 +1,6 @@
 #include "platform/render/window_backend.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -8,15 +9,39 @@
 
 namespace platform::render {
 
+namespace {
+
+// The size that fits the display's usable area (without panels), keeping the shape.
+void fitToDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // Room for the window's frame.
+    const double room = 0.92;
+    const double scale = std::min({1.0, room * usable.w / width, room * usable.h / height});
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
+
+}  // namespace
+
 WindowBackend::WindowBackend(const WindowOptions& options) {
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = options.width, height = options.height;
+    if (options.fitToDisplay) fitToDisplay(width, height);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     // Without a display (the offscreen and dummy drivers) there is no GPU to use, and trying
     // GL there drags in a software GL stack through EGL: draw with SDL's own rasteriser.
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     bool headless = driver == "offscreen" || driver == "dummy";
+    // SDL falls back to its offscreen driver when it finds no display: a window there is one
+    // nobody sees or can close. Only a caller who asked for that driver gets one.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (headless && !(asked && driver == asked)) {
+        SDL_DestroyWindow(window_);
+        throw std::runtime_error("no display to open a window on");
+    }
     if (headless)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     else
@@ -67,6 +92,17 @@ void WindowBackend::poll(Engine& engine) {
     }
 }
 
+bool WindowBackend::press(Engine& engine, bool down, int x, int y) {
+    // A press and its release in one frame would reach the engine as a touch that began and
+    // never ended: the second waits for the next frame.
+    if (pointerChanged_) return false;
+    mouseDown_ = down;
+    pointerChanged_ = true;
+    feedPointer(engine, x, y);
+    engine.input().setButton("Fire1", mouseDown_ || ctrlDown_);
+    return true;
+}
+
 void WindowBackend::feedPointer(Engine& engine, int x, int y) {
     Vector2 canvas = windowToCanvas(letterbox(), {static_cast<float>(x), static_cast<float>(y)});
     engine.input().setPointer(mouseDown_,
@@ -84,21 +120,37 @@ bool WindowBackend::handle(Engine& engine, const SDL_Event& event) {
                 engine.requestQuit();
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.windowID != id || event.button.button != SDL_BUTTON_LEFT) break;
-            // A press and its release in one frame would reach the engine as a touch that
-            // began and never ended: the second waits for the next frame.
-            if (pointerChanged_) return false;
-            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-            pointerChanged_ = true;
-            feedPointer(engine, event.button.x, event.button.y);
-            engine.input().setButton("Fire1", mouseDown_ || ctrlDown_);
-            break;
-        }
+        case SDL_MOUSEBUTTONUP:
+            // Touches come as finger events; SDL's mouse copies of them would tap twice.
+            if (event.button.windowID != id || event.button.button != SDL_BUTTON_LEFT ||
+                event.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            return press(engine, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
         case SDL_MOUSEMOTION:
-            if (event.motion.windowID == id && mouseDown_)
+            if (event.motion.windowID == id && mouseDown_ &&
+                event.motion.which != SDL_TOUCH_MOUSEID)
                 feedPointer(engine, event.motion.x, event.motion.y);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (event.tfinger.windowID != id) break;
+            // The first finger down is the one touch; others are ignored until it lifts.
+            const bool down = event.type == SDL_FINGERDOWN;
+            if (down && mouseDown_) break;
+            if (!down && (!finger_ || *finger_ != event.tfinger.fingerId)) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            const int x = static_cast<int>(event.tfinger.x * static_cast<float>(w));
+            const int y = static_cast<int>(event.tfinger.y * static_cast<float>(h));
+            if (event.type == SDL_FINGERMOTION) {
+                feedPointer(engine, x, y);
+                break;
+            }
+            if (!press(engine, down, x, y)) return false;
+            finger_ = down ? std::optional<SDL_FingerID>(event.tfinger.fingerId) : std::nullopt;
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             SDL_Keycode key = event.key.keysym.sym;

@@ -1,10 +1,12 @@
 #pragma once
 // A resizable SDL window showing the canvas letterboxed (default 540 x 960, half the design
-// size). Input: the mouse is the one touch, fed to the engine in canvas pixels with the
-// engine's touch convention (origin bottom-left: y = 1920 - canvas y); the left button and
-// either Ctrl key hold the "Fire1" button; closing the window asks the engine to quit.
+// size). Input: the mouse, or the first finger on a touch screen, is the one touch, fed to
+// the engine in canvas pixels with the engine's touch convention (origin bottom-left:
+// y = 1920 - canvas y); the touch, the left button and either Ctrl key hold the "Fire1"
+// button; closing the window asks the engine to quit.
 
 #include <deque>
+#include <optional>
 
 #include <SDL.h>
 
@@ -34,12 +36,15 @@ class WindowBackend : public Backend {
   private:
     // Returns false when the event must wait for the next frame.
     bool handle(Engine& engine, const SDL_Event& event);
+    // The one touch goes down or up at a window point; false when it must wait a frame.
+    bool press(Engine& engine, bool down, int x, int y);
     void feedPointer(Engine& engine, int x, int y);
 
     SDL_Window* window_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     std::deque<SDL_Event> pending_;
-    bool mouseDown_ = false;
+    bool mouseDown_ = false;              // the one touch is down, from the mouse or a finger
+    std::optional<SDL_FingerID> finger_;  // the finger that is the touch
     bool ctrlDown_ = false;
     bool pointerChanged_ = false;  // a press or release was fed in this poll
 };

@@ -37,6 +37,25 @@ TEST(LetterboxTest, CanvasFitsTheWindowWithBars) {
     EXPECT_FLOAT_EQ(p.y, 960);
 }
 
+TEST(WindowWithoutDisplay, IsRefusedUnlessTheHeadlessDriverWasAskedFor) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "there is a display here";
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = was ? was : "";
+    unsetenv("SDL_VIDEODRIVER");
+    {
+        ManualClock clock;
+        Engine engine{clock};
+        try {
+            engine.service<RenderService>().openWindow();
+            ADD_FAILURE() << "a window opened without a display";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "no display to open a window on");
+        }
+    }
+    if (was) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -110,6 +129,47 @@ TEST_F(WindowTest, AClickInOneFrameStillClicksAButton) {
     Image shot = render.screenshot();
     EXPECT_EQ(shot.width, 1080);
     EXPECT_EQ(shot.height, 1920);
+}
+
+TEST_F(WindowTest, TheFirstFingerIsTheTouch) {
+    const Uint32 id = SDL_GetWindowID(render.window()->window());
+    auto finger = [id](Uint32 type, SDL_FingerID which, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.windowID = id;
+        e.tfinger.fingerId = which;
+        e.tfinger.x = x;  // fractions of the window
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    // The window's centre is the canvas's centre.
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);  // a second finger changes nothing
+    frame();
+    ASSERT_EQ(engine.input().touchCount(), 1);
+    EXPECT_EQ(engine.input().touches()[0].phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(engine.input().touches()[0].position.x, 540);
+    EXPECT_FLOAT_EQ(engine.input().touches()[0].position.y, 960);
+    EXPECT_TRUE(engine.input().button("Fire1"));
+
+    // SDL's mouse copy of a touch is no second tap.
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEBUTTONUP;
+    copy.button.windowID = id;
+    copy.button.button = SDL_BUTTON_LEFT;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    SDL_PushEvent(&copy);
+    finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+    frame();
+    EXPECT_NE(engine.input().touches().at(0).phase, TouchPhase::Ended);
+
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f);
+    frame();
+    EXPECT_FLOAT_EQ(engine.input().touches().at(0).position.y, 1440);
+    finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+    frame();
+    EXPECT_EQ(engine.input().touches().at(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(engine.input().buttonUp("Fire1"));
 }
 
 TEST_F(WindowTest, ClosingTheWindowQuits) {

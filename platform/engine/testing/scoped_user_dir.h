@@ -34,7 +34,7 @@ class ScopedUserDir {
     const std::filesystem::path& path() const { return path_; }
 
   private:
-    // The overrides that Application reads before anything else.
+    // The environment overrides, which Application reads before anything but the command line.
     static const char* variableOf(UserDir which) {
         return which == UserDir::Data ? "PALLIX_DATA_DIR" : "PALLIX_CACHE_DIR";
     }

@@ -1,0 +1,212 @@
+#include "platform/drive/driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "platform/drive/scene_tree_text.h"
+#include "platform/net/network_wait.h"
+#include "platform/render/render_service.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/immediate_gui.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_tree.h"
+
+namespace platform::drive {
+namespace {
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string point(Vector2 p) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "(%.0f, %.0f)", p.x, p.y);
+    return buffer;
+}
+
+const ui::GuiButtonDraw* findGuiButton(Engine& engine, std::string_view label) {
+    for (const auto& button : engine.service<ui::ImmediateGui>().drawList())
+        if (nameMatches(label, button.label)) return &button;
+    return nullptr;
+}
+
+}  // namespace
+
+DriveFailure::DriveFailure(const std::string& message, std::string tree)
+    : std::runtime_error(message + "\nobject tree:\n" + tree),
+      message_(message),
+      tree_(std::move(tree)) {}
+
+Driver::Driver(Engine& engine, ManualClock& clock, DriverOptions options)
+    : engine_(engine), clock_(clock), options_(std::move(options)), start_(clock.monotonic()) {}
+
+double Driver::elapsedSeconds() const {
+    return static_cast<double>((clock_.monotonic() - start_).count()) * 1e-9;
+}
+
+void Driver::frame() {
+    checkRunning("frame");
+    // A request in flight gets a moment of real time, so that the server's answer, not the
+    // virtual clock, decides how many frames it takes.
+    net::waitForNetwork(engine_, options_.networkWait);
+    const int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : 60;
+    clock_.advance(Clock::Duration{1'000'000'000LL / fps});
+    engine_.tick();
+}
+
+void Driver::advance(double seconds) {
+    const auto until = clock_.monotonic() + std::chrono::duration_cast<Clock::Duration>(
+                                                std::chrono::duration<double>(seconds));
+    while (clock_.monotonic() < until)
+        frame();
+}
+
+GameObject* Driver::waitFor(std::string_view text, double timeoutSeconds) {
+    const ObjectPath path = ObjectPath::parse(text);
+    checkRunning("wait-for " + path.text());
+    const auto until = clock_.monotonic() + std::chrono::duration_cast<Clock::Duration>(
+                                                std::chrono::duration<double>(timeoutSeconds));
+    while (true) {
+        if (path.guiLabel()) {
+            if (findGuiButton(engine_, *path.guiLabel())) return nullptr;
+        } else if (GameObject* object = path.findActive(engine_)) {
+            return object;
+        }
+        if (clock_.monotonic() >= until) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
+            fail("wait-for " + path.text() + ": not there within " + seconds +
+                 " s: " + whyNotActive(path));
+        }
+        checkRunning("wait-for " + path.text());
+        frame();
+    }
+}
+
+void Driver::tap(std::string_view text) {
+    const ObjectPath path = ObjectPath::parse(text);
+    checkRunning("tap " + path.text());
+    if (path.guiLabel()) {
+        const ui::GuiButtonDraw* button = findGuiButton(engine_, *path.guiLabel());
+        if (!button) fail("tap " + path.text() + ": " + whyNotActive(path));
+        const Rect r = button->rect;  // screen pixels, top-left origin
+        const ScreenState& screen = engine_.screen();
+        const float sx = static_cast<float>(ui::kCanvasWidth) / static_cast<float>(screen.width);
+        const float sy = static_cast<float>(ui::kCanvasHeight) / static_cast<float>(screen.height);
+        tapCanvasPoint({(r.x + r.width / 2) * sx, (r.y + r.height / 2) * sy});
+        return;
+    }
+    GameObject& object = activeObject("tap", path);
+    const std::vector<ui::UiNode> nodes = ui::layoutUi(engine_);
+    const ui::UiNode* node = nullptr;
+    for (const auto& n : nodes)
+        if (n.object == &object) node = &n;
+    if (!node) fail("tap " + path.text() + ": " + pathOf(object) + " is on no active canvas");
+    const ui::Quad quad = ui::canvasQuad(*node, node->rect);
+    Vector2 centre{0, 0};
+    for (const Vector2& corner : quad.p) {
+        centre.x += corner.x / 4;
+        centre.y += corner.y / 4;
+    }
+    if (!(centre.x >= 0 && centre.x < ui::kCanvasWidth && centre.y >= 0 &&
+          centre.y < ui::kCanvasHeight))
+        fail("tap " + path.text() + ": its centre " + point(centre) + " is off the canvas");
+
+    // Who a player's tap there reaches: worth saying when it is not the object asked for.
+    const ui::HitResult hit = ui::hitTest(nodes, centre);
+    if (!hit.target) {
+        note("tap " + path.text() + " at " + point(centre) + ": " +
+             (hit.node ? "swallowed by " + pathOf(*hit.node->object) : "reaches no widget"));
+    } else {
+        GameObject& taker = hit.target->gameObject();
+        bool ownsTarget = false;
+        for (const GameObject* at = &taker; at && !ownsTarget; at = at->parent())
+            ownsTarget = at == &object;
+        for (const GameObject* at = &object; at && !ownsTarget; at = at->parent())
+            ownsTarget = at == &taker;
+        if (!ownsTarget)
+            note("tap " + path.text() + " at " + point(centre) + ": taken by " + pathOf(taker));
+    }
+    tapCanvasPoint(centre);
+}
+
+void Driver::tapCanvasPoint(Vector2 canvasPoint) {
+    const ScreenState& screen = engine_.screen();
+    const Vector2 screenPoint{
+        canvasPoint.x * static_cast<float>(screen.width) / static_cast<float>(ui::kCanvasWidth),
+        static_cast<float>(screen.height) - canvasPoint.y * static_cast<float>(screen.height) /
+                                                static_cast<float>(ui::kCanvasHeight)};
+    engine_.input().setPointer(true, screenPoint);
+    frame();
+    engine_.input().setPointer(false, screenPoint);
+    frame();
+}
+
+void Driver::expectText(std::string_view text, std::string_view expected) {
+    const ObjectPath path = ObjectPath::parse(text);
+    checkRunning("expect-text " + path.text());
+    GameObject& object = activeObject("expect-text", path);
+    const std::string* shown = shownText(object);
+    if (!shown) fail("expect-text " + path.text() + ": " + pathOf(object) + " shows no text");
+    if (*shown != expected)
+        fail("expect-text " + path.text() + ": shows " + inQuotes(*shown) + ", not " +
+             inQuotes(expected));
+}
+
+void Driver::expectActive(std::string_view text) {
+    const ObjectPath path = ObjectPath::parse(text);
+    checkRunning("expect-active " + path.text());
+    if (path.guiLabel()) {
+        if (!findGuiButton(engine_, *path.guiLabel()))
+            fail("expect-active " + path.text() + ": " + whyNotActive(path));
+        return;
+    }
+    activeObject("expect-active", path);
+}
+
+std::filesystem::path Driver::screenshot(const std::filesystem::path& file) {
+    auto& render = engine_.service<render::RenderService>();
+    if (!render.isOpen()) fail("screenshot " + file.string() + ": nothing is drawn (no canvas)");
+    const std::filesystem::path target = file.is_absolute() ? file : options_.screenshotDir / file;
+    try {
+        if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
+        render.saveScreenshot(target);
+    } catch (const std::exception& e) {
+        fail("screenshot " + target.string() + ": " + e.what());
+    }
+    return target;
+}
+
+std::string Driver::tree() {
+    return sceneTreeText(engine_);
+}
+
+void Driver::fail(const std::string& message) {
+    throw DriveFailure(message, tree());
+}
+
+void Driver::checkRunning(std::string_view step) {
+    if (engine_.quitRequested()) fail(std::string(step) + ": the app has quit");
+}
+
+void Driver::note(const std::string& text) {
+    if (options_.notes) *options_.notes << text << '\n';
+}
+
+std::string Driver::whyNotActive(const ObjectPath& path) {
+    if (path.guiLabel())
+        return "no GUI button labelled " + inQuotes(*path.guiLabel()) + " is drawn";
+    const auto matches = path.matches(engine_);
+    if (matches.empty()) return "no object at " + path.text();
+    return pathOf(*matches.front()) + " is inactive";
+}
+
+GameObject& Driver::activeObject(std::string_view step, const ObjectPath& path) {
+    GameObject* object = path.findActive(engine_);
+    if (!object) fail(std::string(step) + " " + path.text() + ": " + whyNotActive(path));
+    return *object;
+}
+
+}  // namespace platform::drive

@@ -1,0 +1,91 @@
+#pragma once
+// Drives an engine the way a player would, on a manual clock: frames advance the clock by one
+// frame's time each, taps go through the input state to the event system (so click guards and
+// dialogs stop them as they stop a player), and expectations read the object tree.
+//
+//   platform::drive::Driver driver{engine, clock};
+//   driver.waitFor("MainMenu/**/Thame_01");          // frames until it is there and active
+//   driver.tap("MainMenu/**/Thame_01");
+//   driver.expectText("ThameMenu/**/countText", "30枚");
+//   driver.screenshot("theme.png");
+//
+// A step that cannot be done throws DriveFailure, which carries the object tree as it was.
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/drive/object_path.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+
+namespace platform::drive {
+
+class DriveFailure : public std::runtime_error {
+  public:
+    DriveFailure(const std::string& message, std::string tree);
+    const std::string& message() const { return message_; }
+    const std::string& tree() const { return tree_; }
+
+  private:
+    std::string message_;
+    std::string tree_;
+};
+
+struct DriverOptions {
+    static constexpr double kDefaultWaitSeconds = 30;
+    // The longest a frame waits on the real network while requests are running.
+    std::chrono::milliseconds networkWait{10};
+    // Where relative screenshot files go.
+    std::filesystem::path screenshotDir = ".";
+    // Notes on what the steps did (a tap that something else took); null for none.
+    std::ostream* notes = nullptr;
+};
+
+class Driver {
+  public:
+    // The engine must run on `clock`; both must outlive the driver.
+    Driver(Engine& engine, ManualClock& clock, DriverOptions options = {});
+
+    Engine& engine() const { return engine_; }
+    // Virtual seconds since the driver was made.
+    double elapsedSeconds() const;
+
+    // One frame: the clock moves by one frame at the engine's target rate.
+    void frame();
+    // Frames until `seconds` of virtual time have passed.
+    void advance(double seconds);
+
+    // Frames until the path names an active object (or a drawn GUI button), at most
+    // `timeoutSeconds` of virtual time. Returns it (null for a GUI button).
+    GameObject* waitFor(std::string_view path,
+                        double timeoutSeconds = DriverOptions::kDefaultWaitSeconds);
+    // A press and a release at the centre of the object's rectangle on the canvas (or of the
+    // GUI button), one frame each.
+    void tap(std::string_view path);
+    // The text the object shows (its own text widget's, else the first one below it).
+    void expectText(std::string_view path, std::string_view text);
+    void expectActive(std::string_view path);
+    // The canvas as last drawn, as a PNG; returns where it went.
+    std::filesystem::path screenshot(const std::filesystem::path& file);
+    std::string tree();
+
+  private:
+    [[noreturn]] void fail(const std::string& message);
+    void checkRunning(std::string_view step);
+    void note(const std::string& text);
+    // Where the path stands now, for failure messages.
+    std::string whyNotActive(const ObjectPath& path);
+    GameObject& activeObject(std::string_view step, const ObjectPath& path);
+    void tapCanvasPoint(Vector2 canvasPoint);
+
+    Engine& engine_;
+    ManualClock& clock_;
+    DriverOptions options_;
+    Clock::Duration start_;
+};
+
+}  // namespace platform::drive

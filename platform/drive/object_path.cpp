@@ -1,0 +1,115 @@
+#include "platform/drive/object_path.h"
+
+#include <algorithm>
+
+namespace platform::drive {
+namespace {
+
+constexpr std::string_view kAnyDepth = "**";
+constexpr std::string_view kGuiPrefix = "gui:";
+
+// Segments from `at` on, matched against `object` and below; every hit is appended once.
+void collect(GameObject& object, const std::vector<std::string>& segments, std::size_t at,
+             std::vector<GameObject*>& out) {
+    const std::string& segment = segments[at];
+    if (segment == kAnyDepth) {
+        // "**" as nothing: the next segment applies to this very object.
+        if (at + 1 == segments.size()) {
+            out.push_back(&object);
+        } else {
+            collect(object, segments, at + 1, out);
+        }
+        // "**" as this object and maybe more: the same segment goes on below.
+        for (GameObject* child : object.children())
+            collect(*child, segments, at, out);
+        return;
+    }
+    if (!nameMatches(segment, object.name())) return;
+    if (at + 1 == segments.size()) {
+        out.push_back(&object);
+        return;
+    }
+    for (GameObject* child : object.children())
+        collect(*child, segments, at + 1, out);
+}
+
+}  // namespace
+
+bool nameMatches(std::string_view pattern, std::string_view name) {
+    // Greedy matching with one backtrack point: enough for "*" runs.
+    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+ObjectPath ObjectPath::parse(std::string_view text) {
+    ObjectPath path;
+    path.text_ = std::string(text);
+    if (text.empty()) throw PathError("an empty object path");
+    if (text.starts_with(kGuiPrefix)) {
+        std::string label(text.substr(kGuiPrefix.size()));
+        if (label.empty()) throw PathError("\"gui:\" needs a button label");
+        path.guiLabel_ = std::move(label);
+        return path;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = text.find('/', start);
+        std::string_view segment = text.substr(start, slash - start);
+        if (segment.empty())
+            throw PathError("object path \"" + std::string(text) + "\" has an empty name");
+        path.segments_.emplace_back(segment);
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return path;
+}
+
+std::vector<GameObject*> ObjectPath::matches(const Engine& engine) const {
+    std::vector<GameObject*> out;
+    if (segments_.empty()) return out;
+    for (GameObject* root : engine.rootObjects())
+        collect(*root, segments_, 0, out);
+    // "**" can reach one object along several splits; keep the first of each.
+    std::vector<GameObject*> unique;
+    unique.reserve(out.size());
+    for (GameObject* object : out)
+        if (std::find(unique.begin(), unique.end(), object) == unique.end())
+            unique.push_back(object);
+    return unique;
+}
+
+GameObject* ObjectPath::findActive(const Engine& engine) const {
+    for (GameObject* object : matches(engine))
+        if (object->activeInHierarchy() && !object->destroyPending()) return object;
+    return nullptr;
+}
+
+std::string pathOf(const GameObject& object) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* at = &object; at; at = at->parent())
+        chain.push_back(at);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name();
+    }
+    return out;
+}
+
+}  // namespace platform::drive

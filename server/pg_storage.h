@@ -1,0 +1,64 @@
+#pragma once
+// The PostgreSQL store, for several server processes (on one machine or many) against one
+// database. Every change is one transaction that first locks the player's row (SELECT ... FOR
+// UPDATE), so two draws of one player queue in the database whichever process they came to;
+// a transaction that loses a race is run again, a bounded number of times. Connections come
+// from a small pool; one the server dropped (a restart) is thrown away and a new one made on
+// the next call. The schema is created and upgraded at start (table schema_version).
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/pg_connection.h"
+#include "server/storage.h"
+
+namespace pallix::server {
+
+class PgStorage final : public Storage {
+  public:
+    static constexpr int kSchemaVersion = 2;
+    static constexpr int kAttempts = 8;
+
+    // Connects and brings the schema to this server's version; PgError when the database
+    // cannot be reached or its schema is newer than this server's.
+    explicit PgStorage(std::string connection, std::size_t maxConnections = 16);
+
+    LoginOutcome login(const LoginRequestData& request) override;
+    std::optional<std::int64_t> sessionPlayer(const std::string& sessionHash,
+                                              std::int64_t now) override;
+    std::optional<PlayerRecord> player(std::int64_t playerId) override;
+    std::vector<ThameCollection> collection(std::int64_t playerId,
+                                            const std::vector<std::string>& thameIds,
+                                            int cardCount) override;
+    std::optional<DrawOutcome> draw(
+        std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
+        const std::function<DrawDecision(const DrawState&)>& decide) override;
+
+    // "database on host:port", without the password.
+    const std::string& where() const { return where_; }
+
+  private:
+    class Lease;
+    Lease acquire();
+    void release(std::unique_ptr<PgConnection> connection);
+    // Runs `work` in a transaction opened with `begin`, again when another transaction won.
+    template <class Work>
+    auto transaction(const char* begin, Work&& work);
+    void migrate();
+
+    std::string connection_;
+    std::size_t maxConnections_;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<PgConnection>> idle_;
+    std::size_t open_ = 0;
+    std::string where_;
+};
+
+// The schema's steps: entry i takes it from version i to i + 1.
+const std::vector<const char*>& pgMigrations();
+
+}  // namespace pallix::server

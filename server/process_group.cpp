@@ -1,0 +1,144 @@
+#include "server/process_group.h"
+
+#include <cerrno>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pallix::server {
+
+namespace {
+
+void printAddress(const ServerOptions& options, const std::filesystem::path& certificate, int port,
+                  std::ostream& out) {
+    out << "certificate: "
+        << (options.plainHttp ? std::string("(plain HTTP)") : certificate.string())
+        << "\nlistening: " << (options.plainHttp ? "http" : "https") << "://127.0.0.1:" << port
+        << "/api\n"
+        << std::flush;
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int port = 0;  // what it reported; 0 when it ended before it listened
+};
+
+// One server in a child process; its port comes back through a pipe once it listens.
+Worker startWorker(const ServerOptions& options, const sigset_t& stopSignals) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        close(pipeFds[0]);
+        // Only the stop signals stay blocked, for the worker's own wait.
+        pthread_sigmask(SIG_SETMASK, &stopSignals, nullptr);
+        int status = 1;
+        try {
+            GameServer server(options);
+            server.start();
+            const std::string port = std::to_string(server.port()) + "\n";
+            if (write(pipeFds[1], port.data(), port.size()) < 0) _exit(1);
+            close(pipeFds[1]);
+            int received = 0;
+            sigwait(&stopSignals, &received);
+            server.stop();
+            status = 0;
+        } catch (const std::exception& e) {
+            std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
+        }
+        std::cerr.flush();
+        _exit(status);
+    }
+    close(pipeFds[1]);
+    Worker worker;
+    worker.pid = pid;
+    char buffer[32] = {};
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer - 1)) < 0 && errno == EINTR) {
+    }
+    close(pipeFds[0]);
+    if (got > 0) worker.port = std::atoi(buffer);
+    return worker;
+}
+
+}  // namespace
+
+int serveUntilSignalled(const ServerOptions& options, const sigset_t& stopSignals,
+                        std::ostream& out) {
+    try {
+        GameServer server(options);
+        server.start();
+        printAddress(options, server.certificatePath(), server.port(), out);
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server.stop();
+    } catch (const std::exception& e) {
+        std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSignals,
+                    std::ostream& out) {
+    options.reusePort = true;
+    sigset_t watched = stopSignals;
+    sigaddset(&watched, SIGCHLD);
+    pthread_sigmask(SIG_BLOCK, &watched, nullptr);
+
+    std::vector<Worker> workers;
+    const auto stopAll = [&] {
+        for (const auto& w : workers)
+            if (w.pid > 0) kill(w.pid, SIGTERM);
+        int failures = 0;
+        for (const auto& w : workers) {
+            int status = 0;
+            if (w.pid <= 0) continue;
+            while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        }
+        return failures == 0 ? 0 : 1;
+    };
+    for (int i = 0; i < processes; ++i) {
+        Worker w = startWorker(options, stopSignals);
+        workers.push_back(w);
+        if (w.port <= 0) {
+            std::cerr << "event=fatal what=\"server process " << i + 1 << " did not start\"\n";
+            stopAll();
+            return 1;
+        }
+        // The first one picked the port when asked for any; the others join it there.
+        options.port = w.port;
+    }
+    printAddress(options, options.dataDir / "tls" / "server.crt", options.port, out);
+
+    for (;;) {
+        int received = 0;
+        sigwait(&watched, &received);
+        if (received != SIGCHLD) return stopAll();
+        for (auto& w : workers) {
+            int status = 0;
+            if (waitpid(w.pid, &status, WNOHANG) != w.pid) continue;
+            std::ostringstream how;
+            how << (WIFSIGNALED(status) ? "signal " : "exit ")
+                << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            std::cerr << "event=process_ended pid=" << w.pid << " how=\"" << how.str() << "\"\n";
+            w = startWorker(options, stopSignals);
+            if (w.port <= 0) {
+                std::cerr << "event=fatal what=\"a server process could not be restarted\"\n";
+                w.pid = -1;
+                stopAll();
+                return 1;
+            }
+            std::cerr << "event=process_restarted pid=" << w.pid << "\n";
+        }
+    }
+}
+
+}  // namespace pallix::server

@@ -1,0 +1,279 @@
+// The storage contract, run against every store.
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "server/test_dir.h"
+#include "server/test_stores.h"
+
+namespace pallix::server {
+namespace {
+
+using testing::TestStore;
+
+constexpr std::int64_t kStartCoins = 1'000'000;
+const std::string kThame = "74C8C73B74005CB2BB1D2F78304F565D";
+
+LoginRequestData newPlayer(const std::string& session) {
+    LoginRequestData r;
+    r.newSessionHash = session;
+    r.sessionExpires = 100;
+    r.now = 1;
+    r.initialCoin = kStartCoins;
+    return r;
+}
+
+// Ten cards for one coin, every time.
+DrawDecision tenForOne(const DrawState& state) {
+    DrawChange change;
+    change.coins = {state.player.coins.coin - 1, state.player.coins.lastUpdate};
+    change.cost = 1;
+    for (int i = 1; i <= 10; ++i)
+        change.orderNos.push_back(i);
+    return change;
+}
+
+class StorageTest : public ::testing::TestWithParam<StoreChoice::Kind> {
+  protected:
+    TestDir dir_;
+    TestStore store_{GetParam(), dir_.path()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, StorageTest, testing::kStores, testing::storeName);
+
+TEST_P(StorageTest, CreatesTheSchemaOnceAndKeepsData) {
+    std::int64_t id = 0;
+    {
+        auto storage = store_.open();
+        id = storage->login(newPlayer("s1")).player.id;
+        ASSERT_TRUE(storage->draw(id, kThame, 30, {}, tenForOne));
+    }
+    auto reopened = store_.open();
+    EXPECT_EQ(reopened->sessionPlayer("s1", 50), id);
+    EXPECT_EQ(reopened->sessionPlayer("s1", 100), std::nullopt);  // expired
+    const auto cards = reopened->collection(id, {kThame, "another"}, 30);
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].drawCount, 10);
+    EXPECT_EQ(cards[0].counts[0], 1);
+    EXPECT_EQ(cards[0].counts[29], 0);
+    EXPECT_EQ(cards[1].thameId, "another");
+    EXPECT_EQ(cards[1].drawCount, 0);
+}
+
+TEST_P(StorageTest, ANewerSchemaStopsTheStartSayingSo) {
+    store_.open();
+    store_.execute(GetParam() == StoreChoice::Kind::Sqlite
+                       ? "PRAGMA user_version=99"
+                       : "UPDATE schema_version SET version = 99");
+    try {
+        store_.open();
+        FAIL() << "opened a database of schema 99";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("newer than this server"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_P(StorageTest, ACardDrawnSeveralTimesCountsEachCopy) {
+    auto opened = store_.open();
+    Storage& storage = *opened;
+    const auto id = storage.login(newPlayer("s")).player.id;
+    auto draw = [&](std::vector<int> orderNos) {
+        return storage.draw(id, kThame, 30, {}, [&](const DrawState& state) -> DrawDecision {
+            DrawChange change;
+            change.coins = state.player.coins;
+            change.orderNos = orderNos;
+            return change;
+        });
+    };
+    ASSERT_TRUE(draw({3, 3, 7, 3, 30}));
+    ASSERT_TRUE(draw({7, 1}));
+    const auto cards = storage.collection(id, {kThame}, 30)[0];
+    EXPECT_EQ(cards.counts[0], 1);
+    EXPECT_EQ(cards.counts[2], 3);
+    EXPECT_EQ(cards.counts[6], 2);
+    EXPECT_EQ(cards.counts[29], 1);
+    EXPECT_EQ(cards.drawCount, 7);
+}
+
+TEST_P(StorageTest, RefusedDrawChangesNothing) {
+    auto opened = store_.open();
+    Storage& storage = *opened;
+    const auto id = storage.login(newPlayer("s")).player.id;
+    auto refuse = [](const DrawState&) -> DrawDecision {
+        return Corvane::ErrorCode::Not_Enough_Coin;
+    };
+    const auto decision = storage.draw(id, kThame, 30, {}, refuse);
+    ASSERT_TRUE(decision);
+    EXPECT_EQ(std::get<Corvane::ErrorCode>(*decision), Corvane::ErrorCode::Not_Enough_Coin);
+    EXPECT_EQ(storage.player(id)->coins.coin, kStartCoins);
+    EXPECT_EQ(storage.collection(id, {kThame}, 30)[0].drawCount, 0);
+    EXPECT_EQ(storage.draw(id + 1, kThame, 30, {}, tenForOne), std::nullopt);
+}
+
+CallKey keyed(const std::string& key, const std::string& request, std::int64_t now) {
+    return CallKey{key, request, now, now + 600};
+}
+
+DrawDecision tenForOneAnswering(const DrawState& state) {
+    DrawDecision decision = tenForOne(state);
+    std::get<DrawChange>(decision).answer = "coins " + std::to_string(state.player.coins.coin - 1);
+    return decision;
+}
+
+// The answer of a committed draw is kept with it: a repeat of its key, even after a restart,
+// gets that answer and charges nothing, until the key is forgotten.
+TEST_P(StorageTest, ARepeatedCallKeyGetsTheKeptAnswerOnce) {
+    std::int64_t id = 0;
+    std::int64_t other = 0;
+    {
+        auto storage = store_.open();
+        id = storage->login(newPlayer("s1")).player.id;
+        other = storage->login(newPlayer("s2")).player.id;
+        const auto first =
+            storage->draw(id, kThame, 30, keyed("k1", "t/1", 10), tenForOneAnswering);
+        ASSERT_TRUE(first && std::holds_alternative<DrawChange>(*first));
+    }
+    auto storage = store_.open();
+    auto outcome = [&](std::int64_t player, const CallKey& call) {
+        return *storage->draw(player, kThame, 30, call, tenForOneAnswering);
+    };
+    const auto repeat = outcome(id, keyed("k1", "t/1", 20));
+    ASSERT_TRUE(std::holds_alternative<RepeatedAnswer>(repeat));
+    EXPECT_EQ(std::get<RepeatedAnswer>(repeat).answer, "coins " + std::to_string(kStartCoins - 1));
+    EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 1);
+
+    // The same key asking for something else is refused, and changes nothing.
+    const auto mismatch = outcome(id, keyed("k1", "t/2", 20));
+    ASSERT_TRUE(std::holds_alternative<Corvane::ErrorCode>(mismatch));
+    EXPECT_EQ(std::get<Corvane::ErrorCode>(mismatch), Corvane::ErrorCode::Invalid_Argument);
+    // Keys belong to their player; calls without a key are never matched.
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(other, keyed("k1", "t/1", 20))));
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, CallKey{})));
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, CallKey{})));
+    EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 3);
+    // Past its time the key is forgotten and draws anew.
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, keyed("k1", "t/1", 610))));
+    EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 4);
+}
+
+// Two stores on one database stand for two server processes: draws of one player from both
+// at once spend each coin once, and every draw is whole.
+TEST_P(StorageTest, DrawsOfOnePlayerFromTwoServersAtOnceSpendEachCoinOnce) {
+    constexpr int kThreads = 8;
+    constexpr int kDraws = 25;
+    constexpr std::int64_t kCoins = kThreads * kDraws;  // exactly enough for half of them
+    auto first = store_.open();
+    auto second = store_.open();
+    LoginRequestData login = newPlayer("s");
+    login.initialCoin = kCoins;
+    const auto id = first->login(login).player.id;
+    std::atomic<int> granted{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2 * kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            Storage& storage = t % 2 ? *first : *second;
+            for (int i = 0; i < kDraws; ++i) {
+                const auto decision =
+                    storage.draw(id, kThame, 30, {}, [](const DrawState& state) -> DrawDecision {
+                        if (state.player.coins.coin < 1) return Corvane::ErrorCode::Not_Enough_Coin;
+                        return tenForOne(state);
+                    });
+                ++(decision && std::holds_alternative<DrawChange>(*decision) ? granted : refused);
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(granted.load(), kCoins);
+    EXPECT_EQ(refused.load(), kCoins);
+    EXPECT_EQ(first->player(id)->coins.coin, 0);
+    const auto totals = store_.totals();
+    EXPECT_EQ(totals.draws, kCoins);
+    EXPECT_EQ(totals.spent, kCoins);
+    EXPECT_EQ(totals.cardsOwned, kCoins * 10);
+    EXPECT_EQ(totals.drawCounts, kCoins * 10);
+}
+
+// Two logins linking one new platform id at once, through two servers: one player gets it,
+// and both sessions lead to that player.
+TEST_P(StorageTest, TwoDevicesLinkingOneIdAtOnceReachOnePlayer) {
+    auto first = store_.open();
+    auto second = store_.open();
+    for (int round = 0; round < 10; ++round) {
+        const std::string platformId = "platform-" + std::to_string(round);
+        std::vector<std::thread> threads;
+        std::int64_t players[4] = {};
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                LoginRequestData r = newPlayer(platformId + "-session-" + std::to_string(t));
+                r.socialPlatformId = platformId;
+                players[t] = (t % 2 ? *first : *second).login(r).player.id;
+            });
+        }
+        for (auto& t : threads)
+            t.join();
+        EXPECT_EQ(first->player(players[0])->socialPlatformId, platformId) << round;
+        for (int t = 0; t < 4; ++t) {
+            EXPECT_EQ(players[t], players[0]) << round;
+            EXPECT_EQ(first->sessionPlayer(platformId + "-session-" + std::to_string(t), 50),
+                      players[0]);
+        }
+    }
+}
+
+// Draws run in a child that is killed at an arbitrary moment; every draw the child saw
+// committed is in the database, and every draw there is whole: coins, cards, counts agree.
+TEST_P(StorageTest, KilledWriterLosesNoCommittedDrawAndLeavesNoHalfDraw) {
+    std::int64_t id = 0;
+    {
+        auto storage = store_.open();
+        id = storage->login(newPlayer("s")).player.id;
+    }
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        auto storage = store_.open();
+        for (;;) {
+            storage->draw(id, kThame, 30, {}, tenForOne);
+            const char committed = 1;
+            if (write(pipeFds[1], &committed, 1) != 1) _exit(1);
+        }
+    }
+    close(pipeFds[1]);
+    int seen = 0;
+    char byte = 0;
+    while (seen < 200 && read(pipeFds[0], &byte, 1) == 1)
+        ++seen;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Commits reported after the count above may be in the pipe still: count them too.
+    while (read(pipeFds[0], &byte, 1) == 1)
+        ++seen;
+    close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto reopened = store_.open();
+    const auto totals = store_.totals();
+    EXPECT_GE(totals.draws, seen);
+    EXPECT_LE(totals.draws, seen + 1);  // at most the one that committed as the child died
+    EXPECT_EQ(totals.cardsOwned, totals.cardsDrawn);
+    const auto collection = reopened->collection(id, {kThame}, 30);
+    EXPECT_EQ(collection[0].drawCount, totals.cardsDrawn);
+    EXPECT_EQ(totals.cardsDrawn, totals.draws * 10);
+    EXPECT_EQ(reopened->player(id)->coins.coin, kStartCoins - totals.spent);
+}
+
+}  // namespace
+}  // namespace pallix::server
