@@ -29,7 +29,7 @@ using platform::json::Object;
 
 // The pipeline answers maintenance, an unsupported version and an ended session with a notice
 // and no value; without a dialog to show it, the notice is logged under this prefix.
-constexpr std::string_view NoticePrefix = "[ErrorHandler] no MessageBox for: ";
+constexpr std::string_view NoticePrefix = NoMessageBoxPrefix;
 
 // The failure class a notice stands for, named like the exception the pipeline caught.
 std::string noticeClass(std::string_view caption) {
@@ -240,9 +240,16 @@ CallReport BotClient::Bundle(const std::string& readableName) {
 
 bool BotClient::Run(const Command& command, const std::function<void(const CallReport&)>& report) {
     // Each line carries the call's latency in milliseconds, for load runs.
-    auto step = [&](auto call) {
+    auto step = [&](std::string_view name, auto call) {
         const auto start = clock_.monotonic();
-        CallReport r = call();
+        // Whatever a report's reading meets is that call's failure, never the end of the run.
+        CallReport r = [&] {
+            try {
+                return call();
+            } catch (...) {
+                return Failed(name, std::current_exception());
+            }
+        }();
         const std::chrono::duration<double, std::milli> took = clock_.monotonic() - start;
         r.line.set("ms", took.count());
         report(r);
@@ -252,27 +259,27 @@ bool BotClient::Run(const Command& command, const std::function<void(const CallR
     const auto login = [this] { return Login(); };
     switch (command.kind) {
         case CommandKind::Launch:
-            return step(launch);
+            return step("launch", launch);
         case CommandKind::Login:
-            return step(login);
+            return step("login", login);
         case CommandKind::Draw:
             for (int i = 0; i < command.count; ++i)
-                if (!step([&] { return Draw(command.thame, command.free); })) return false;
+                if (!step("draw", [&] { return Draw(command.thame, command.free); })) return false;
             return true;
         case CommandKind::Play:
-            if (!step(launch) || !step(login)) return false;
+            if (!step("launch", launch) || !step("login", login)) return false;
             for (int i = 0; i < command.count; ++i)
-                if (!step([this] { return Draw(1, false); })) return false;
+                if (!step("draw", [this] { return Draw(1, false); })) return false;
             return true;
         case CommandKind::Floor:
             for (int i = 0; i < command.count; ++i)
-                if (!step([this] { return Floor(); })) return false;
+                if (!step("floor", [this] { return Floor(); })) return false;
             return true;
         case CommandKind::Bundles: {
-            if (!step(launch)) return false;
+            if (!step("launch", launch)) return false;
             bool all = true;
-            for (const auto& [readable, info] : table_->AssetBundleInfos())
-                all = step([&] { return Bundle(readable); }) && all;
+            for (const auto& entry : table_->AssetBundleInfos())
+                all = step("bundle", [&] { return Bundle(entry.first); }) && all;
             return all;
         }
     }

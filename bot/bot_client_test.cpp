@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/resources.h"
 #include "platform/json/reader.h"
+#include "platform/net/test_server.h"
 #include "platform/net/web_request.h"
 #include "server/admin_client.h"
 #include "server/game_server.h"
@@ -30,6 +32,8 @@ namespace {
 using pallix::server::GameServer;
 using pallix::server::ServerOptions;
 using pallix::server::TestDir;
+using platform::net::testing::ServedRequest;
+using platform::net::testing::ServedResponse;
 
 // Puts back what ApplySettings changes for the whole process.
 class SavedSettings {
@@ -280,6 +284,86 @@ TEST_F(BotClientTest, BundlesOpensEveryBundleOfTheTableAndTheCacheServesThemAgai
     const CallReport cached = player.Bundle("Thame_01");
     EXPECT_TRUE(cached.ok) << cached.text();
     EXPECT_EQ(errorClass(player.Bundle("NoSuchBundle")), "KeyNotFoundException");
+}
+
+// A peer that answers well-formed envelopes whose player record has members of the wrong kind.
+// Each such answer is a failed call with its reason, never an abort of the process.
+class HostileAnswerTest : public ::testing::Test {
+  protected:
+    HostileAnswerTest() {
+        for (const char* path : {"/api/Login", "/api/Draw"})
+            peer.route("POST", path, [this](const ServedRequest&, ServedResponse& res) {
+                std::lock_guard lock(mutex);
+                res.body = body;
+                res.contentType = "application/json";
+            });
+        peer.start();
+        BotOptions options;
+        options.serverUrl = peer.baseUrl() + "/api";
+        options.resourcesDir = PALLIX_BOT_TEST_RESOURCES;
+        options.stateDir = stateDir.path().string();
+        ApplySettings(options);
+    }
+    void answer(const std::string& result) {
+        std::lock_guard lock(mutex);
+        body = R"({"Param": {"Version": "1.2.4.0", "Supported": "1.2.0.0", "ResultCode": 0,
+                   "ServerTime": "2030-04-01T09:30:00", "SessionId": "s-1", "Result": )" +
+               result + "}}";
+    }
+
+    SavedSettings saved;
+    platform::net::testing::TrustedHttpsServer peer;  // outlives the client's engine
+    TestDir stateDir;
+    std::mutex mutex;
+    std::string body;
+};
+
+TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
+    struct Case {
+        const char* name;
+        const char* call;  // "login" or "draw"
+        const char* user;
+    };
+    const Case cases[] = {
+        {"login: a numeric Id", "login",
+         R"({"Id": 4, "Coin": 30, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"login: Coin as a real number", "login",
+         R"({"Id": "u", "Coin": 30.0, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"login: Coin as text", "login",
+         R"({"Id": "u", "Coin": "30", "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"login: no date", "login",
+         R"({"Id": "u", "Coin": 30, "MaxCoin": 30, "CoinLastUpdateDate": "the day before"})"},
+        {"login: Coin missing", "login",
+         R"({"Id": "u", "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"draw: a textual Id", "draw",
+         R"({"Id": "4", "Coin": 20, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"draw: MaxCoin null", "draw",
+         R"({"Id": 4, "Coin": 20, "MaxCoin": null, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"draw: Coin missing", "draw",
+         R"({"Id": 4, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string call = c.call;
+        answer(call == "login" ? std::string(R"({"Information": [], "UserCard": [], "CoinTime": 300,
+                         "UsableTweet": false, "IsFirstLogin": false, "User": )") +
+                                     c.user + "}"
+                               : std::string(R"({"Complete": false, "BonusChance": false,
+                         "IncludeRare": false, "IncludeSecret": false,
+                         "DrawCard": [{"OrderNo": 1}], "User": )") +
+                                     c.user + "}");
+        std::vector<CallReport> reports;
+        BotClient client;
+        const Command command =
+            call == "login" ? Command{CommandKind::Login} : Command{CommandKind::Draw, 1, 1, false};
+        EXPECT_FALSE(client.Run(command, [&](const CallReport& r) { reports.push_back(r); }));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_FALSE(reports[0].ok);
+        EXPECT_EQ(reports[0].line.find("call")->asString(), call);
+        const auto* error = reports[0].line.find("error");
+        ASSERT_TRUE(error && error->isObject()) << reports[0].text();
+        EXPECT_FALSE(error->asObject().find("class")->asString().empty()) << reports[0].text();
+    }
 }
 
 }  // namespace

@@ -23,11 +23,15 @@ int Random::Range(int minValue, int maxValue) {
         throw std::out_of_range("Range: minValue " + std::to_string(minValue) +
                                 " is greater than maxValue " + std::to_string(maxValue));
     if (minValue == maxValue) return minValue;
-    // Scale a 32-bit draw onto the span (the same on every platform, unlike the standard
-    // distributions).
+    return Scale(static_cast<std::uint32_t>(generator()()), minValue, maxValue);
+}
+
+int Random::Scale(std::uint32_t draw, int minValue, int maxValue) {
+    // The same on every platform, unlike the standard distributions; 64-bit, since the span
+    // of the whole int range does not fit in an int.
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxValue) - minValue);
-    std::uint64_t draw = generator()();
-    return static_cast<int>(minValue + static_cast<std::int64_t>((draw * span) >> 32));
+    return static_cast<int>(minValue +
+                            static_cast<std::int64_t>((std::uint64_t{draw} * span) >> 32));
 }
 
 }  // namespace Corvane

@@ -1,5 +1,7 @@
 #include "toolkit/random.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,9 +39,23 @@ TEST(RandomTest, DegenerateAndInvalidRanges) {
         EXPECT_EQ(Random::Range(0, 1), 0);
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_THROW(Random::Range(2, 1), std::out_of_range);
-    // The full int span does not overflow.
-    int v = Random::Range(INT32_MIN, INT32_MAX);
-    EXPECT_LT(v, INT32_MAX);
+}
+
+// The smallest and the largest draw land on the span's ends, even for the whole int range,
+// whose width does not fit in an int.
+TEST(RandomTest, TheExtremeDrawsLandOnTheSpansEnds) {
+    struct Case {
+        int minValue, maxValue;
+    };
+    for (const Case c :
+         {Case{INT32_MIN, INT32_MAX}, Case{-3, 7}, Case{0, 1}, Case{INT32_MAX - 1, INT32_MAX},
+          Case{INT32_MIN, INT32_MIN + 1}, Case{-1, INT32_MAX}}) {
+        SCOPED_TRACE(std::to_string(c.minValue) + ", " + std::to_string(c.maxValue));
+        EXPECT_EQ(Random::Scale(0, c.minValue, c.maxValue), c.minValue);
+        EXPECT_EQ(Random::Scale(UINT32_MAX, c.minValue, c.maxValue), c.maxValue - 1);
+    }
+    // The middle draw splits the whole range at zero.
+    EXPECT_EQ(Random::Scale(0x80000000u, INT32_MIN, INT32_MAX), -1);
 }
 
 }  // namespace

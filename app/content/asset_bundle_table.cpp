@@ -8,6 +8,7 @@
 #include "app/content/engine_utils.h"
 #include "app/protocol/web_api.h"
 #include "platform/engine/log.h"
+#include "platform/json/utf8.h"
 #include "platform/rx/observer.h"
 #include "toolkit/extensions/errors.h"
 
@@ -57,7 +58,8 @@ void AssetBundleTable::enter(const LaunchResponse& response) {
         const std::string name = entry.Name();
         const auto readable = nameDict_.find(name);
         if (readable == nameDict_.end())
-            throw KeyNotFoundException("AssetBundleTable: unknown bundle " + name);
+            throw KeyNotFoundException("AssetBundleTable: unknown bundle " +
+                                       platform::json::excerpt(name));
         const AssetBundleType type = entry.Type();
         if (type == AssetBundleType::Banner) bannerList_.push_back(readable->second);
         if (type == AssetBundleType::Thame) thameList_.push_back(readable->second);

@@ -49,6 +49,10 @@ class ObservableWebRequestTest : public ::testing::Test {
             res.status = 503;
             res.body = "busy";
         });
+        server.route("GET", "/busy-at-length", [](const ServedRequest&, ServedResponse& res) {
+            res.status = 503;
+            res.body = std::string(5u << 20, 'x');
+        });
         server.route("GET", "/empty404",
                      [](const ServedRequest&, ServedResponse& res) { res.status = 404; });
         server.route("GET", "/dir/b1.asset",
@@ -69,6 +73,7 @@ class ObservableWebRequestTest : public ::testing::Test {
     }
     template <class T>
     static WebRequestErrorException failure(const Received<T>& got) {
+        if (!got.error) throw std::logic_error("the stream ended without an error");
         try {
             std::rethrow_exception(got.error);
         } catch (const WebRequestErrorException& e) {
@@ -124,7 +129,17 @@ TEST_F(ObservableWebRequestTest, ProgressIsReportedAndEndsAtOne) {
         url("/text"), {}, [](float) { throw std::runtime_error("receiver broke"); }));
     ASSERT_TRUE(failing->error);
     EXPECT_TRUE(failing->values.empty());
-    EXPECT_THROW(std::rethrow_exception(failing->error), std::runtime_error);
+    EXPECT_TRUE(platform::rx::testing::IsError<std::runtime_error>(failing->error));
+}
+
+// However long the body of a failed answer, the error text quotes only its start and says how
+// long it was; the whole body stays readable.
+TEST_F(ObservableWebRequestTest, AFailuresTextQuotesALongBodyByItsStartOnly) {
+    auto busy = finish(ObservableWebRequest::Get(url("/busy-at-length")));
+    const auto e = failure(*busy);
+    EXPECT_EQ(std::string(e.what()), "HTTP/1.1 503 Service Unavailable " + std::string(300, 'x') +
+                                         "... (5242880 bytes in all)");
+    EXPECT_EQ(e.Text()->size(), 5u << 20);
 }
 
 TEST_F(ObservableWebRequestTest, FailuresCarryWhatTheRequestReported) {
@@ -201,7 +216,7 @@ TEST_F(ObservableWebRequestTest, AGivenRequestServesOneRunOnly) {
     EXPECT_TRUE(request->disposed());  // released by its run
     auto again = finish(stream);
     ASSERT_TRUE(again->error);
-    EXPECT_THROW(std::rethrow_exception(again->error), std::logic_error);
+    EXPECT_TRUE(platform::rx::testing::IsError<std::logic_error>(again->error));
 
     auto bytes = finish(
         ObservableWebRequest::ToBytesObservable(platform::net::WebRequest::get(url("/text"))));

@@ -1,5 +1,7 @@
 #include "app/content/web_request_error_exception.h"
 
+#include "platform/json/utf8.h"
+
 namespace Pallix {
 
 WebRequestErrorException::WebRequestErrorException(
@@ -17,8 +19,10 @@ WebRequestErrorException::WebRequestErrorException(
 }
 
 std::string WebRequestErrorException::ToString() const {
+    // The body may be anything the peer sent, up to the transfer's limit: the text quotes the
+    // start of it only.
     if (!text_ || text_->empty()) return rawErrorMessage_;
-    return rawErrorMessage_ + " " + *text_;
+    return rawErrorMessage_ + " " + platform::json::excerpt(*text_);
 }
 
 }  // namespace Pallix

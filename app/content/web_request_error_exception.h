@@ -26,7 +26,8 @@ class WebRequestErrorException : public std::exception {
     const platform::net::ResponseHeaders& ResponseHeaders() const { return responseHeaders_; }
     const std::shared_ptr<platform::net::WebRequest>& Request() const { return request_; }
 
-    // The error text, then one space and the body when there is one.
+    // The error text, then one space and the start of the body when there is one (at most a
+    // few hundred bytes, with the whole body's length when it is longer).
     std::string ToString() const;
     const char* what() const noexcept override { return text_form_.c_str(); }
 

@@ -98,7 +98,7 @@ void gv::startCoinClock() {
 
 // ---- session ------------------------------------------------------------------------------
 
-std::string gv::SessionId() const {
+std::string gv::SessionId() {
     return Corvane::Runtime::Preferences::GetString(kSessionIdKey, std::string()).value_or("");
 }
 

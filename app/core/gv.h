@@ -53,8 +53,9 @@ class gv : public Corvane::Runtime::Utils::UniqueComponent<gv> {
     ~gv() override;
 
     // ---- session --------------------------------------------------------------------------
-    // Kept in the preference store; "" on a fresh install.
-    std::string SessionId() const;
+    // Kept in the preference store; "" on a fresh install. Static: a request made before gv
+    // exists (the launch at startup) still sends the stored session.
+    static std::string SessionId();
     void SessionId(const std::string& value);
     // Whether the player agreed to link the account to the platform sign-in; stored.
     bool IsApplovedLingToSocialPlatform() const;

@@ -22,7 +22,7 @@ DrawResponse::DrawResponse(const Corvane::Runtime::Network::HeaderMap& headers,
     isIncludeRare_ = JsonExtenstions::ToBool(result, "IncludeRare");
     isIncludeSecret_ = JsonExtenstions::ToBool(result, "IncludeSecret");
     if (const platform::json::Object* user = JsonExtenstions::ToJson(result, "User"))
-        user_.emplace(*user);
+        user_.emplace(*user).CheckMembers();
     for (const platform::json::Object* card : ResultMembers::Objects(result, "DrawCard")) {
         const std::int64_t orderNo = JsonExtenstions::ToLong(*card, "OrderNo");
         // Card numbers index the collection: a number below 0 (or beyond int) would index
@@ -37,6 +37,11 @@ DrawResponse::DrawResponse(const Corvane::Runtime::Network::HeaderMap& headers,
 
 std::int64_t DrawResponse::UserParam::Id() const {
     return JsonExtenstions::ToLong(Data(), "Id");
+}
+
+void DrawResponse::UserParam::CheckMembers() const {
+    Id();
+    UserCoinParam::CheckMembers();
 }
 
 }  // namespace Pallix

@@ -17,7 +17,8 @@ class DrawResponse : public Corvane::Runtime::Network::SuccessResponse {
     class UserParam : public UserCoinParam {
       public:
         using UserCoinParam::UserCoinParam;
-        std::int64_t Id() const;  // an integer here, unlike the login answer's
+        std::int64_t Id() const;    // an integer here, unlike the login answer's
+        void CheckMembers() const;  // Id and the coins
     };
 
     // An empty "Result" is no success and is read no further; otherwise "Complete",

@@ -14,15 +14,15 @@ namespace Pallix {
 
 namespace {
 
-// The shared dialog is a scene object; a scene without one gets no dialog, but the
-// follow-up still runs so that the player is not left stranded.
+// The follow-up is what closing the dialog does. Without a dialog nobody closes one, and
+// running it at once would turn a follow-up that tries again (the startup screen's launch)
+// into a loop as fast as the server answers: the notice is logged and nothing follows.
 void confirmThen(const char* caption, const char* message, std::function<void()> then) {
     if (auto* box = MessageBox::Instance.get()) {
         box->confirm(caption, message, [then = std::move(then)](MessageBox::Selected) { then(); });
         return;
     }
-    platform::Log::warning(std::string("[ErrorHandler] no MessageBox for: ") + caption);
-    then();
+    platform::Log::warning(std::string(NoMessageBoxPrefix) + caption);
 }
 
 void hideLoading() {

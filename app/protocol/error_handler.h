@@ -26,15 +26,20 @@ class ErrorHandler : public Corvane::Runtime::Utils::UniqueComponent<ErrorHandle
 
     // Shows the error dialog and calls `handler` (may be empty) with the code's level once it
     // is closed. A code without a failure class, or of level None, shows nothing and never
-    // calls back.
+    // calls back. With no MessageBox in the scene the dialog is only logged (NoMessageBoxPrefix
+    // and its caption) and `handler` is never called, since nobody can close it.
     void handle(Corvane::ErrorCode code, CompleteHandler handler);
 
   private:
     CompleteHandler handler_;
 };
 
+// The log line of a dialog that could not be shown for want of a MessageBox, before its caption.
+inline constexpr const char* NoMessageBoxPrefix = "[ErrorHandler] no MessageBox for: ";
+
 // The request pipeline's notices. Each lowers the loading overlay once, shows its one-button
-// dialog and, when it is closed, sends the player back to the main menu.
+// dialog and, when it is closed, sends the player back to the main menu; with no MessageBox,
+// as for ErrorHandler::handle, the notice is logged and nothing follows.
 namespace PipelineNotices {
 
 inline constexpr const char* MaintenanceCaption = "メンテナンスのお知らせ";

@@ -152,6 +152,49 @@ TEST_F(ErrorPresentationTest, OtherFailuresAreLeftToTheCaller) {
     EXPECT_FALSE(dialogUp());
 }
 
+// No dialog to close means no follow-up: the startup screen's follow-up launches again, and
+// running it at once would relaunch as fast as the server can fail.
+TEST(ErrorHandlerWithoutDialog, LogsTheDialogAndRunsNoFollowUp) {
+    platform::ManualClock clock;
+    platform::Engine engine{clock};
+    for (const char* name : {"Startup", "MainMenu", "ThameMenu"})
+        engine.scenes().registerScene(name, [name](platform::Engine& e) { e.createObject(name); });
+    engine.scenes().loadScene("Startup");
+    engine.tick();
+    platform::testing::ScopedUserDir dataDir{platform::testing::UserDir::Data};
+    gv& state = engine.createObject("gv").addComponent<gv>();
+    ErrorHandler& handler = engine.createObject("ErrorHandler").addComponent<ErrorHandler>();
+    int opened = 0;
+    platform::Application::setUrlOpener([&](std::string_view) { ++opened; });
+    engine.tick();
+    ASSERT_EQ(MessageBox::Instance.get(), nullptr);
+
+    platform::LogCapture log;
+    int relaunches = 0;
+    std::function<void(Level)> relaunch = [&](Level) {
+        ++relaunches;
+        handler.handle(ErrorCode::Internal_Server_Error, relaunch);
+    };
+    handler.handle(ErrorCode::Internal_Server_Error, relaunch);
+    state.IsLogin(true);
+    for (const auto& notice : {Corvane::MaintenanceException().ToExceptionPtr(),
+                               Corvane::VersionNotSupportedException().ToExceptionPtr(),
+                               Corvane::SessionTimeoutException().ToExceptionPtr()})
+        EXPECT_TRUE(PipelineNotices::handle(notice));
+    for (int i = 0; i < 120; ++i) {
+        clock.advanceSeconds(1.0 / 60);
+        engine.tick();
+    }
+    EXPECT_EQ(relaunches, 0);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(state.IsLogin()) << "the ended session still signs the player out";
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Startup");
+    for (const char* caption : {ErrorHandler::Caption, PipelineNotices::MaintenanceCaption,
+                                PipelineNotices::VersionCaption, PipelineNotices::SessionCaption})
+        EXPECT_TRUE(log.contains(std::string(NoMessageBoxPrefix) + caption)) << caption;
+    platform::Application::setUrlOpener(nullptr);
+}
+
 TEST(OpenUrlTest, WithoutAnOpenerTheAddressIsLogged) {
     platform::LogCapture log;
     platform::Application::openURL("https://example.invalid/store");

@@ -1,6 +1,7 @@
 #include "app/protocol/launch_response.h"
 
 #include "app/protocol/result_members.h"
+#include "platform/json/utf8.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/extensions/json_extenstions.h"
 
@@ -28,7 +29,8 @@ platform::net::Hash128 LaunchResponse::AssetBundleParam::Hash() const {
     const std::string text = ResultMembers::String(data_, "Hash");
     auto hash = platform::net::Hash128::parse(text);
     if (!hash)
-        throw Corvane::Extensions::FormatException("\"Hash\" is no 128-bit hash: \"" + text + "\"");
+        throw Corvane::Extensions::FormatException("\"Hash\" is no 128-bit hash: \"" +
+                                                   platform::json::excerpt(text) + "\"");
     return *hash;
 }
 

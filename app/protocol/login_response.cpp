@@ -7,6 +7,7 @@
 #include "app/content/bundle_names.h"
 #include "app/core/gv.h"
 #include "app/protocol/result_members.h"
+#include "platform/json/utf8.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/extensions/json_extenstions.h"
 #include "toolkit/extensions/typed_value.h"
@@ -36,7 +37,7 @@ void LoginResponse::readResult() {
     for (const platform::json::Object* element : ResultMembers::Objects(result, "Information"))
         information_.emplace_back(*element);
     if (const platform::json::Object* user = JsonExtenstions::ToJson(result, "User"))
-        user_.emplace(*user);
+        user_.emplace(*user).CheckMembers();
     for (const platform::json::Object* element : ResultMembers::Objects(result, "UserCard"))
         userCard_.emplace_back(*element);
     coinTime_ = JsonExtenstions::ToInt(result, "CoinTime");
@@ -55,8 +56,8 @@ void LoginResponse::fillCollection(gv& state) const {
         // A known bundle that is no theme (a banner) would sort among the themes and shift
         // every theme after it by one.
         if (!readable || !BundleNames::ThameNum(*readable))
-            throw Corvane::Extensions::KeyNotFoundException("unknown theme bundle: \"" + storage +
-                                                            "\"");
+            throw Corvane::Extensions::KeyNotFoundException(
+                "unknown theme bundle: \"" + platform::json::excerpt(storage) + "\"");
         cards.insert_or_assign(std::string(*readable), entry.UserCardInfo());
         drawCounts.insert_or_assign(std::string(*readable), entry.DrawCount());
     }
@@ -84,6 +85,11 @@ std::string LoginResponse::InformationParam::Url() const {
 
 std::string LoginResponse::UserParam::Id() const {
     return ResultMembers::String(Data(), "Id");
+}
+
+void LoginResponse::UserParam::CheckMembers() const {
+    Id();
+    UserCoinParam::CheckMembers();
 }
 
 std::string LoginResponse::UserCardParam::ThameId() const {

@@ -35,7 +35,8 @@ class LoginResponse : public Corvane::Runtime::Network::SuccessResponse {
     class UserParam : public UserCoinParam {
       public:
         using UserCoinParam::UserCoinParam;
-        std::string Id() const;  // a string here, unlike the draw answer's
+        std::string Id() const;     // a string here, unlike the draw answer's
+        void CheckMembers() const;  // Id and the coins
     };
 
     class UserCardParam {

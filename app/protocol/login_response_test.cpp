@@ -163,13 +163,25 @@ TEST_F(LoginAnswer, AServerFailureIsRaisedBeforeTheCollectionIsTouched) {
     EXPECT_EQ(cardsOf(1), (std::vector<int>{9}));
 }
 
-// The login answer's user id is a string; the draw answer's is a number.
-TEST_F(LoginAnswer, AUserIdGivenAsANumberFailsWhenRead) {
-    const LoginResponse response(
-        {}, answer(card(kThame01, "1", 1), "300",
-                   R"({"Id": 42, "Coin": 1, "MaxCoin": 30, "CoinLastUpdateDate": "x"})"));
-    EXPECT_THROW(response.User()->Id(), InvalidCastException);
-    EXPECT_THROW(response.User()->CoinLastUpdateDate(), Corvane::Extensions::FormatException);
+// The player record is checked while the answer is parsed, so that a bad member fails the
+// call, not whoever reads the record afterwards; the collection stays as it was. The login
+// answer's user id is a string; the draw answer's is a number.
+TEST_F(LoginAnswer, APlayerRecordWithABadMemberFailsTheParse) {
+    state.InitCardsCnt({{9}}, {9});
+    const auto parse = [&](const std::string& user) {
+        LoginResponse({}, answer(card(kThame01, "1", 1), "300", user));
+    };
+    const std::string date = R"("CoinLastUpdateDate": "2030-04-01T09:00:00")";
+    EXPECT_THROW(parse(R"({"Id": 42, "Coin": 1, "MaxCoin": 30, )" + date + "}"),
+                 InvalidCastException);
+    EXPECT_THROW(parse(R"({"Id": "u", "Coin": "1", "MaxCoin": 30, )" + date + "}"),
+                 InvalidCastException);
+    EXPECT_THROW(parse(R"({"Id": "u", "Coin": 1, "MaxCoin": 30.0, )" + date + "}"),
+                 InvalidCastException);
+    EXPECT_THROW(parse(R"({"Id": "u", "Coin": 1, )" + date + "}"), KeyNotFoundException);
+    EXPECT_THROW(parse(R"({"Id": "u", "Coin": 1, "MaxCoin": 30, "CoinLastUpdateDate": "x"})"),
+                 Corvane::Extensions::FormatException);
+    EXPECT_EQ(cardsOf(1), (std::vector<int>{9}));
 }
 
 TEST(LoginAnswerWithoutGv, FailsRatherThanDropTheCollection) {

@@ -10,7 +10,7 @@ RequestEnvelope RequestEnvelope::Current() {
     RequestEnvelope envelope;
     envelope.serverUrl = GameConfig::Game_Server_Url;
     envelope.appVersion = GameConfig::Version();
-    if (gv* state = gv::Instance.get()) envelope.sessionId = state->SessionId();
+    envelope.sessionId = gv::SessionId();
     envelope.systemInfo = Corvane::Runtime::Extensions::SystemInfoExtensions::ToHashtable();
     return envelope;
 }

@@ -16,8 +16,8 @@ struct RequestEnvelope {
     std::string sessionId;  // "" before the first login
     Corvane::Extensions::Hashtable systemInfo;
 
-    // GameConfig's address and version, gv's session id ("" while there is no gv) and the
-    // running device.
+    // GameConfig's address and version, the stored session id (whether or not a gv exists
+    // yet) and the running device.
     static RequestEnvelope Current();
 };
 

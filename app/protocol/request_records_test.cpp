@@ -9,8 +9,10 @@
 #include "app/protocol/launch_request.h"
 #include "app/protocol/login_request.h"
 #include "app/protocol/update_asset_bundle_request.h"
+#include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/json/writer.h"
 #include "toolkit/extensions/system_info_extensions.h"
+#include "toolkit/preferences.h"
 
 namespace Pallix {
 namespace {
@@ -208,14 +210,21 @@ TEST_P(RequestRecords, WriteTheirBodyInTheFixedLayout) {
 INSTANTIATE_TEST_SUITE_P(Cases, RequestRecords, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Without a gv the session is the one before any login.
-TEST(RequestEnvelope, CurrentTakesTheBuildsAddressAndVersionAndTheDevice) {
+// No gv exists here, as at the launch call of startup: the session is the stored one.
+TEST(RequestEnvelope, CurrentTakesTheBuildsAddressAndVersionTheStoredSessionAndTheDevice) {
+    const platform::testing::ScopedUserDir data{platform::testing::UserDir::Data};
+    Corvane::Runtime::Preferences::Clear();
+    EXPECT_EQ(RequestEnvelope::Current().sessionId, "") << "a fresh install has no session";
+
+    Corvane::Runtime::Preferences::SetString("SessionId", "5b0e77c1a2d94f36");
     const RequestEnvelope current = RequestEnvelope::Current();
     EXPECT_EQ(current.appVersion.toString(), "1.2.4.0");
-    EXPECT_EQ(current.sessionId, "");
+    EXPECT_EQ(current.sessionId, "5b0e77c1a2d94f36");
     EXPECT_EQ(current.systemInfo.Count(), 26u);
     const LaunchRequest request("2021.3");
     EXPECT_TRUE(request.Url().ends_with("/Launch?AppVersion=1.2.4.0")) << request.Url();
+    EXPECT_EQ(request.Body().find("SessionId")->asString(), "5b0e77c1a2d94f36");
+    Corvane::Runtime::Preferences::Clear();
 }
 
 }  // namespace

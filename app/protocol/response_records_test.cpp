@@ -145,13 +145,30 @@ TEST(DrawAnswer, NoCardsAndNoUserLeaveThemAbsent) {
     EXPECT_FALSE(response.CardNums().has_value());
 }
 
-// The draw answer's user id is a number; the login answer's is a string.
-TEST(DrawAnswer, AUserIdGivenAsTextFailsWhenRead) {
-    const DrawResponse response(
-        {}, answer(R"({"Complete": false, "BonusChance": false, "IncludeRare": false,
-                       "IncludeSecret": false, "User": {"Id": "42"}, "DrawCard": []})"));
-    EXPECT_THROW(response.User()->Id(), InvalidCastException);
-    EXPECT_THROW(response.User()->Coin(), KeyNotFoundException);
+// The player record is checked while the answer is parsed, so that a bad member fails the
+// call instead of whoever reads the record afterwards. The draw answer's user id is a
+// number; the login answer's is a string.
+std::string drawWithUser(const std::string& user) {
+    return answer(R"({"Complete": false, "BonusChance": false, "IncludeRare": false,
+                      "IncludeSecret": false, "DrawCard": [], "User": )" +
+                  user + "}");
+}
+
+TEST(DrawAnswer, APlayerRecordWithABadMemberFailsTheParse) {
+    const std::string date = R"("CoinLastUpdateDate": "2030-04-01T09:00:00")";
+    EXPECT_NO_THROW(
+        DrawResponse({}, drawWithUser(R"({"Id": 42, "Coin": 1, "MaxCoin": 30, )" + date + "}")));
+    EXPECT_THROW(
+        DrawResponse({}, drawWithUser(R"({"Id": "42", "Coin": 1, "MaxCoin": 30, )" + date + "}")),
+        InvalidCastException);
+    EXPECT_THROW(
+        DrawResponse({}, drawWithUser(R"({"Id": 42, "Coin": 30.0, "MaxCoin": 30, )" + date + "}")),
+        InvalidCastException);
+    EXPECT_THROW(DrawResponse({}, drawWithUser(R"({"Id": 42, "MaxCoin": 30, )" + date + "}")),
+                 KeyNotFoundException);
+    EXPECT_THROW(DrawResponse({}, drawWithUser(R"({"Id": 42, "Coin": 1, "MaxCoin": 30,
+                                                    "CoinLastUpdateDate": "soon"})")),
+                 FormatException);
 }
 
 // ---- failures while parsing ---------------------------------------------------------------

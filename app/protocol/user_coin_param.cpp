@@ -21,4 +21,10 @@ platform::json::DateTime UserCoinParam::CoinLastUpdateDate() const {
     return ResultMembers::DateTime(data_, "CoinLastUpdateDate");
 }
 
+void UserCoinParam::CheckMembers() const {
+    Coin();
+    MaxCoin();
+    CoinLastUpdateDate();
+}
+
 }  // namespace Pallix

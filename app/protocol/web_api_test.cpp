@@ -152,6 +152,7 @@ TEST_F(WebApiTest, TransportFailuresAreTriedAgainWithTheSameForm) {
     ASSERT_EQ(got->values.size(), 1u);
     EXPECT_TRUE(got->completed);
     EXPECT_EQ(got->values[0].CardNums(), (std::vector<int>{0, 29}));
+    EXPECT_EQ(got->values[0].Status(), "HTTP/1.1 200 OK");
     const auto forms = postedForms();
     ASSERT_EQ(forms.size(), 3u);
     EXPECT_FALSE(forms[0].empty());
@@ -179,7 +180,7 @@ TEST_F(WebApiTest, TheThirdTransportFailureReachesTheSubscriber) {
     auto got = subscribe(WebAPI::Draw("Thame_01", DrawType::Ten));
     ASSERT_TRUE(pumpUntilEnded(got));
     EXPECT_TRUE(got->values.empty());
-    EXPECT_THROW(std::rethrow_exception(got->error), WebRequestErrorException);
+    EXPECT_TRUE(platform::rx::testing::IsError<WebRequestErrorException>(got->error));
     EXPECT_EQ(server.requestCount("/api/Draw"), 3);
 }
 
@@ -193,7 +194,7 @@ TEST_F(WebApiTest, AHeldAnswerFailsTheCallAtSixtySecondsOfGameTime) {
     EXPECT_FALSE(got->ended());
     frame(0.1);
     ASSERT_TRUE(got->error);
-    EXPECT_THROW(std::rethrow_exception(got->error), platform::rx::TimeoutException);
+    EXPECT_TRUE(platform::rx::testing::IsError<platform::rx::TimeoutException>(got->error));
     EXPECT_TRUE(got->values.empty());
     EXPECT_EQ(heldCount(), 1) << "a held answer is no transport failure";
 }
@@ -202,7 +203,7 @@ TEST_F(WebApiTest, AFailingResultCodeReachesTheSubscriberWithoutAnotherAttempt) 
     respond(answer(13, "{}"));
     auto got = subscribe(WebAPI::Draw("Thame_01", DrawType::Ten));
     ASSERT_TRUE(pumpUntilEnded(got));
-    EXPECT_THROW(std::rethrow_exception(got->error), Corvane::NotEnoughCoinException);
+    EXPECT_TRUE(platform::rx::testing::IsError<Corvane::NotEnoughCoinException>(got->error));
     EXPECT_FALSE(box().gameObject().activeSelf());
     EXPECT_EQ(server.requestCount("/api/Draw"), 1);
 }
@@ -211,7 +212,8 @@ TEST_F(WebApiTest, AMalformedAnswerIsAnErrorAndNotTriedAgain) {
     respond(answer(0, R"({"AssetBundle": 3})"));
     auto got = subscribe(WebAPI::LoadAssetBundleInfo("2026.1"));
     ASSERT_TRUE(pumpUntilEnded(got));
-    EXPECT_THROW(std::rethrow_exception(got->error), Corvane::Extensions::InvalidCastException);
+    EXPECT_TRUE(
+        platform::rx::testing::IsError<Corvane::Extensions::InvalidCastException>(got->error));
     EXPECT_EQ(server.requestCount("/api/Launch"), 1);
 }
 

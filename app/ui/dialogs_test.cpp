@@ -1,5 +1,6 @@
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,69 @@ TEST_F(MessageBoxTest, AHandlerMayOpenTheNextDialogAtOnce) {
     run(0.4);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].selected, Selected::No);
+}
+
+// Confirm A, press OK, and show yes/no B while A is still closing: A's close runs A's handler
+// only, then B opens and answers for itself.
+TEST_F(MessageBoxTest, ADialogShownWhileAnotherClosesOpensAfterItAndAnswersForItself) {
+    std::vector<std::string> answers;
+    const auto answerOf = [&](std::string name) {
+        return [&answers, name](Selected s) {
+            answers.push_back(name + ":" + std::to_string(static_cast<int>(s)));
+        };
+    };
+    box().confirm("A", "first", answerOf("A"));
+    run(0.4);
+    ASSERT_TRUE(box().OK->click());
+    frame(0.1);
+    box().yesNo("B", "second", answerOf("B"));
+    run(0.3);
+    EXPECT_EQ(answers, (std::vector<std::string>{"A:2"}));
+    run(0.4);
+    ASSERT_TRUE(box().gameObject().activeSelf()) << "B never appeared";
+    EXPECT_TRUE(guardUp());
+    EXPECT_EQ(box().Caption->text, "B");
+    EXPECT_TRUE(visible(box().Yes));
+    EXPECT_FALSE(visible(box().OK));
+    ASSERT_TRUE(box().No->click());
+    run(0.4);
+    EXPECT_EQ(answers, (std::vector<std::string>{"A:2", "B:1"}));
+    EXPECT_FALSE(box().gameObject().activeSelf());
+    EXPECT_FALSE(guardUp());
+}
+
+// Several dialogs asked for during one close open one after another, in order; one shown by
+// the closing dialog's own handler comes after those.
+TEST_F(MessageBoxTest, DialogsAskedForDuringACloseOpenInTurn) {
+    std::vector<std::string> captions;
+    box().confirm("A", "", [&](Selected) { box().confirm("D", "", nullptr); });
+    run(0.4);
+    box().OK->click();
+    frame(0.1);
+    box().confirm("B", "", nullptr);
+    box().confirm("C", "", nullptr);
+    for (int i = 0; i < 3; ++i) {
+        run(0.5);
+        ASSERT_TRUE(box().gameObject().activeSelf()) << i;
+        captions.push_back(box().Caption->text);
+        box().OK->click();
+    }
+    run(0.5);
+    EXPECT_EQ(captions, (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_FALSE(box().gameObject().activeSelf());
+}
+
+// Shown while open, a dialog replaces the one on screen, handler and all.
+TEST_F(MessageBoxTest, ADialogShownWhileOneIsOpenReplacesIt) {
+    std::vector<std::string> answers;
+    box().confirm("A", "", [&](Selected) { answers.push_back("A"); });
+    run(0.4);
+    box().yesNo("B", "", [&](Selected) { answers.push_back("B"); });
+    run(0.4);
+    EXPECT_EQ(box().Caption->text, "B");
+    box().Yes->click();
+    run(0.4);
+    EXPECT_EQ(answers, (std::vector<std::string>{"B"}));
 }
 
 TEST_F(MessageBoxTest, OnlyTheFirstTapOfADialogCounts) {

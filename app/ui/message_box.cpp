@@ -29,18 +29,28 @@ void MessageBox::start() {
 
 void MessageBox::show(const std::string& caption, const std::string& message, EventHandler handler,
                       bool yesno) {
+    Waiting dialog{caption, message, std::move(handler), yesno};
+    // Opening now would cut the closing dialog short and leave the new one to its close.
+    if (closing_) {
+        waiting_.push_back(std::move(dialog));
+        return;
+    }
+    open(std::move(dialog));
+}
+
+void MessageBox::open(Waiting dialog) {
     shown_ = true;
     closing_ = false;
     if (auto* ui = CommonUI::Instance.get()) ui->enableClickGuard(200);
     activate(true);
     SceneObjectExtensions::SetScale(gameObject(), 2, 0, 1);
     SceneObjectExtensions::ScaleTo(gameObject(), 1, 1, OpenCloseSeconds, nullptr, false);
-    handler_ = std::move(handler);
-    if (Caption) Caption->text = caption;
-    if (Message) Message->text = message;
-    setActive(OK.get(), !yesno);
-    setActive(Yes.get(), yesno);
-    setActive(No.get(), yesno);
+    handler_ = std::move(dialog.handler);
+    if (Caption) Caption->text = dialog.caption;
+    if (Message) Message->text = dialog.message;
+    setActive(OK.get(), !dialog.yesno);
+    setActive(Yes.get(), dialog.yesno);
+    setActive(No.get(), dialog.yesno);
 }
 
 void MessageBox::confirm(const std::string& caption, const std::string& message,
@@ -58,16 +68,36 @@ void MessageBox::hide(Selected selected) {
     if (closing_) return;
     closing_ = true;
     platform::Handle<MessageBox> self(this);
+    // The closing dialog's own handler, whatever is shown meanwhile.
     SceneObjectExtensions::ScaleTo(
         gameObject(), 2, 0, OpenCloseSeconds,
-        [self, selected] {
-            if (!self) return;
-            if (auto* ui = CommonUI::Instance.get()) ui->disableClickGuard();
-            self->deactivate();
-            // A copy: the handler may show the next dialog and replace Handler.
-            if (EventHandler handler = self->handler_) handler(selected);
+        [self, selected, handler = handler_] {
+            if (self) self->closed(selected, handler);
         },
         false);
+}
+
+void MessageBox::closed(Selected selected, EventHandler handler) {
+    if (auto* ui = CommonUI::Instance.get()) ui->disableClickGuard();
+    deactivate();
+    // Still closing while the handler runs: a dialog it shows queues behind those shown
+    // during the tween, so each opens in the order it was asked for.
+    platform::Handle<MessageBox> self(this);
+    const auto openNext = [self] {
+        if (!self) return;
+        self->closing_ = false;
+        if (self->waiting_.empty()) return;
+        Waiting next = std::move(self->waiting_.front());
+        self->waiting_.pop_front();
+        self->open(std::move(next));
+    };
+    try {
+        if (handler) handler(selected);
+    } catch (...) {
+        openNext();  // a failing handler must not keep every later dialog waiting
+        throw;
+    }
+    openNext();
 }
 
 }  // namespace Pallix

@@ -2,8 +2,11 @@
 // The modal message dialog: a title, a body and either one OK button or a Yes/No pair. It
 // opens by scaling from a flat wide line (2, 0) to full size over 0.3 s and closes the same
 // way backwards; the handler runs only once it has closed, so it may open the next dialog.
-// Only the first button pressed counts: taps during the closing tween are ignored.
+// Only the first button pressed counts: taps during the closing tween are ignored. A dialog
+// shown while another is closing waits until that one has closed and its handler has run,
+// then opens and answers for itself; shown while one is open, it replaces it.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -41,9 +44,19 @@ class MessageBox : public Corvane::Runtime::Utils::UniqueComponent<MessageBox> {
     void start() override;
 
   private:
+    struct Waiting {
+        std::string caption;
+        std::string message;
+        EventHandler handler;
+        bool yesno;
+    };
+    void open(Waiting dialog);
+    void closed(Selected selected, EventHandler handler);
+
     EventHandler handler_;
-    bool shown_ = false;    // show() ran before start(): the first dialog must stay up
-    bool closing_ = false;  // a button was pressed; further taps wait for the next show()
+    bool shown_ = false;           // show() ran before start(): the first dialog must stay up
+    bool closing_ = false;         // a button was pressed; further taps wait for the next show()
+    std::deque<Waiting> waiting_;  // shown while closing, in order
 };
 
 }  // namespace Pallix

@@ -1,5 +1,7 @@
 #include "platform/json/utf8.h"
 
+#include <algorithm>
+
 namespace platform::json {
 
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
@@ -58,6 +60,28 @@ void appendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+std::string excerpt(std::string_view text, std::size_t limit) {
+    std::string out;
+    out.reserve(std::min(text.size(), limit));
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t next = pos;
+        const std::optional<char32_t> cp = decodeUtf8(text, next);
+        const std::size_t before = out.size();
+        if (cp)
+            out.append(text.substr(pos, next - pos));
+        else
+            appendUtf8(out, 0xFFFD);
+        if (out.size() > limit) {
+            out.resize(before);  // that character would not fit whole
+            break;
+        }
+        pos = next;
+    }
+    if (pos < text.size()) out += "... (" + std::to_string(text.size()) + " bytes in all)";
+    return out;
 }
 
 }  // namespace platform::json

@@ -17,4 +17,12 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos);
 // Appends the UTF-8 form of a code point (which must be a valid scalar value).
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// How much of received text an error or log line quotes.
+inline constexpr std::size_t kExcerptBytes = 300;
+
+// `text` as an error or log line may quote it: at most `limit` bytes of whole characters (a
+// malformed byte reads as U+FFFD), followed, when that is not all of it, by
+// "... (N bytes in all)". A body of any size thus costs a line of bounded length.
+std::string excerpt(std::string_view text, std::size_t limit = kExcerptBytes);
+
 }  // namespace platform::json

@@ -83,7 +83,9 @@ TEST(Value, AssigningAPartOfItselfKeepsThePart) {
     const Value& self = v;
     v = self;
     EXPECT_EQ(v, Value(tree));
-    v = std::move(v);
+    // Through a reference, as real code meets it (a plain self-move is a compiler warning).
+    Value& same = v;
+    v = std::move(same);
     EXPECT_EQ(v, Value(tree));
 }
 

@@ -62,6 +62,9 @@ TEST(Writer, EscapesStrings) {
         {"printable ASCII as is", " /~<>&'", R"(" /~<>&'")"},
         {"latin", "caf\xc3\xa9", R"("caf\u00e9")"},
         {"beyond U+FFFF as a surrogate pair", "\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},
+        {"U+FFFF, the last single unit", "\xef\xbf\xbf", R"("\uffff")"},
+        {"U+10000, the first pair", "\xf0\x90\x80\x80", R"("\ud800\udc00")"},
+        {"U+10FFFF, the last pair", "\xf4\x8f\xbf\xbf", R"("\udbff\udfff")"},
         {"invalid UTF-8",
          "a\xff"
          "b\xe3\x83",

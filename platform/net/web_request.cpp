@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include "platform/engine/engine.h"
+#include "platform/json/utf8.h"
 #include "platform/net/transfer_service.h"
 
 namespace platform::net {
@@ -320,10 +321,14 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
     std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
         // A new response (after a redirect or an interim answer): its headers replace the last.
+        // The status line is kept among them as "STATUS", where response readers look for it.
         request->statusLine_ = trim(line);
         request->responseHeaders_.clear();
+        request->responseHeaders_.emplace(std::string(StatusHeader), request->statusLine_);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         std::string name = trim(line.substr(0, colon));
+        // A peer's own "Status" header must not pass for the status line.
+        if (equalsIgnoreCase(name, StatusHeader)) return size * count;
         std::string value = trim(line.substr(colon + 1));
         auto [it, inserted] = request->responseHeaders_.try_emplace(name, value);
         if (!inserted) it->second += ", " + value;
@@ -359,7 +364,8 @@ void WebRequest::transferEnded(int curlCode) {
         return;
     }
     if (status >= 400) {
-        end(statusLine_.empty() ? "HTTP error " + std::to_string(status) : statusLine_);
+        end(statusLine_.empty() ? "HTTP error " + std::to_string(status)
+                                : platform::json::excerpt(statusLine_));
         return;
     }
     end(download_ ? download_->finish(*this) : std::string());

@@ -125,6 +125,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     const std::string& error() const { return error_; }
     // The HTTP status of the final response, 0 before one arrived.
     long responseCode() const { return responseCode_; }
+    // The headers of the final response, with its status line under StatusHeader
+    // ("HTTP/1.1 200 OK"); a header of that name sent by the peer is dropped.
+    static constexpr std::string_view StatusHeader = "STATUS";
     const ResponseHeaders& responseHeaders() const { return responseHeaders_; }
     // A response header by name, whatever its case.
     std::optional<std::string> responseHeader(std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "platform/net/web_request.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,12 @@ namespace {
 using testing::ServedRequest;
 using testing::ServedResponse;
 using testing::TestServer;
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // The engine on the real clock: transfers need real time. The servers outlive the engine,
 // whose kept-alive connections would otherwise hold up their stop.
@@ -83,6 +90,24 @@ TEST_F(WebRequestTest, GetPostAndPutRoundTripWithHeaders) {
     EXPECT_EQ(server.requests().back().body, std::string("x\0y\xff", 4));
     EXPECT_EQ(server.requests().back().headers.at("content-type"), "application/octet-stream");
     EXPECT_EQ(put->downloadHandler()->text(), std::string("PUT x\0y\xff", 8));
+}
+
+TEST_F(WebRequestTest, TheStatusLineIsAmongTheHeadersAndAPeerCannotForgeIt) {
+    auto& server = serve();
+    server.route("GET", "/forged", [](const ServedRequest&, ServedResponse& res) {
+        res.status = 201;
+        res.headers.push_back({"Status", "200 fine"});
+        res.headers.push_back({"X-Kept", "1"});
+    });
+    server.start();
+    auto request = WebRequest::get(server.baseUrl() + "/forged");
+    finish(request);
+    EXPECT_EQ(request->error(), "");
+    std::vector<std::pair<std::string, std::string>> statuses;
+    for (const auto& [name, value] : request->responseHeaders())
+        if (lowerCase(name) == "status") statuses.emplace_back(name, value);
+    EXPECT_EQ(statuses, (decltype(statuses){{"STATUS", "HTTP/1.1 201 Created"}}));
+    EXPECT_EQ(request->responseHeader("x-kept"), "1");
 }
 
 TEST_F(WebRequestTest, ConnectionsAreReused) {
@@ -314,6 +339,25 @@ TEST_F(CachedBundleTest, AHitSendsNoRequest) {
     EXPECT_TRUE(handler(second).fromCache());
     EXPECT_EQ(handler(second).assetBundle()->loadAsset("Header_1")->text(), "h1");
     EXPECT_EQ(server.requestCount(path), 1);
+}
+
+// The copy's hash still matches, but the caller asks for a CRC it does not have: the copy is
+// not taken, and the bundle fetched again is checked like any download.
+TEST_F(CachedBundleTest, ACachedCopyWithTheWrongCrcIsNotTaken) {
+    const auto first = load(v1);
+    ASSERT_EQ(first->error(), "");
+    const std::uint32_t crc = handler(first).assetBundle()->crc();
+
+    const auto matching = load(v1, crc);
+    ASSERT_EQ(matching->error(), "");
+    EXPECT_TRUE(handler(matching).fromCache());
+    EXPECT_EQ(server.requestCount(path), 1);
+
+    const auto other = load(v1, crc + 1);
+    EXPECT_FALSE(handler(other).fromCache());
+    EXPECT_NE(other->error().find("CRC Mismatch"), std::string::npos) << other->error();
+    EXPECT_FALSE(handler(other).assetBundle());
+    EXPECT_EQ(server.requestCount(path), 2);
 }
 
 TEST_F(CachedBundleTest, ADamagedCopyIsFetchedAgainInTheSameAttempt) {

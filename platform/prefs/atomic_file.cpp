@@ -54,6 +54,24 @@ void syncDirectory(const std::filesystem::path& dir) {
                      std::strerror(errno));
 }
 
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryRandomChars = 6;  // mkostemp's XXXXXX
+
+bool isTemporaryOf(const std::string& candidate, const std::string& fileName) {
+    const std::size_t stem = fileName.size() + kTemporaryInfix.size();
+    if (candidate.size() != stem + kTemporaryRandomChars) return false;
+    if (!candidate.starts_with(fileName) ||
+        std::string_view(candidate).substr(fileName.size(), kTemporaryInfix.size()) !=
+            kTemporaryInfix)
+        return false;
+    for (std::size_t i = stem; i < candidate.size(); ++i) {
+        const char c = candidate[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
@@ -79,8 +97,31 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     }
 }
 
+std::size_t removeStaleTemporaries(const std::filesystem::path& path) {
+    const std::filesystem::path dir =
+        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    const std::string fileName = path.filename().string();
+    std::size_t removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec), end;
+    if (ec) return 0;  // no directory yet: nothing was left behind
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (!isTemporaryOf(name, fileName) || !it->is_regular_file(kind)) continue;
+        if (std::filesystem::remove(it->path(), kind))
+            ++removed;
+        else if (kind)
+            Log::warning("[AtomicFile] Could not remove " + it->path().string() + ": " +
+                         kind.message());
+    }
+    if (ec) Log::warning("[AtomicFile] Could not list " + dir.string() + ": " + ec.message());
+    return removed;
+}
+
 void replaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
-    std::string temporary = path.string() + ".tmp-XXXXXX";
+    std::string temporary = path.string() + std::string(kTemporaryInfix) + "XXXXXX";
     // mkostemp creates the file with mode 0600 itself, so it is never readable by others.
     Descriptor fd{::mkostemp(temporary.data(), O_CLOEXEC)};
     if (fd.get() < 0) fail("create", temporary, errno);

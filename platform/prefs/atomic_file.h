@@ -25,4 +25,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 // (FileError) the temporary file is removed and the old file is left as it was.
 void replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
 
+// Removes the temporary files that replacements of `path` left behind when the process died
+// between creating and renaming them. Only regular files named exactly as replaceFileAtomically
+// names them (path + ".tmp-" + six letters or digits) go; `path` itself and anything else in
+// the directory stay. Returns how many were removed; failures are logged, never thrown. Call it
+// before this process writes `path`: a replacement running at that moment would lose its file.
+std::size_t removeStaleTemporaries(const std::filesystem::path& path);
+
 }  // namespace platform::prefs

@@ -34,6 +34,8 @@ PreferenceStore& PreferenceStore::shared() {
 void PreferenceStore::open(std::filesystem::path directory) {
     directory_ = std::move(directory);
     file_ = directory_ / kFileName;
+    // Writes killed halfway leave their temporary files; this process writes none yet.
+    removeStaleTemporaries(file_);
     load();
 }
 

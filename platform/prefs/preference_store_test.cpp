@@ -179,6 +179,34 @@ TEST_F(PreferenceStoreTest, ATornFileReadsAsEmptyIsKeptAsideAndIsReplacedByAGood
     }
 }
 
+// A writer killed between creating its temporary file and renaming it leaves the file behind;
+// the next store to open sweeps those, and only those.
+TEST_F(PreferenceStoreTest, OpeningSweepsTheTemporariesOfKilledWritesAndNothingElse) {
+    PreferenceStore{dir_}.setString("SessionId", "abc");
+    const std::string live = fileText(file());
+    for (const char* left : {"preferences.json.tmp-AB12cd", "preferences.json.tmp-zz9900"})
+        writeText(dir_ / left, "{\"SessionId\": {\"kind\": \"str");  // cut off mid-write
+    const std::vector<std::string> kept = {
+        "other.json.tmp-AB12cd",         // another file's
+        "preferences.json",              // the live file
+        "preferences.json.corrupt",      // set aside for a person to look at
+        "preferences.json.tmp-AB12c",    // not the pattern: five characters
+        "preferences.json.tmp-AB12cde",  // seven
+        "preferences.json.tmp-AB_2cd",   // a character mkostemp never uses
+        "preferences.json.tmp-dir000",   // a directory
+    };
+    for (const std::string& name : kept)
+        if (name == "preferences.json.tmp-dir000")
+            fs::create_directory(dir_ / name);
+        else if (name != "preferences.json")
+            writeText(dir_ / name, "x");
+
+    PreferenceStore store{dir_};
+    EXPECT_EQ(namesIn(dir_), kept);
+    EXPECT_EQ(fileText(file()), live);
+    EXPECT_EQ(store.getString("SessionId", ""), "abc");
+}
+
 // Ways to make the next write fail; each leaves the directory as the failure found it.
 struct WriteFailure {
     const char* name;

@@ -25,15 +25,19 @@ TEST(SceneObjectScaleToTest, ScalesLikeADialogOpeningThenCallsBack) {
     EXPECT_EQ(dialog.transform().localScale(), (platform::Vector3{1, 1, 1}));
 }
 
+// With the game paused (time scale 0), only a tween on unscaled time moves.
 TEST(SceneObjectScaleToTest, PassesTheTimescaleChoiceOn) {
-    platform::ManualClock clock;
-    platform::Engine engine{clock};
-    auto& view = engine.createObject("view");
-    engine.setTimeScale(0);
-    SceneObjectExtensions::ScaleTo(view, 2, 2, 0.1f, nullptr, true);
-    clock.advanceSeconds(0.1);
-    engine.tick();
-    EXPECT_EQ(view.transform().localScale().x, 2.0f);
+    for (const bool ignoreTimescale : {true, false}) {
+        SCOPED_TRACE(ignoreTimescale ? "unscaled time" : "game time");
+        platform::ManualClock clock;
+        platform::Engine engine{clock};
+        auto& view = engine.createObject("view");
+        engine.setTimeScale(0);
+        SceneObjectExtensions::ScaleTo(view, 2, 2, 0.1f, nullptr, ignoreTimescale);
+        clock.advanceSeconds(0.1);
+        engine.tick();
+        EXPECT_EQ(view.transform().localScale().x, ignoreTimescale ? 2.0f : 1.0f);
+    }
 }
 
 }  // namespace

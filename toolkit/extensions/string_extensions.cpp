@@ -27,8 +27,9 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// The text comes from a peer and may be of any length: the message quotes its start.
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + platform::json::excerpt(text) + "\"";
 }
 
 // Parses the whole of `text` (blanks around it and one leading "+" allowed) with from_chars.

@@ -113,14 +113,8 @@ class AzureStorageTest : public ::testing::Test {
             engine, AzureStorage::UploadBlob(constants, dir.path() / relative));
     }
     template <class E>
-    static bool failedWith(const Outcome& o) {
-        try {
-            if (o.error) std::rethrow_exception(o.error);
-        } catch (const E&) {
-            return true;
-        } catch (...) {
-        }
-        return false;
+    static ::testing::AssertionResult failedWith(const Outcome& o) {
+        return platform::rx::testing::IsError<E>(o.error);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/json/utf8.h"
 #include "platform/json/writer.h"
 #include "toolkit/corvane_exception.h"
 #include "toolkit/cryptography/cipher.h"
@@ -48,8 +49,9 @@ SuccessResponse::SuccessResponse(const HeaderMap& headers, std::string_view body
                         ", ResultCode: " + Corvane::to_string(resultCode_) + ", Server Time: " +
                         serverTime_.toString() + ", Session Id" + MaskSessionId(sessionId_));
     if (platform::Log::enabled())
-        platform::Log::info("[SuccessResponse] JSON: " +
-                            platform::json::write(WithMaskedSessionId(inner)));
+        platform::Log::info(
+            "[SuccessResponse] JSON: " +
+            platform::json::excerpt(platform::json::write(WithMaskedSessionId(inner))));
 
     if (hasResult) result_ = std::move(inner.find("Result")->asObject());
 

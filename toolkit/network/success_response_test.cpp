@@ -263,6 +263,25 @@ TEST_F(SuccessResponseTest, LogsTheAnswerWithTheSessionIdMasked) {
     }
 }
 
+// A peer decides how long its texts are; what the log and the errors quote of them is not.
+TEST_F(SuccessResponseTest, LogLinesAndErrorsQuoteOnlyTheStartOfLongReceivedText) {
+    const std::string longText(1u << 20, 'v');
+    SuccessResponse response(
+        {}, objectParam(with(innerAnswer(), "Result", Object{{"Note", longText}})));
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_LT(log.lines()[1].text.size(), 400u);
+    EXPECT_NE(log.lines()[1].text.find("bytes in all)"), std::string::npos);
+
+    for (const char* member : {"Version", "ServerTime"}) {
+        try {
+            SuccessResponse({}, objectParam(with(innerAnswer(), member, longText)));
+            ADD_FAILURE() << member << " was taken";
+        } catch (const Corvane::Extensions::FormatException& e) {
+            EXPECT_LT(std::string(e.what()).size(), 400u) << member;
+        }
+    }
+}
+
 TEST_F(SuccessResponseTest, LogsAFailedAnswerBeforeRaising) {
     EXPECT_THROW(SuccessResponse({}, objectParam(innerAnswer(5))), Corvane::MaintenanceException);
     EXPECT_TRUE(log.containsPrefix("[SuccessResponse] Version: 1.0.3, ResultCode: Maintenance, "));

@@ -26,7 +26,13 @@ std::string ElapsedSpan::toString() const {
 }
 
 ElapsedSpan Stopwatch::Start(const Callback& callback) {
-    platform::Clock& clock = platform::Engine::current().clock();
+    if (platform::Engine* engine = platform::Engine::currentOrNull())
+        return Start(callback, engine->clock());
+    static const platform::RealClock realClock;
+    return Start(callback, realClock);
+}
+
+ElapsedSpan Stopwatch::Start(const Callback& callback, const platform::Clock& clock) {
     auto begin = clock.monotonic();
     callback();
     ElapsedSpan elapsed{(clock.monotonic() - begin).count() / 100};

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/clock.h"
+
 namespace Corvane::Runtime::Utils {
 
 // A span of time in 100-nanosecond ticks.
@@ -18,8 +20,11 @@ struct ElapsedSpan {
 struct Stopwatch {
     using Callback = std::function<void()>;
     // Runs callback, logs the elapsed time and returns it; an exception from callback passes
-    // through, with nothing logged.
+    // through, with nothing logged. Measured on the running engine's clock, or on the real
+    // clock when no engine runs (a tool, a test without one).
     static ElapsedSpan Start(const Callback& callback);
+    // The same, measured on `clock`.
+    static ElapsedSpan Start(const Callback& callback, const platform::Clock& clock);
 };
 
 }  // namespace Corvane::Runtime::Utils

@@ -38,5 +38,19 @@ TEST(StopwatchTest, MeasuresOnTheEngineClockAndLogs) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(StopwatchTest, MeasuresOnTheClockItIsGivenWithoutAnyEngine) {
+    ASSERT_EQ(platform::Engine::currentOrNull(), nullptr);
+    platform::ManualClock clock;
+    platform::LogCapture log;
+    ElapsedSpan span = Stopwatch::Start([&] { clock.advanceSeconds(0.25); }, clock);
+    EXPECT_EQ(span.ticks, 2'500'000);
+    EXPECT_TRUE(log.contains("00:00:00.2500000"));
+
+    // Without a clock and without an engine it times on the real clock.
+    span = Stopwatch::Start([] {});
+    EXPECT_GE(span.ticks, 0);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
 }  // namespace
 }  // namespace Corvane::Runtime::Utils

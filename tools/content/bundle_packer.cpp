@@ -1,16 +1,13 @@
 #include "tools/content/bundle_packer.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "platform/crypto/digest.h"
 #include "platform/net/asset_bundle_writer.h"
 #include "platform/net/crc32.h"
+#include "tools/content/parallel.h"
 
 namespace Pallix::Content {
 namespace {
@@ -46,32 +43,14 @@ std::vector<PackedBundle> packAll(const std::vector<BundlePlan>& plans, const Pn
             jobs.emplace_back(b, a);
     }
 
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            const auto [b, a] = jobs[i];
-            const AssetSource& asset = plans[b].assets[a];
-            try {
-                pngs[b][a] =
-                    encoder.encode(asset.draw(), std::string(plans[b].readable) + "-" + asset.name);
-            } catch (...) {
-                std::lock_guard lock(failureMutex);
-                if (!failure) failure = std::current_exception();
-                next = jobs.size();
-            }
-        }
-    };
     // One image alone first, so the codec's one-time set-up is not raced.
     encoder.encode(drawBannerNode({1, 1}), "warm-up");
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < std::max(1u, workers); ++t)
-        threads.emplace_back(work);
-    work();
-    for (auto& thread : threads)
-        thread.join();
-    if (failure) std::rethrow_exception(failure);
+    runParallel(jobs.size(), workers, [&](std::size_t i) {
+        const auto [b, a] = jobs[i];
+        const AssetSource& asset = plans[b].assets[a];
+        pngs[b][a] =
+            encoder.encode(asset.draw(), std::string(plans[b].readable) + "-" + asset.name);
+    });
 
     std::vector<PackedBundle> packed;
     for (std::size_t b = 0; b < plans.size(); ++b)

@@ -1,5 +1,5 @@
 #pragma once
-// The arguments of pallix-content: --out DIR [--only THEME] [--cards N].
+// The arguments of pallix-content: --out DIR and/or --stills DIR, [--only THEME] [--cards N].
 
 #include <filesystem>
 #include <span>
@@ -12,10 +12,12 @@
 namespace Pallix::Content {
 
 inline constexpr std::string_view kUsage =
-    "usage: pallix-content --out DIR [--only THEME] [--cards N]\n";
+    "usage: pallix-content [--out DIR] [--stills DIR] [--only THEME] [--cards N]\n"
+    "  (at least one of --out and --stills)\n";
 
 struct CommandLine {
-    std::filesystem::path out;
+    std::filesystem::path out;     // bundles and catalogue; empty: none
+    std::filesystem::path stills;  // loose PNG files of the art; empty: none
     ContentOptions options;
 };
 

@@ -22,6 +22,11 @@ TEST(ContentCommandLine, ReadsEachOptionIntoItsOwnField) {
     ASSERT_TRUE(std::holds_alternative<CommandLine>(cards));
     EXPECT_EQ(std::get<CommandLine>(cards).options.cardCount, 4);
     EXPECT_FALSE(std::get<CommandLine>(cards).options.onlyThame);
+
+    const auto stills = parse({"--stills", "pictures"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(stills));
+    EXPECT_EQ(std::get<CommandLine>(stills).stills, "pictures");
+    EXPECT_TRUE(std::get<CommandLine>(stills).out.empty());
 }
 
 TEST(ContentCommandLine, RefusesWhatItCannotUse) {
@@ -30,6 +35,8 @@ TEST(ContentCommandLine, RefusesWhatItCannotUse) {
         {"--only", "3"},
         {"--out"},
         {"--out", ""},
+        {"--stills"},
+        {"--stills", "", "--cards", "2"},
         {"--out", "dir", "--only", "x"},
         {"--out", "dir", "--cards", "4x"},
         {"--out", "dir", "--cards", "99999999999"},

@@ -1,5 +1,6 @@
-// pallix-content --out DIR [--only THEME] [--cards N]: builds the sample bundles and their
-// catalogue into DIR, the layout the server's data directory expects.
+// pallix-content [--out DIR] [--stills DIR] [--only THEME] [--cards N]: builds the sample
+// bundles and their catalogue into DIR, the layout the server's data directory expects, and/or
+// writes the art as loose pictures.
 
 #include <algorithm>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "tools/content/command_line.h"
 #include "tools/content/content_build.h"
+#include "tools/content/stills.h"
 
 int main(int argc, char** argv) {
     using namespace Pallix::Content;
@@ -22,6 +24,12 @@ int main(int argc, char** argv) {
     try {
         // Four threads at most: the machine running this is usually shared.
         const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        if (!line.stills.empty()) {
+            const auto files = writeStills(line.stills, line.options, workers);
+            std::cout << "stills: " << files.size() << " pictures in " << line.stills.string()
+                      << "\n";
+        }
+        if (line.out.empty()) return 0;
         const auto bundles = buildContent(line.out, line.options, workers);
         for (const auto& b : bundles)
             std::cout << b.readable << " " << b.storage << " " << b.hash.toString() << " " << b.crc

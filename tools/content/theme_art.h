@@ -1,6 +1,8 @@
 #pragma once
-// The sample art of each theme: a palette and a motif of its own, drawn procedurally, with the
-// card or theme number visible. The same arguments always give the same pixels.
+// The sample art of each theme: wallpapers that are scenes of the theme's kind (skies, sea,
+// forest, city lights, flowers, space, shapes, seasons) with depth and light, icons cut from
+// their wallpapers, and the theme's banner, header and background. The same arguments always
+// give the same pixels.
 
 #include "platform/render/image.h"
 
@@ -11,7 +13,7 @@ struct Size {
     int height = 0;
 };
 
-// Portrait wallpapers at a quarter of 1080x1920 keep a theme bundle at a few megabytes.
+// Portrait wallpapers at half of 1080x1920 keep a theme bundle at a few megabytes.
 struct ArtSizes {
     Size wallpaper{540, 960};
     Size button{160, 160};

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/testing/pump.h"
 #include "platform/rx/observable.h"
+#include "platform/rx/observer.h"
 
 namespace platform::rx::testing {
 
@@ -32,6 +33,21 @@ std::shared_ptr<Received<T>> receive(const Observable<T>& stream, Disposable* ke
                                                [got] { got->completed = true; });
     if (keep) *keep = subscription;
     return got;
+}
+
+// Whether `error` holds an exception of kind E. No error, or one of another kind, is a
+// failure that says what there was, where rethrowing a null error would crash the test.
+template <class E>
+::testing::AssertionResult IsError(const std::exception_ptr& error) {
+    if (!error) return ::testing::AssertionFailure() << "there is no error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const E&) {
+        return ::testing::AssertionSuccess();
+    } catch (...) {
+        return ::testing::AssertionFailure()
+               << "the error is another one: " << describeError(error);
+    }
 }
 
 // Subscribes and runs frames until the stream ends; one that does not end is a test failure.
