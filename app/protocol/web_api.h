@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/content/observable_web_request.h"
+#include "app/helper/etc_helper.h"
 #include "app/protocol/draw_response.h"
 #include "app/protocol/draw_type.h"
 #include "app/protocol/error_handler.h"
-#include "app/protocol/etc_helper_timeout.h"
 #include "app/protocol/launch_response.h"
 #include "app/protocol/login_response.h"
 #include "app/protocol/social_platform_type.h"

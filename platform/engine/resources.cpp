@@ -98,4 +98,13 @@ const Template* Resources::loadTemplate(std::string_view path) {
     return it == s.templates.end() ? nullptr : &it->second;
 }
 
+std::shared_ptr<const Asset> Resources::load(std::string_view path) {
+    if (const Template* tmpl = loadTemplate(path)) return std::make_shared<const Template>(*tmpl);
+    auto text = loadText(path);
+    if (!text) return nullptr;
+    const std::size_t slash = path.rfind('/');
+    std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return std::make_shared<const TextAsset>(std::move(name), std::move(*text));
+}
+
 }  // namespace platform

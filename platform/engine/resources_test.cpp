@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/async_operation.h"
+#include "platform/engine/engine.h"
+
 namespace platform {
 namespace {
 
@@ -44,6 +47,53 @@ TEST_F(ResourcesTest, TemplatesAreFoundByPath) {
     EXPECT_EQ(Resources::loadTemplate("Templates/Test/Thing")->name(), "Thing");
     Resources::unregisterTemplate("Templates/Test/Thing");
     EXPECT_EQ(Resources::loadTemplate("Templates/Test/Thing"), nullptr);
+}
+
+TEST_F(ResourcesTest, LoadHandsBackTheAssetOfItsKind) {
+    Resources::registerTemplate("Configurations", Template("Shadow", nullptr));
+    Resources::registerTemplate("Templates/Test/Thing", Template("Thing", nullptr));
+    auto shadowed = Resources::load("Configurations");  // a template before a settings text
+    EXPECT_NE(dynamic_cast<const Template*>(shadowed.get()), nullptr);
+    Resources::unregisterTemplate("Configurations");
+
+    auto text = std::dynamic_pointer_cast<const TextAsset>(Resources::load("Configurations/Inner"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->name(), "Inner");
+    EXPECT_EQ(text->text(), "inner");
+    auto tmpl = Resources::load("Templates/Test/Thing");
+    EXPECT_EQ(tmpl->name(), "Thing");
+    EXPECT_EQ(dynamic_cast<const TextAsset*>(tmpl.get()), nullptr);
+    EXPECT_EQ(Resources::load("Missing"), nullptr);
+    EXPECT_EQ(Resources::load("../outside"), nullptr);
+    Resources::unregisterTemplate("Templates/Test/Thing");
+}
+
+TEST_F(ResourcesTest, AnAsynchronousLoadIsDoneInTheNextFrame) {
+    EXPECT_THROW(Resources::loadAsync("Configurations"), std::logic_error);
+    ManualClock clock;
+    Engine engine{clock};
+    engine.tick();
+    auto found = Resources::loadAsync("Configurations");
+    auto missing = Resources::loadAsync("Missing");
+    EXPECT_FALSE(found->isDone());
+    EXPECT_EQ(found->progress(), 0.0f);
+    EXPECT_EQ(found->asset(), nullptr);
+    // One made inside a frame waits for the frame after it.
+    std::shared_ptr<ResourceRequest> madeInFrame;
+    engine.addHook(Phase::Update, [&] {
+        if (!madeInFrame) madeInFrame = Resources::loadAsync("Configurations/Inner");
+    });
+    engine.tick();
+    EXPECT_TRUE(found->isDone());
+    EXPECT_EQ(found->progress(), 1.0f);
+    ASSERT_NE(found->asset(), nullptr);
+    EXPECT_EQ(dynamic_cast<const TextAsset&>(*found->asset()).text(), R"({"a":1})");
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_EQ(missing->asset(), nullptr);
+    ASSERT_NE(madeInFrame, nullptr);
+    EXPECT_FALSE(madeInFrame->isDone());
+    engine.tick();
+    EXPECT_TRUE(madeInFrame->isDone());
 }
 
 }  // namespace

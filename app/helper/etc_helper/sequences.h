@@ -1,0 +1,160 @@
+#pragma once
+// EtcHelper: sequence helpers (see etc_helper.h). Duplicate and Scan are lazy ranges that
+// keep their source by value (pass a view, std::views::all(v) or a span, to keep it by
+// reference) and start over at each iteration.
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "app/helper/etc_helper.h"
+
+namespace Pallix::Helper {
+
+namespace detail {
+
+// Both are common ranges (begin and end of one type), so they also fill containers.
+template <std::ranges::forward_range S>
+requires std::ranges::common_range<const S>
+class DuplicateRange {
+  public:
+    DuplicateRange(S source, int n) : source_(std::move(source)), n_(n) {}
+
+    class iterator {
+      public:
+        using value_type = ElementOf<S>;
+        using difference_type = std::ptrdiff_t;
+
+        iterator() = default;
+        iterator(std::ranges::iterator_t<const S> it, int n) : it_(std::move(it)), n_(n) {}
+        decltype(auto) operator*() const { return *it_; }
+        iterator& operator++() {
+            if (++k_ == n_) {
+                k_ = 0;
+                ++it_;
+            }
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& o) const { return it_ == o.it_ && k_ == o.k_; }
+
+      private:
+        std::ranges::iterator_t<const S> it_{};
+        int n_ = 0;
+        int k_ = 0;
+    };
+
+    // With n = 0 the sequence is empty: it begins at its end.
+    iterator begin() const {
+        return iterator(n_ == 0 ? std::ranges::end(source_) : std::ranges::begin(source_), n_);
+    }
+    iterator end() const { return iterator(std::ranges::end(source_), n_); }
+
+  private:
+    S source_;
+    int n_;
+};
+
+template <std::ranges::forward_range S, class F>
+class ScanRange {
+  public:
+    using T = ElementOf<S>;
+
+    ScanRange(S source, F selector) : source_(std::move(source)), selector_(std::move(selector)) {}
+
+    class iterator {
+      public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+
+        iterator() = default;
+        struct End {};
+        iterator(const ScanRange& range, End) : done_(true) { (void)range; }
+        explicit iterator(const ScanRange& range)
+            : next_(std::ranges::begin(range.source_)),
+              end_(std::ranges::end(range.source_)),
+              selector_(&range.selector_) {
+            // An empty source still yields one element, the default value.
+            if (next_ == end_) {
+                acc_ = T{};
+            } else {
+                acc_ = *next_;
+                ++next_;
+            }
+        }
+        const T& operator*() const { return acc_; }
+        iterator& operator++() {
+            if (next_ == end_) {
+                done_ = true;
+            } else {
+                acc_ = (*selector_)(std::as_const(acc_), *next_);
+                ++next_;
+            }
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& o) const {
+            return done_ == o.done_ && (done_ || next_ == o.next_);
+        }
+
+      private:
+        std::ranges::iterator_t<const S> next_{};
+        std::ranges::sentinel_t<const S> end_{};
+        const F* selector_ = nullptr;
+        T acc_{};
+        bool done_ = false;
+    };
+
+    iterator begin() const { return iterator(*this); }
+    iterator end() const { return iterator(*this, typename iterator::End{}); }
+
+  private:
+    S source_;
+    F selector_;
+};
+
+}  // namespace detail
+
+template <std::ranges::forward_range S>
+auto EtcHelper::Duplicate(S source, int n) {
+    static_assert(std::ranges::common_range<const S>, "Duplicate: begin and end of one type");
+    if (n < 0) throw std::invalid_argument("Duplicate: the count is negative");
+    return detail::DuplicateRange<S>(std::move(source), n);
+}
+
+template <std::ranges::forward_range S, class F>
+auto EtcHelper::Scan(S source, F selector) {
+    return detail::ScanRange<S, F>(std::move(source), std::move(selector));
+}
+
+template <std::ranges::input_range S, class F>
+platform::rx::Observable<std::decay_t<std::invoke_result_t<F&, const detail::ElementOf<S>&>>>
+EtcHelper::DelayForEach(S source, F func, int delayFrame) {
+    namespace rx = platform::rx;
+    using T = detail::ElementOf<S>;
+    using R = std::decay_t<std::invoke_result_t<F&, const T&>>;
+    if (delayFrame < 0) throw std::invalid_argument("DelayForEach: the frame count is negative");
+    auto elements = std::make_shared<S>(std::move(source));
+    return rx::defer([elements, func = std::move(func), delayFrame] {
+        // One step per element, each subscribed once the one before it has completed.
+        std::vector<Observable<R>> steps;
+        for (auto&& element : *elements)
+            steps.push_back(rx::defer([func, value = T(element), delayFrame] {
+                return rx::just(R(func(value))).delayFrame(delayFrame);
+            }));
+        return rx::concat(std::move(steps));
+    });
+}
+
+}  // namespace Pallix::Helper
