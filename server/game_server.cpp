@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <httplib.h>
+#include <unistd.h>
 
 #include "platform/crypto/self_signed_certificate.h"
 #include "platform/json/version.h"
@@ -130,11 +131,13 @@ void GameServer::Parts::routeHealth() {
     // Reads nothing and touches nothing: a readiness probe, and the floor a load run sets the
     // game calls beside (the same posts, without the cipher, the rules or the database).
     // No body: the HTTP library would compress a text one at its slowest setting.
-    // The store's kind goes in a header: an operator's probe sees which database each process
-    // behind a shared port uses.
-    const auto healthy = [this](const httplib::Request&, httplib::Response& res) {
+    // The store's kind and the process go in headers: an operator's probe sees which database
+    // each process behind a shared port uses.
+    const auto healthy = [this, process = std::to_string(getpid())](const httplib::Request&,
+                                                                    httplib::Response& res) {
         res.status = 204;
         res.set_header("X-Pallix-Store", kindName(store.kind));
+        res.set_header("X-Pallix-Process", process);
     };
     api->Get("/api/Health", healthy);
     api->Post("/api/Health", healthy);

@@ -4,9 +4,10 @@
 //
 // With a state file they outlive a restart: what the operator last switched is written there
 // (atomically) and read back at start, over the defaults of the rules, so that a server put
-// into maintenance for an upgrade comes back in maintenance.
+// into maintenance for an upgrade comes back in maintenance. The file is also watched: every
+// read looks whether it was replaced, so that a switch made at one of several servers sharing
+// the data directory holds at all of them from their next call.
 
-#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -22,19 +23,31 @@ class Operations {
     // std::runtime_error naming the file when it exists but is not a state this server wrote.
     Operations(platform::json::Version supported, std::filesystem::path stateFile);
 
-    bool maintenance() const { return maintenance_.load(); }
+    bool maintenance() const;
     void maintenance(bool on);
 
     platform::json::Version supportedVersion() const;
     void supportedVersion(platform::json::Version version);
 
   private:
+    // The file's identity as stat tells it: a replacement has another inode or time.
+    struct FileStamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        long long seconds = 0, nanoseconds = 0, size = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    FileStamp stamp() const;
+    // Takes up the file's state when another server replaced it. Under mutex_. A file gone bad
+    // meanwhile leaves the last good state in force.
+    void follow() const;
     // Writes the state to the file, if there is one; throws when it cannot. Under mutex_.
     void save(bool maintenance, const platform::json::Version& supported) const;
 
-    std::atomic<bool> maintenance_{false};
     mutable std::mutex mutex_;
-    platform::json::Version supported_;
+    mutable bool maintenance_ = false;
+    mutable platform::json::Version supported_;
+    mutable FileStamp seen_;
     std::filesystem::path stateFile_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,9 @@ Worker startWorker(const ServerOptions& options, const sigset_t& stopSignals) {
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
         close(pipeFds[0]);
+        // A watcher killed outright takes its servers with it, not leaving them on the port.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() == 1) _exit(1);
         // Only the stop signals stay blocked, for the worker's own wait.
         pthread_sigmask(SIG_SETMASK, &stopSignals, nullptr);
         int status = 1;

@@ -64,6 +64,7 @@ TestReply TestClient::get(const std::string& path) {
     if (auto result = http_->Get(path.c_str())) {
         reply.status = result->status;
         reply.body = result->body;
+        reply.headers = result->headers;
     }
     return reply;
 }
@@ -73,6 +74,7 @@ TestReply TestClient::read(const httplib::Result& result) {
     if (!result) return reply;
     reply.status = result->status;
     reply.body = result->body;
+    reply.headers = result->headers;
     if (reply.status != 200) return reply;
     const auto outer = JsonExtention::ToJson(result->body);
     if (!outer) return reply;

@@ -20,6 +20,7 @@ struct TestReply {
     int status = 0;                               // HTTP status; 0 when nothing came back
     std::optional<platform::json::Object> inner;  // the deciphered answer, on 200
     std::string body;
+    httplib::Headers headers;
 };
 
 class TestClient {

@@ -1,13 +1,14 @@
 #pragma once
 // For tests: the pallix-server executable started on a data directory as an operator starts
-// it, with its certificate and port read from what it prints. Its standard error goes to
-// "stderr.txt" in the data directory.
+// it (with more arguments when given), its certificate and port read from what it prints.
+// Its standard error goes to "stderr.txt" in the data directory.
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +33,19 @@ struct ServerProcess {
 
 inline ServerProcess launchServer(const std::filesystem::path& executable,
                                   const std::filesystem::path& dataDir,
-                                  const std::filesystem::path& resources) {
+                                  const std::filesystem::path& resources,
+                                  const std::vector<std::string>& more = {}) {
     std::filesystem::create_directories(dataDir);
+    // Made before the fork: the child of a threaded test may not allocate.
+    std::vector<std::string> args{"pallix-server",   "--data", dataDir.string(),
+                                  "--port",          "0",      "--resources",
+                                  resources.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string err = (dataDir / "stderr.txt").string();
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     const pid_t pid = fork();
@@ -42,10 +54,8 @@ inline ServerProcess launchServer(const std::filesystem::path& executable,
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        const std::string err = (dataDir / "stderr.txt").string();
         if (!freopen(err.c_str(), "a", stderr)) _exit(127);
-        execl(executable.c_str(), "pallix-server", "--data", dataDir.c_str(), "--port", "0",
-              "--resources", resources.c_str(), static_cast<char*>(nullptr));
+        execv(executable.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);

@@ -158,19 +158,25 @@ TEST_F(EtcHelperTest, ProcessWaitingLeavesTheOverlayOnCompletionAndDisposal) {
 
 // ---- scaling ---------------------------------------------------------------------------------
 
-TEST_F(EtcHelperTest, ScaleToEmitsWhenTheTweenHasCompleted) {
-    platform::GameObject& view = engine.createObject("View");
-    view.transform().setLocalScale({2, 0, 1});
-    Recorder<int> got;
-    got.subscribeTo(EtcHelper::ScaleToAsObservable(rx::just(7), view, 1, 1, 0.3f));
-    run(0.2);
-    EXPECT_TRUE(got.values.empty());
-    EXPECT_LT(view.transform().localScale().y, 1);
-    run(0.2);
-    EXPECT_EQ(got.values, std::vector<int>{7});
-    EXPECT_EQ(got.end(), "completed");
-    EXPECT_FLOAT_EQ(view.transform().localScale().x, 1);
-    EXPECT_FLOAT_EQ(view.transform().localScale().y, 1);
+TEST_F(EtcHelperTest, ScaleToEmitsWhenTheTweenHasCompletedInGameTime) {
+    // At half speed the 0.3-second scale takes 0.6 seconds of the clock.
+    for (double timeScale : {1.0, 0.5}) {
+        SCOPED_TRACE(timeScale);
+        engine.setTimeScale(timeScale);
+        platform::GameObject& view = engine.createObject("View");
+        view.transform().setLocalScale({2, 0, 1});
+        Recorder<int> got;
+        got.subscribeTo(EtcHelper::ScaleToAsObservable(rx::just(7), view, 1, 1, 0.3f));
+        run(0.25 / timeScale);
+        EXPECT_TRUE(got.values.empty());
+        EXPECT_LT(view.transform().localScale().y, 1);
+        run(0.1 / timeScale);
+        EXPECT_EQ(got.values, std::vector<int>{7});
+        EXPECT_EQ(got.end(), "completed");
+        EXPECT_FLOAT_EQ(view.transform().localScale().x, 1);
+        EXPECT_FLOAT_EQ(view.transform().localScale().y, 1);
+    }
+    engine.setTimeScale(1);
 }
 
 TEST_F(EtcHelperTest, DisposingAScaleStopsTheTargetsTweens) {
@@ -290,6 +296,7 @@ TEST_F(AnimationStreams, AnimatorWaitsForTheEndOfItsStateOnLayerZero) {
 
 TEST_F(EtcHelperTest, ASliderRampTakesOneValuePerFrameAndEndsAFrameLater) {
     auto& slider = screen.addComponent<platform::ui::Slider>();
+    slider.setValue(0.9f);  // so that the first value, 0, is a change too
     std::vector<std::pair<std::int64_t, float>> seen;
     slider.onValueChanged().subscribe([&](float v) { seen.emplace_back(frameCount(), v); });
     std::optional<std::int64_t> emittedAt;
@@ -298,9 +305,12 @@ TEST_F(EtcHelperTest, ASliderRampTakesOneValuePerFrameAndEndsAFrameLater) {
     EtcHelper::PlaySliderAnimationAsObservable(slider, 0, 1, 4)
         .subscribe([&](Unit) { emittedAt = frameCount(); }, [&] { completedAt = frameCount(); });
     frames(8);
-    // The first value at subscription (0 is no change of a fresh slider), then one per frame.
-    const std::vector<std::pair<std::int64_t, float>> expected{
-        {start + 1, 0.25f}, {start + 2, 0.5f}, {start + 3, 0.75f}, {start + 4, 1.0f}};
+    // The first value at subscription, then one per frame; the unit value a frame later.
+    const std::vector<std::pair<std::int64_t, float>> expected{{start, 0.0f},
+                                                               {start + 1, 0.25f},
+                                                               {start + 2, 0.5f},
+                                                               {start + 3, 0.75f},
+                                                               {start + 4, 1.0f}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(emittedAt, start + 5);
     EXPECT_EQ(completedAt, start + 5);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -449,6 +450,26 @@ TEST_F(RxExtensionsTest, SequentialFlattenOfStreamsThatEndAtOnceKeepsOrder) {
     EXPECT_EQ(got.values, (std::vector<int>{30, 10, 0}));
 }
 
+TEST_F(RxExtensionsTest, SequentialFlattenSharesItsGateBetweenSubscriptions) {
+    // The gate belongs to the returned stream, not to a subscription: a later subscription
+    // finds a token and starts at once, and the tokens of two subscriptions running at the
+    // same time release each other's values (the stream is meant to be subscribed once).
+    Inners inners(3);
+    rx::Subject<int> source;
+    auto flattened = RxExtensions::SequentialFlatten(source.asObservable(), inners.selector());
+    Recorder<std::string> a, b;
+    a.subscribeTo(flattened);
+    b.subscribeTo(flattened);
+    source.onNext(0);
+    source.onNext(1);
+    EXPECT_EQ(inners.subscribed, (std::vector<int>{0, 0}));
+    inners.subjects[0].onCompleted();  // two inner streams end: two tokens for each
+    EXPECT_EQ(inners.subscribed, (std::vector<int>{0, 0, 1, 1}));
+    source.onNext(2);
+    EXPECT_EQ(inners.subscribed, (std::vector<int>{0, 0, 1, 1, 2, 2}))
+        << "the extra tokens let 2 in while 1 still runs";
+}
+
 // ---- buttons ---------------------------------------------------------------------------------
 
 TEST_F(RxExtensionsTest, OneClickTakesTheFirstClickOnly) {
@@ -495,6 +516,61 @@ TEST_F(RxExtensionsTest, InputButtonStreamsFollowTheSourcesFrames) {
     frame();
     for (auto* r : {&press, &edge, &release, &pressOfComponent})
         EXPECT_EQ(r->end(), "completed");
+}
+
+// ---- disposal of the per-frame polls -----------------------------------------------------------
+
+// Each poll is disposed before what would end it happens: no value, no end, nothing left
+// registered with the frames.
+TEST_F(RxExtensionsTest, DisposedPollsStopPollingAndEmitNothing) {
+    struct Case {
+        const char* name;
+        std::function<rx::Observable<Unit>()> make;
+        std::function<void()> wouldEmit;
+    };
+    Animator& animator = makeAnimator();
+    Animation& animation = makeAnimation();
+    platform::GameObject& player = engine.createObject("Player");
+    std::shared_ptr<platform::ResourceRequest> request;
+    const Case cases[] = {
+        {"request",
+         [&] {
+             request = platform::Resources::loadAsync("Configurations");
+             return RxExtensions::WaitForCompleted<platform::ResourceRequest>(request)
+                 .asUnitObservable();
+         },
+         [] {}},
+        {"load",
+         [] {
+             return RxExtensions::LoadAsync<platform::TextAsset>("Configurations")
+                 .asUnitObservable();
+         },
+         [] {}},
+        {"animator state", [&] { return RxExtensions::PlayAsObservable(animator, "Draw", 0, 0); },
+         [] {}},
+        {"animation", [&] { return RxExtensions::PlayAsObservable(animation, "Open"); }, [] {}},
+        {"press", [&] { return RxExtensions::OnPressButtonAsObservable(player, "Fire1"); },
+         [&] { engine.input().setButton("Fire1", true); }},
+        {"edge", [&] { return RxExtensions::OnEdgeButtonAsObservable(player, "Jump"); },
+         [&] { engine.input().setButton("Jump", true); }},
+        {"release", [&] { return RxExtensions::OnReleaseButtonAsObservable(player, "Fire1"); },
+         [&] { engine.input().setButton("Fire1", false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto subscriptions = rx::debug::liveSubscriptions();
+        const auto hooks = rx::debug::liveFrameHooks();
+        Recorder<Unit> got;
+        rx::Disposable d = got.subscribeTo(c.make());
+        EXPECT_GT(rx::debug::liveFrameHooks(), hooks);
+        d.dispose();
+        EXPECT_EQ(rx::debug::liveSubscriptions(), subscriptions);
+        EXPECT_EQ(rx::debug::liveFrameHooks(), hooks);
+        c.wouldEmit();
+        run(1);
+        EXPECT_TRUE(got.values.empty());
+        EXPECT_EQ(got.end(), "");
+    }
 }
 
 }  // namespace
