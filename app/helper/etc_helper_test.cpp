@@ -292,6 +292,33 @@ TEST_F(AnimationStreams, AnimatorWaitsForTheEndOfItsStateOnLayerZero) {
     }
 }
 
+TEST_F(AnimationStreams, ASourceErrorPassesThroughUnchanged) {
+    auto& animator = makeAnimator();
+    platform::GameObject& view = engine.createObject("View");
+    const auto failing = rx::throwError<int>(rx::testing::TestError("source down"));
+    struct Case {
+        const char* name;
+        rx::Observable<Unit> stream;
+    };
+    const Case cases[] = {
+        {"scale", EtcHelper::ScaleToAsObservable(failing, view, 1, 1, 0.3f).asUnitObservable()},
+        {"animator wait", EtcHelper::WaitFinishAnimator(failing, animator).asUnitObservable()},
+        {"animator play",
+         EtcHelper::PlayAnimatorAsObservable(failing, animator, true).asUnitObservable()},
+        {"loading overlay",
+         EtcHelper::ProcessWaiting(failing, [](const int&) { return rx::just(Unit{}); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder<Unit> got;
+        got.subscribeTo(c.stream);
+        EXPECT_EQ(got.end(), "error: source down");
+    }
+    EXPECT_FALSE(animator.gameObject().activeSelf());
+    EXPECT_EQ(platform::tween::count(view), 0u);
+    EXPECT_FALSE(overlayUp());
+}
+
 // ---- sliders ---------------------------------------------------------------------------------
 
 TEST_F(EtcHelperTest, ASliderRampTakesOneValuePerFrameAndEndsAFrameLater) {

@@ -518,6 +518,44 @@ TEST_F(RxExtensionsTest, InputButtonStreamsFollowTheSourcesFrames) {
         EXPECT_EQ(r->end(), "completed");
 }
 
+// ---- source errors -----------------------------------------------------------------------------
+
+TEST_F(RxExtensionsTest, ASourceErrorPassesThroughEveryOperatorUnchanged) {
+    Animator& animator = makeAnimator();
+    Animation& animation = makeAnimation();
+    const auto failing = rx::throwError<int>(rx::testing::TestError("source down"));
+    struct Case {
+        const char* name;
+        rx::Observable<Unit> stream;
+    };
+    const Case cases[] = {
+        {"animator wait",
+         RxExtensions::WaitForCompleted(failing, animator, "Idle").asUnitObservable()},
+        {"animation wait", RxExtensions::WaitForCompleted(failing, animation).asUnitObservable()},
+        {"play by activation",
+         RxExtensions::PlayAsObservable(failing, animation, true).asUnitObservable()},
+        {"play a clip", RxExtensions::PlayAsObservable(failing, animation, std::string("Open"))
+                            .asUnitObservable()},
+        {"predicate filter", RxExtensions::IsTrue(failing, [] { return true; })},
+        {"null filter", RxExtensions::IsNotNull(failing.select([](int) {
+                            return std::optional<int>();
+                        })).asUnitObservable()},
+        {"flatten",
+         RxExtensions::SequentialFlatten(failing, [](const int& n) { return rx::just(n); })
+             .asUnitObservable()},
+        {"flatten ignoring errors", RxExtensions::SequentialFlattenIgnoreError(
+                                        failing, [](const int& n) { return rx::just(n); })
+                                        .asUnitObservable()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder<Unit> got;
+        got.subscribeTo(c.stream);
+        EXPECT_EQ(got.end(), "error: source down");
+        EXPECT_FALSE(animation.gameObject().activeSelf()) << "nothing was started";
+    }
+}
+
 // ---- disposal of the per-frame polls -----------------------------------------------------------
 
 // Each poll is disposed before what would end it happens: no value, no end, nothing left
