@@ -1,6 +1,8 @@
 // A theme bundle (30 wallpapers, 30 buttons) loaded through the cached download path, against
 // the plain reads beneath it: from a warm cache against std::ifstream of the cached file, and
-// cold over loopback HTTPS against a bare libcurl transfer from the same server.
+// cold over loopback HTTPS against a bare libcurl transfer on one kept-alive connection from
+// the same server, alone and followed by the file write the cache makes (ours makes that
+// write on the cache's background writer).
 
 #include <chrono>
 #include <cstdint>
@@ -14,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "bench/ratio_report.h"
 #include "platform/engine/clock.h"
@@ -156,26 +160,56 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ou
     return size * count;
 }
 
-void RawCurlTransfer(benchmark::State& state) {
+// One easy handle for every transfer, so libcurl keeps the connection alive as ours does;
+// after each transfer `afterTransfer` may do more with the received bytes.
+template <typename After>
+void curlTransfers(benchmark::State& state, After afterTransfer) {
     auto& w = world();
     const std::string url = w.url();
     const std::string ca = w.tls.certificateFile.string();
+    std::string received;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
     for (auto _ : state) {
-        std::string received;
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+        received.clear();
         const CURLcode code = curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
         if (code != CURLE_OK || received.size() != w.body.size())
             state.SkipWithError("curl transfer failed");
         benchmark::DoNotOptimize(received.data());
+        afterTransfer(received);
     }
+    curl_easy_cleanup(curl);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(w.body.size()));
 }
+
+void RawCurlTransfer(benchmark::State& state) {
+    curlTransfers(state, [](const std::string&) {});
+}
 BENCHMARK(RawCurlTransfer)->Unit(benchmark::kMillisecond);
+
+// The same transfer, then the received bytes written as the cache keeps them: a temporary
+// file, renamed into place.
+void RawCurlTransferAndWrite(benchmark::State& state) {
+    auto& w = world();
+    const auto target = w.dir.path() / "floor.bundle";
+    const auto temp = w.dir.path() / "floor.bundle.tmp";
+    curlTransfers(state, [&](const std::string& received) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 ||
+            ::write(fd, received.data(), received.size()) !=
+                static_cast<ssize_t>(received.size()) ||
+            ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
+            state.SkipWithError("write failed");
+        // As ours starts from an empty cache: a rename over an existing file would flush it.
+        state.PauseTiming();
+        std::filesystem::remove(target);
+        state.ResumeTiming();
+    });
+}
+BENCHMARK(RawCurlTransferAndWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -183,5 +217,7 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
         {{"theme bundle, 60 assets, warm cache", "WarmCacheLoad", "RawIfstreamRead"},
-         {"theme bundle, cold over loopback HTTPS", "ColdDownload", "RawCurlTransfer"}});
+         {"theme bundle, cold over loopback HTTPS", "ColdDownload", "RawCurlTransfer"},
+         {"  the same, the floor writing the file too", "ColdDownload",
+          "RawCurlTransferAndWrite"}});
 }

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     int rc = bench::runWithRatios(argc, argv,
                                   {{"frame (1,000 objects)", "BM_EngineFrame", "BM_FloorFrame"}});
     if (double ns = bench::measuredNanoseconds("BM_EngineFrame"); ns > 0)
-        std::printf("frame: %.1f us per frame, %.2f heap allocations per steady-state frame\n",
-                    ns / 1e3, g_allocsPerFrame);
+        std::fprintf(bench::summaryStream(),
+                     "frame: %.1f us per frame, %.2f heap allocations per steady-state frame\n",
+                     ns / 1e3, g_allocsPerFrame);
     return rc;
 }

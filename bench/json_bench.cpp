@@ -180,9 +180,11 @@ BENCHMARK(WriteDrawRequest);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("login answer: %zu bytes; draw request body: %zu bytes\n", loginAnswer().size(),
-                json::write(drawRequestBody()).size());
-    return bench::runWithRatios(argc, argv,
-                                {{"read login answer 8x30", "ReadLoginAnswer", "RawSimdjsonWalk"},
-                                 {"write draw request", "WriteDrawRequest", "CopySameLength"}});
+    const int rc =
+        bench::runWithRatios(argc, argv,
+                             {{"read login answer 8x30", "ReadLoginAnswer", "RawSimdjsonWalk"},
+                              {"write draw request", "WriteDrawRequest", "CopySameLength"}});
+    std::fprintf(bench::summaryStream(), "login answer: %zu bytes; draw request body: %zu bytes\n",
+                 loginAnswer().size(), json::write(drawRequestBody()).size());
+    return rc;
 }

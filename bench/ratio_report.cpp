@@ -1,16 +1,29 @@
 #include "bench/ratio_report.h"
 
-#include <cstdio>
 #include <map>
+#include <memory>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 namespace bench {
 namespace {
 
-std::map<std::string, double>& measured() {
-    static std::map<std::string, double> m;
+struct Measured {
+    double totalNs = 0;
+    int runs = 0;
+    double ns() const { return runs ? totalNs / runs : 0; }
+};
+
+std::map<std::string, Measured>& measured() {
+    static std::map<std::string, Measured> m;
     return m;
+}
+
+std::FILE*& summary() {
+    static std::FILE* f = stdout;
+    return f;
 }
 
 double toNanoseconds(benchmark::TimeUnit unit) {
@@ -26,35 +39,126 @@ double toNanoseconds(benchmark::TimeUnit unit) {
     }
 }
 
-class Recorder : public benchmark::ConsoleReporter {
+// The value of --NAME=VALUE or --NAME VALUE among the arguments, before the library takes them.
+std::string flagValue(int argc, char** argv, std::string_view name) {
+    const std::string prefix = "--" + std::string(name) + "=";
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.starts_with(prefix)) return std::string(arg.substr(prefix.size()));
+        if (arg == "--" + std::string(name) && i + 1 < argc) return argv[i + 1];
+    }
+    return {};
+}
+
+std::unique_ptr<benchmark::BenchmarkReporter> makeReporter(std::string_view format,
+                                                           bool toTerminal) {
+    if (format == "json") return std::make_unique<benchmark::JSONReporter>();
+    if (format == "csv") {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        return std::make_unique<benchmark::CSVReporter>();
+#pragma GCC diagnostic pop
+    }
+    auto options = benchmark::ConsoleReporter::OO_Tabular;
+    if (toTerminal)
+        options = static_cast<benchmark::ConsoleReporter::OutputOptions>(
+            benchmark::ConsoleReporter::OO_ColorTabular);
+    return std::make_unique<benchmark::ConsoleReporter>(options);
+}
+
+// Holds every row back until the run ends, so that both rows of a pair can carry the ratio,
+// then hands them to the reporter of the asked format.
+class PairingReporter : public benchmark::BenchmarkReporter {
   public:
+    PairingReporter(std::unique_ptr<benchmark::BenchmarkReporter> inner,
+                    const std::vector<Pair>& pairs)
+        : inner_(std::move(inner)), pairs_(pairs) {}
+
+    bool ReportContext(const Context& context) override {
+        // The library sets our streams (the file for --benchmark_out); the inner one writes there.
+        inner_->SetOutputStream(&GetOutputStream());
+        inner_->SetErrorStream(&GetErrorStream());
+        return inner_->ReportContext(context);
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred)
-                measured()[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * toNanoseconds(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                auto& m = measuredHere_[run.run_name.str()];
+                m.totalNs += run.GetAdjustedRealTime() * toNanoseconds(run.time_unit);
+                ++m.runs;
+            }
+        held_.push_back(runs);
     }
+
+    void Finalize() override {
+        for (auto& runs : held_) {
+            for (Run& run : runs)
+                annotate(run);
+            inner_->ReportRuns(runs);
+        }
+        inner_->Finalize();
+    }
+
+    const std::map<std::string, Measured>& measuredRuns() const { return measuredHere_; }
+
+  private:
+    void annotate(Run& run) const {
+        for (const Pair& p : pairs_) {
+            const std::string name = run.run_name.str();
+            if (name != p.ours && name != p.floor) continue;
+            const double ours = nsOf(p.ours), floor = nsOf(p.floor);
+            if (ours <= 0 || floor <= 0) continue;
+            run.counters["ours_ns"] = benchmark::Counter(ours);
+            run.counters["floor_ns"] = benchmark::Counter(floor);
+            run.counters["ratio"] = benchmark::Counter(ours / floor);
+        }
+    }
+    double nsOf(const std::string& name) const {
+        auto it = measuredHere_.find(name);
+        return it == measuredHere_.end() ? 0 : it->second.ns();
+    }
+
+    std::unique_ptr<benchmark::BenchmarkReporter> inner_;
+    const std::vector<Pair>& pairs_;
+    std::map<std::string, Measured> measuredHere_;
+    std::vector<std::vector<Run>> held_;
 };
 
 }  // namespace
 
 double measuredNanoseconds(const std::string& name) {
     auto it = measured().find(name);
-    return it == measured().end() ? 0 : it->second;
+    return it == measured().end() ? 0 : it->second.ns();
+}
+
+std::FILE* summaryStream() {
+    return summary();
 }
 
 int runWithRatios(int argc, char** argv, const std::vector<Pair>& pairs) {
+    std::string format = flagValue(argc, argv, "benchmark_format");
+    const std::string out = flagValue(argc, argv, "benchmark_out");
+    std::string outFormat = flagValue(argc, argv, "benchmark_out_format");
+    if (format.empty()) format = "console";
+    if (outFormat.empty()) outFormat = "json";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    std::printf("\n");
+    if (format != "console") summary() = stderr;
+
+    PairingReporter display(makeReporter(format, ::isatty(STDOUT_FILENO) != 0), pairs);
+    std::unique_ptr<PairingReporter> file;
+    if (!out.empty())
+        file = std::make_unique<PairingReporter>(makeReporter(outFormat, false), pairs);
+    benchmark::RunSpecifiedBenchmarks(&display, file.get());
+    measured() = display.measuredRuns();
+
+    std::fprintf(summary(), "\n");
     for (const Pair& p : pairs) {
         double ours = measuredNanoseconds(p.ours), floor = measuredNanoseconds(p.floor);
         if (ours <= 0 || floor <= 0) continue;
-        std::printf("%-28s ours %10.1f ns   floor %10.1f ns   ratio %.2fx\n", p.what.c_str(), ours,
-                    floor, ours / floor);
+        std::fprintf(summary(), "%-40s ours %12.1f ns   floor %12.1f ns   ratio %.2fx\n",
+                     p.what.c_str(), ours, floor, ours / floor);
     }
     benchmark::Shutdown();
     return 0;

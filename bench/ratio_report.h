@@ -1,7 +1,10 @@
 #pragma once
-// Runs the registered benchmarks and then prints, for each pair, our figure, the floor's
-// figure and their ratio, all measured in the same run.
+// Runs the registered benchmarks and reports, for each pair, our figure, the floor's figure and
+// their ratio, all measured in the same run: as counters of both rows (ours_ns, floor_ns,
+// ratio) in whatever format Google Benchmark was asked for (--benchmark_format,
+// --benchmark_out, --benchmark_out_format), and as a readable summary after the rows.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,11 @@ struct Pair {
 // Returns the process exit code.
 int runWithRatios(int argc, char** argv, const std::vector<Pair>& pairs);
 
-// Time per iteration in nanoseconds of a benchmark that ran, or 0.
+// Time per iteration in nanoseconds of a benchmark that ran (the mean of its repetitions), or 0.
 double measuredNanoseconds(const std::string& name);
+
+// Where readable lines go: standard output for the console format, standard error when
+// standard output carries JSON or CSV.
+std::FILE* summaryStream();
 
 }  // namespace bench

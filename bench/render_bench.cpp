@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     const double ours = bench::measuredNanoseconds("BM_DialogOverImage");
     const double floor = bench::measuredNanoseconds("BM_FloorRenderCopy");
     if (ours > 0 && floor > 0)
-        std::printf("render: %.2f ms per frame, floor %.2f ms per frame\n", ours / 1e6,
-                    floor / 1e6);
+        std::fprintf(bench::summaryStream(), "render: %.2f ms per frame, floor %.2f ms per frame\n",
+                     ours / 1e6, floor / 1e6);
     return rc;
 }

@@ -146,19 +146,21 @@ void GameServer::Parts::routeHealth() {
 void GameServer::Parts::routeAssets() {
     // Only names the content tool makes: a 32-digit directory and a 32-digit file, so that no
     // path ever leaves the asset directory.
-    api->Get(R"(/assets/([0-9a-f]{32})/([0-9a-f]{32})\.asset)",
-             [this](const httplib::Request& req, httplib::Response& res) {
-                 const auto file = options.dataDir / "assets" / req.matches[1].str() /
-                                   (req.matches[2].str() + ".asset");
-                 std::ifstream in(file, std::ios::binary);
-                 if (!in) {
-                     res.status = 404;
-                     return;
-                 }
-                 std::ostringstream bytes;
-                 bytes << in.rdbuf();
-                 res.set_content(bytes.str(), "application/octet-stream");
-             });
+    api->Get(R"(/assets/([0-9a-f]{32})/([0-9a-f]{32})\.asset)", [this](const httplib::Request& req,
+                                                                       httplib::Response& res) {
+        const auto file =
+            options.dataDir / "assets" / req.matches[1].str() / (req.matches[2].str() + ".asset");
+        std::ifstream in(file, std::ios::binary);
+        // One line a bundle served, so that a cache that works can be seen working.
+        log->write("asset", {{"name", req.matches[2].str()}, {"found", in ? "yes" : "no"}});
+        if (!in) {
+            res.status = 404;
+            return;
+        }
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        res.set_content(bytes.str(), "application/octet-stream");
+    });
 }
 
 void GameServer::Parts::routeAdmin() {

@@ -196,7 +196,10 @@ TEST_F(AssetBundleLoaderTest, ACorruptedCacheFileIsDownloadedAgain) {
     ASSERT_EQ(again->values.size(), 1u);
     EXPECT_EQ(marker(again->values[0]), kHeader);
     EXPECT_EQ(requests(kHeader), 2);
-    EXPECT_EQ(std::filesystem::file_size(file), bundleBytes(kHeader).size());
+    // Asking for the path again waits for the copy written behind the load.
+    EXPECT_EQ(
+        std::filesystem::file_size(platform::net::BundleCache().pathFor(lower(kHeader), hash('1'))),
+        bundleBytes(kHeader).size());
 }
 
 TEST_F(AssetBundleLoaderTest, SeveralBundlesArriveTogetherInListOrder) {

@@ -8,13 +8,12 @@
 
 namespace platform::net {
 
-Asset::Asset(std::string name, AssetKind kind,
-             std::shared_ptr<const std::vector<std::uint8_t>> file, std::size_t offset,
+Asset::Asset(std::string name, AssetKind kind, SharedBytes file, std::size_t offset,
              std::size_t size)
     : name_(std::move(name)), kind_(kind), file_(std::move(file)), offset_(offset), size_(size) {}
 
 std::span<const std::uint8_t> Asset::bytes() const {
-    return std::span<const std::uint8_t>(*file_).subspan(offset_, size_);
+    return file_.span().subspan(offset_, size_);
 }
 
 std::string Asset::text() const {
@@ -41,7 +40,7 @@ namespace {
 // Reads little-endian fields, failing (not throwing) past the end.
 class Reader {
   public:
-    Reader(const std::vector<std::uint8_t>& bytes, std::size_t pos, std::size_t end)
+    Reader(std::span<const std::uint8_t> bytes, std::size_t pos, std::size_t end)
         : bytes_(bytes), pos_(pos), end_(end) {}
     bool ok() const { return ok_; }
     std::size_t pos() const { return pos_; }
@@ -68,7 +67,7 @@ class Reader {
     }
 
   private:
-    const std::vector<std::uint8_t>& bytes_;
+    std::span<const std::uint8_t> bytes_;
     std::size_t pos_;
     std::size_t end_;
     bool ok_ = true;
@@ -81,7 +80,12 @@ AssetBundle::OpenResult fail(std::string why) {
 }  // namespace
 
 AssetBundle::OpenResult AssetBundle::open(std::vector<std::uint8_t> bytes) {
+    return open(SharedBytes(std::move(bytes)));
+}
+
+AssetBundle::OpenResult AssetBundle::open(SharedBytes shared) {
     using namespace bundle_layout;
+    const auto bytes = shared.span();
     if (bytes.size() < kHeaderSize + kChecksumSize) return fail("too short for a header");
     Reader header(bytes, 0, kHeaderSize);
     if (header.text(4) != std::string_view(kMagic, 4)) return fail("not an asset bundle");
@@ -129,13 +133,18 @@ AssetBundle::OpenResult AssetBundle::open(std::vector<std::uint8_t> bytes) {
     }
     if (index.pos() != indexEnd) return fail("index size does not match its entries");
     if (expectedOffset != bytes.size()) return fail("bytes after the last asset");
+    // Every byte is read once: the whole file's CRC is combined from its parts' CRCs.
+    std::uint32_t fileCrc =
+        crc32(std::span<const std::uint8_t>(bytes.data() + indexEnd, kChecksumSize),
+              static_cast<std::uint32_t>(indexCrc));
     for (std::size_t i = 0; i < bundle->entries_.size(); ++i) {
         const auto& e = bundle->entries_[i];
-        if (crc32(std::span<const std::uint8_t>(bytes.data() + e.offset, e.size)) != crcs[i])
-            return fail("checksum mismatch in asset " + e.name);
+        const auto crc = crc32(std::span<const std::uint8_t>(bytes.data() + e.offset, e.size));
+        if (crc != crcs[i]) return fail("checksum mismatch in asset " + e.name);
+        fileCrc = crc32Combine(fileCrc, crc, e.size);
     }
-    bundle->crc_ = crc32(bytes);
-    bundle->file_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    bundle->crc_ = fileCrc;
+    bundle->file_ = std::move(shared);
     return {std::move(bundle), {}};
 }
 
@@ -164,16 +173,15 @@ std::vector<std::string> AssetBundle::assetNames() const {
 }
 
 std::size_t AssetBundle::byteSize() const {
-    return file_ ? file_->size() : 0;
+    return file_.size();
 }
 
 std::span<const std::uint8_t> AssetBundle::fileBytes() const {
-    if (!file_) return {};
-    return *file_;
+    return file_.span();
 }
 
 void AssetBundle::unload() {
-    file_.reset();
+    file_ = {};
     loadedAssets_.clear();
     byName_.clear();
     entries_.clear();

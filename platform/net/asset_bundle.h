@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/net/shared_bytes.h"
 #include "platform/render/image.h"
 
 namespace platform::net {
@@ -18,8 +19,7 @@ enum class AssetKind : std::uint8_t { Data = 0, Image = 1 };
 
 class Asset {
   public:
-    Asset(std::string name, AssetKind kind, std::shared_ptr<const std::vector<std::uint8_t>> file,
-          std::size_t offset, std::size_t size);
+    Asset(std::string name, AssetKind kind, SharedBytes file, std::size_t offset, std::size_t size);
 
     const std::string& name() const { return name_; }
     AssetKind kind() const { return kind_; }
@@ -32,7 +32,7 @@ class Asset {
   private:
     std::string name_;
     AssetKind kind_;
-    std::shared_ptr<const std::vector<std::uint8_t>> file_;
+    SharedBytes file_;
     std::size_t offset_;
     std::size_t size_;
     mutable std::shared_ptr<const render::Image> image_;
@@ -50,6 +50,7 @@ class AssetBundle {
     struct OpenResult;
 
     // Validates the whole container; on failure the result carries no bundle and the reason.
+    static OpenResult open(SharedBytes bytes);
     static OpenResult open(std::vector<std::uint8_t> bytes);
 
     // The named asset, or null when there is none or the bundle has been unloaded. The same
@@ -61,15 +62,17 @@ class AssetBundle {
     std::size_t byteSize() const;
     // The container bytes; empty once unloaded.
     std::span<const std::uint8_t> fileBytes() const;
+    // The same, shared: they stay valid while held, whatever happens to the bundle.
+    const SharedBytes& sharedFileBytes() const { return file_; }
 
     // Drops the bundle's hold on its bytes; assets already loaded stay usable.
     void unload();
-    bool loaded() const { return file_ != nullptr; }
+    bool loaded() const { return static_cast<bool>(file_); }
 
   private:
     AssetBundle() = default;
 
-    std::shared_ptr<const std::vector<std::uint8_t>> file_;
+    SharedBytes file_;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> byName_;
     mutable std::unordered_map<std::size_t, std::shared_ptr<const Asset>> loadedAssets_;

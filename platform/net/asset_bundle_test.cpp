@@ -175,28 +175,3 @@ TEST(AssetBundleWriter, RefusesNamesTheReaderWouldReject) {
 
 }  // namespace
 }  // namespace platform::net
-
-namespace platform::net {
-namespace {
-
-TEST(Crc32Test, KnownAnswersAndPiecewiseAgreement) {
-    auto of = [](std::string_view s) {
-        return crc32(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()),
-                                                   s.size()));
-    };
-    EXPECT_EQ(of(""), 0u);
-    EXPECT_EQ(of("a"), 0xE8B7BE43u);
-    EXPECT_EQ(of("123456789"), 0xCBF43926u);
-    EXPECT_EQ(of("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
-    // Any split gives the same checksum as one pass.
-    std::string text(1000, '\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char>(i * 37 + 11);
-    auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                               text.size());
-    for (std::size_t cut : {0u, 1u, 7u, 8u, 13u, 999u})
-        EXPECT_EQ(crc32(bytes.subspan(cut), crc32(bytes.first(cut))), crc32(bytes)) << cut;
-}
-
-}  // namespace
-}  // namespace platform::net

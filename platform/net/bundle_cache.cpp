@@ -5,14 +5,16 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/net/cache_writer.h"
 
 namespace platform::net {
 namespace {
@@ -74,24 +76,54 @@ std::string BundleCache::checkedName(std::string_view name) const {
 }
 
 std::filesystem::path BundleCache::pathFor(std::string_view name, const Hash128& hash) const {
+    detail::CacheWriter::instance().drain();  // whoever asks is about to look at the file
     return root_ / checkedName(name) / (hash.toString() + std::string(kExtension));
 }
 
-std::optional<std::vector<std::uint8_t>> BundleCache::read(std::string_view name,
-                                                           const Hash128& hash) const {
-    std::ifstream in(pathFor(name, hash), std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    // One sized read: a byte-by-byte stream copy was most of a warm-cache load.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return bytes;
+std::optional<SharedBytes> BundleCache::read(std::string_view name, const Hash128& hash) const {
+    const auto path = pathFor(name, hash);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<SharedBytes> result;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        // One sized read into a block that is not zeroed first: the read fills all of it.
+        const auto size = static_cast<std::size_t>(info.st_size);
+        std::uint8_t* fill = nullptr;
+        auto bytes = SharedBytes::allocate(size, fill);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(fd, fill + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // an error, or a file cut short under us
+            done += static_cast<std::size_t>(n);
+        }
+        if (done == size) result = std::move(bytes);
+    }
+    ::close(fd);
+    return result;
 }
 
 void BundleCache::store(std::string_view name, const Hash128& hash,
                         std::span<const std::uint8_t> bytes) {
+    detail::CacheWriter::instance().drain();
+    storeNow(name, hash, bytes);
+}
+
+void BundleCache::storeInBackground(std::string_view name, const Hash128& hash, SharedBytes bytes) {
+    auto checked = checkedName(name);  // a bad name fails here, not on the worker
+    detail::CacheWriter::instance().enqueue(
+        [cache = *this, name = std::move(checked), hash, bytes = std::move(bytes)]() mutable {
+            try {
+                cache.storeNow(name, hash, bytes.span());
+            } catch (const std::exception& e) {
+                Log::warning(std::string("[BundleCache] ") + e.what());
+            }
+        });
+}
+
+void BundleCache::storeNow(std::string_view name, const Hash128& hash,
+                           std::span<const std::uint8_t> bytes) {
     const auto target = pathFor(name, hash);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
@@ -103,8 +135,9 @@ void BundleCache::store(std::string_view name, const Hash128& hash,
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) ioError("cannot create", temp);
     try {
+        // No fsync: every load checks each byte of a cached copy, and a copy that a power loss
+        // left short or zeroed is dropped and fetched again. A flush cost three transfers.
         writeAll(fd, bytes, temp);
-        if (::fsync(fd) != 0) ioError("cannot flush", temp);
     } catch (...) {
         ::close(fd);
         std::filesystem::remove(temp, ec);
@@ -120,16 +153,26 @@ void BundleCache::store(std::string_view name, const Hash128& hash,
         errno = saved;
         ioError("cannot rename into", target);
     }
-    for (const auto& other : versions(name))
-        if (!(other == hash)) remove(name, other);
+    for (const auto& other : versionsNow(name))
+        if (!(other == hash)) removeNow(name, other);
 }
 
 void BundleCache::remove(std::string_view name, const Hash128& hash) {
+    detail::CacheWriter::instance().drain();
+    removeNow(name, hash);
+}
+
+void BundleCache::removeNow(std::string_view name, const Hash128& hash) {
     std::error_code ec;
     std::filesystem::remove(pathFor(name, hash), ec);
 }
 
 std::vector<Hash128> BundleCache::versions(std::string_view name) const {
+    detail::CacheWriter::instance().drain();
+    return versionsNow(name);
+}
+
+std::vector<Hash128> BundleCache::versionsNow(std::string_view name) const {
     std::vector<Hash128> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(root_ / checkedName(name), ec)) {
@@ -142,6 +185,7 @@ std::vector<Hash128> BundleCache::versions(std::string_view name) const {
 }
 
 bool BundleCache::clear() {
+    detail::CacheWriter::instance().drain();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
     return !ec;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/log.h"
 #include "platform/engine/testing/temp_dir.h"
 
 namespace platform::net {
@@ -53,6 +54,12 @@ class BundleCacheFiles : public ::testing::Test {
     BundleCache cache{dir.path() / "AssetBundles"};
     const std::vector<std::uint8_t> bytes{1, 2, 3, 0, 255};
 
+    std::optional<std::vector<std::uint8_t>> readBack(std::string_view name, const Hash128& hash) {
+        auto found = cache.read(name, hash);
+        if (!found) return std::nullopt;
+        return std::vector<std::uint8_t>(found->span().begin(), found->span().end());
+    }
+
     std::vector<std::string> filesUnder(const std::filesystem::path& p) {
         std::vector<std::string> files;
         std::error_code ec;
@@ -66,15 +73,15 @@ TEST_F(BundleCacheFiles, StoresAWholeFileAndANewHashReplacesTheOld) {
     EXPECT_FALSE(cache.read("Header", kOld));
     cache.store("Header", kOld, bytes);
     cache.store("Other", kOld, bytes);
-    EXPECT_EQ(cache.read("header", kOld), bytes);
+    EXPECT_EQ(readBack("header", kOld), bytes);
     EXPECT_EQ(filesUnder(cache.root() / "header"),
               (std::vector<std::string>{kOld.toString() + ".bundle"}));  // no temporary left
 
     cache.store("Header", kNew, std::vector<std::uint8_t>{9});
     EXPECT_FALSE(cache.read("Header", kOld));
-    EXPECT_EQ(cache.read("Header", kNew), (std::vector<std::uint8_t>{9}));
+    EXPECT_EQ(readBack("Header", kNew), (std::vector<std::uint8_t>{9}));
     EXPECT_EQ(cache.versions("Header"), (std::vector<Hash128>{kNew}));
-    EXPECT_EQ(cache.read("Other", kOld), bytes);  // other bundles keep theirs
+    EXPECT_EQ(readBack("Other", kOld), bytes);  // other bundles keep theirs
 }
 
 TEST_F(BundleCacheFiles, AFailedWriteLeavesNothingBehind) {
@@ -83,7 +90,38 @@ TEST_F(BundleCacheFiles, AFailedWriteLeavesNothingBehind) {
     std::filesystem::create_directories(cache.pathFor("Header", kNew) / "occupied");
     EXPECT_THROW(cache.store("Header", kNew, bytes), std::runtime_error);
     EXPECT_EQ(filesUnder(cache.root()), (std::vector<std::string>{kOld.toString() + ".bundle"}));
-    EXPECT_EQ(cache.read("Header", kOld), bytes);  // the old version is not given up for it
+    EXPECT_EQ(readBack("Header", kOld), bytes);  // the old version is not given up for it
+}
+
+// Whatever was handed to the background writer is there for the next caller, even once the
+// one who stored it has let go of the bytes.
+TEST_F(BundleCacheFiles, EveryCallSeesTheBackgroundWritesBeforeIt) {
+    cache.store("Header", kOld, bytes);
+    cache.storeInBackground("Header", kNew, SharedBytes(std::vector<std::uint8_t>{7, 8}));
+    EXPECT_EQ(readBack("Header", kNew), (std::vector<std::uint8_t>{7, 8}));
+    EXPECT_EQ(cache.versions("Header"), (std::vector<Hash128>{kNew}));
+
+    for (int i = 0; i < 20; ++i)
+        cache.storeInBackground("Other", Hash128::fromVersion(static_cast<std::uint32_t>(i)),
+                                SharedBytes(std::vector<std::uint8_t>(1000, std::uint8_t(i))));
+    EXPECT_EQ(cache.versions("Other"), (std::vector<Hash128>{Hash128::fromVersion(19)}));
+    EXPECT_EQ(readBack("Other", Hash128::fromVersion(19)),
+              std::vector<std::uint8_t>(1000, std::uint8_t(19)));
+
+    cache.storeInBackground("Third", kOld, SharedBytes(bytes));
+    EXPECT_TRUE(cache.clear());
+    EXPECT_TRUE(filesUnder(dir.path()).empty());
+}
+
+TEST_F(BundleCacheFiles, AFailedBackgroundWriteIsLoggedAndLeavesNothingBehind) {
+    cache.store("Header", kOld, bytes);
+    std::filesystem::create_directories(cache.pathFor("Header", kNew) / "occupied");
+    LogCapture log;
+    cache.storeInBackground("Header", kNew, SharedBytes(bytes));
+    EXPECT_FALSE(cache.read("Header", kNew));  // waits for the write
+    EXPECT_EQ(filesUnder(cache.root()), (std::vector<std::string>{kOld.toString() + ".bundle"}));
+    EXPECT_TRUE(log.containsPrefix("[BundleCache] bundle cache: cannot rename into"));
+    EXPECT_THROW(cache.storeInBackground("../x", kNew, SharedBytes(bytes)), std::invalid_argument);
 }
 
 TEST_F(BundleCacheFiles, ClearRemovesEverything) {

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include <isa-l/crc.h>
+#include <zlib.h>
+
 namespace platform::net {
 namespace {
 
@@ -26,7 +29,7 @@ constexpr Tables kTables = makeTables();
 
 }  // namespace
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
+std::uint32_t crc32Table(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
     crc = ~crc;
     const std::uint8_t* p = bytes.data();
     std::size_t n = bytes.size();
@@ -40,6 +43,15 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
     for (; n > 0; ++p, --n)
         crc = kTables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
+}
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
+    // ISA-L counts in 64 bits; it inverts before and after, as zlib does.
+    return crc32_gzip_refl(crc, bytes.data(), bytes.size());
+}
+
+std::uint32_t crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::size_t lengthB) {
+    return static_cast<std::uint32_t>(crc32_combine64(crcA, crcB, static_cast<z_off64_t>(lengthB)));
 }
 
 }  // namespace platform::net

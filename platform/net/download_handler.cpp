@@ -66,12 +66,8 @@ std::string DownloadHandlerAssetBundle::finish(const WebRequest& request) {
         bundle_.reset();
         return "Cannot cache an asset bundle whose address names no valid bundle: " + request.url();
     }
-    try {
-        BundleCache(cacheRoot_).store(*name, *hash_, bundle_->fileBytes());
-    } catch (const std::exception& e) {
-        // The bundle itself is fine; it is only fetched again next time.
-        Log::warning(std::string("[BundleCache] ") + e.what());
-    }
+    // The bundle is the app's at once; its file is written behind it.
+    BundleCache(cacheRoot_).storeInBackground(*name, *hash_, bundle_->sharedFileBytes());
     return {};
 }
 

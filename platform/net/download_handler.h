@@ -2,6 +2,7 @@
 // What a web request does with the bytes it receives: keep them (buffer, text) or open them as
 // an asset bundle, optionally through the bundle cache.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,12 @@ class DownloadHandler {
     virtual std::string finish(const WebRequest&) { return {}; }
     void receive(const char* bytes, std::size_t size) {
         data_.insert(data_.end(), bytes, bytes + size);
+    }
+    // A declared length: room for the body at once, not a copy at each doubling. Bounded, since
+    // the declaration is the peer's word.
+    void expect(std::uint64_t size) {
+        constexpr std::uint64_t kMaxReserve = std::uint64_t{64} << 20;
+        if (data_.empty()) data_.reserve(static_cast<std::size_t>(std::min(size, kMaxReserve)));
     }
 
     std::vector<std::uint8_t> data_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -330,6 +331,14 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
         // A peer's own "Status" header must not pass for the status line.
         if (equalsIgnoreCase(name, StatusHeader)) return size * count;
         std::string value = trim(line.substr(colon + 1));
+        if (request->download_ && equalsIgnoreCase(name, "Content-Length")) {
+            std::uint64_t length = 0;
+            const auto [end, ec] =
+                std::from_chars(value.data(), value.data() + value.size(), length);
+            if (ec == std::errc() && end == value.data() + value.size() &&
+                length <= request->maxResponseBytes_)
+                request->download_->expect(length);
+        }
         auto [it, inserted] = request->responseHeaders_.try_emplace(name, value);
         if (!inserted) it->second += ", " + value;
     }

@@ -370,6 +370,39 @@ TEST_F(CachedBundleTest, ADamagedCopyIsFetchedAgainInTheSameAttempt) {
     EXPECT_EQ(std::filesystem::file_size(cached(v1)), bundleBytes.size());
 }
 
+// The cache reads each byte once; a flipped bit anywhere must still be found before the
+// bundle is handed out: in the header, the index checksum, an asset's data, the last byte.
+TEST_F(CachedBundleTest, ADamagedByteAnywhereInTheCachedCopyIsFound) {
+    bundleBytes.clear();
+    auto bytes = AssetBundleWriter()
+                     .add("Header_1", AssetKind::Data, std::string(3000, 'h'))
+                     .add("Header_2", AssetKind::Data, std::string(5000, 'j'))
+                     .finish();
+    bundleBytes.assign(bytes.begin(), bytes.end());
+    const std::size_t size = bundleBytes.size();
+    const std::size_t indexChecksum = size - 8000 - 4;
+    int fetches = 0;
+    for (std::size_t offset : {std::size_t{0}, std::size_t{9}, indexChecksum, size / 2, size - 1}) {
+        load(v1);
+        ++fetches;
+        std::fstream file(cached(v1), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekg(static_cast<std::streamoff>(offset));
+        const char old = static_cast<char>(file.get());
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.put(static_cast<char>(old ^ 0x10));
+        file.close();
+
+        auto again = load(v1);
+        ++fetches;
+        ASSERT_EQ(again->error(), "") << offset;
+        EXPECT_FALSE(handler(again).fromCache()) << "damage at " << offset << " went unseen";
+        EXPECT_EQ(server.requestCount(path), fetches) << offset;
+        EXPECT_EQ(handler(again).assetBundle()->loadAsset("Header_2")->text(),
+                  std::string(5000, 'j'));
+        ASSERT_TRUE(clearBundleCache());
+    }
+}
+
 TEST_F(CachedBundleTest, ANewHashFetchesAnewAndDropsTheOldCopy) {
     load(v1);
     auto newer = load(v2);
