@@ -10,9 +10,12 @@
 #include "bot/bot_settings.h"
 #include "bot/command_line.h"
 #include "bot/player_pool.h"
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
 
 int main(int argc, char** argv) {
     using namespace Pallix::Bot;
+    platform::Log::setEnabled(platform::Application::logWanted());
     BotOptions options;
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,12 +1,11 @@
 #include "app/content/asset_bundle_loader.h"
 
-#include <stdexcept>
 #include <utility>
 
-#include "app/content/bundle_names.h"
 #include "app/content/engine_env.h"
 #include "app/content/observable_web_request.h"
 #include "app/core/game_config.h"
+#include "app/core/task_runner.h"
 #include "platform/engine/log.h"
 #include "platform/net/bundle_cache.h"
 #include "toolkit/cryptography/cipher.h"
@@ -16,21 +15,37 @@ namespace Pallix {
 
 namespace rx = platform::rx;
 
-std::string_view AssetBundleLoader::checkedName(std::string_view name) {
-    if (!BundleNames::ReadableName(name))
-        throw std::invalid_argument("unknown asset bundle storage name");
-    return name;
+namespace {
+
+// The lower-cased name as one path segment: whatever it holds ("/", "?", "%", "..") stays
+// inside the file name instead of reshaping the address. Storage names pass unchanged.
+std::string fileSegment(std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string segment;
+    segment.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 'A' && byte <= 'Z') {
+            segment += static_cast<char>(byte - 'A' + 'a');
+        } else if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '-' ||
+                   byte == '_' || byte == '.' || byte == '~') {
+            segment += c;
+        } else {
+            segment += '%';
+            segment += kHex[byte >> 4];
+            segment += kHex[byte & 0xF];
+        }
+    }
+    return segment;
 }
 
+}  // namespace
+
 std::string AssetBundleLoader::GetDownloadUrl(std::string_view name) {
-    checkedName(name);
     platform::Log::info("Name: " + std::string(name) +
                         ", Hash: " + Corvane::Runtime::Cryptography::Cipher::md5(name));
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return GameConfig::Asset_Server_Url + EngineEnv::AssetBundleDirectoryName() + "/" + lower +
-           ".asset";
+    return GameConfig::Asset_Server_Url + EngineEnv::AssetBundleDirectoryName() + "/" +
+           fileSegment(name) + ".asset";
 }
 
 std::string AssetBundleLoader::GetDownloadUrl(std::string_view name, std::uint32_t crc) {
@@ -63,8 +78,15 @@ rx::Observable<std::vector<AssetBundleLoader::Bundle>> AssetBundleLoader::StartC
 }
 
 AssetBundleLoader::Asset AssetBundleLoader::Download(const Bundle& asset, std::string_view nam) {
-    // Loading from a bundle in memory finishes at once: no waiting routine is needed.
-    return asset ? asset->loadAsset(nam) : nullptr;
+    auto request = std::make_shared<platform::net::AssetBundleRequest>(asset, nam);
+    TaskRunner::StartStaticRoutine(Download(request));
+    return request->asset();
+}
+
+platform::Routine AssetBundleLoader::Download(
+    std::shared_ptr<platform::net::AssetBundleRequest> request) {
+    while (!request->isDone())
+        co_await platform::wait::nextFrame();
 }
 
 AssetBundleLoader::Asset AssetBundleLoader::DownloadAndDelete(const Bundle& asset,

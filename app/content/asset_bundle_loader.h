@@ -7,8 +7,9 @@
 //       auto banner = AssetBundleLoader::DownloadAndDelete(b, "Banner");
 //   });
 //
-// Only the 18 known storage names (bundle_names.h) reach an address or the cache; any other
-// name is std::invalid_argument before anything is formed from it.
+// Any name gets an address, with the characters that would reshape it percent-encoded; the
+// local cache keeps only bundles whose name is a plain word (platform/net/bundle_cache.h), so
+// an odd name fails its download with a WebRequestErrorException and touches no file.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/routine.h"
 #include "platform/net/asset_bundle.h"
+#include "platform/net/asset_bundle_request.h"
 #include "platform/net/hash128.h"
 #include "platform/rx/rx.h"
 
@@ -54,17 +57,17 @@ class AssetBundleLoader {
     // The same + "?crc=" + the CRC as an unsigned decimal.
     static std::string GetDownloadUrl(std::string_view name, std::uint32_t crc);
 
-    // The named asset of a loaded bundle, null when it has none; the bundle stays loaded.
+    // The named asset of a loaded bundle, null when it has none; the bundle stays loaded. The
+    // load is started asynchronously with its waiting routine on the TaskRunner, and the asset
+    // is read at once, which finishes it. Needs a running engine.
     static Asset Download(const Bundle& asset, std::string_view nam);
+    // That waiting routine: one step per frame until the load is done.
+    static platform::Routine Download(std::shared_ptr<platform::net::AssetBundleRequest> request);
     // The same, then the bundle is unloaded; the asset stays usable.
     static Asset DownloadAndDelete(const Bundle& asset, std::string_view nam);
 
     // Empties the local bundle cache; false when something could not be removed.
     static bool CleanCache();
-
-  private:
-    // The known storage name, or std::invalid_argument.
-    static std::string_view checkedName(std::string_view name);
 };
 
 }  // namespace Pallix

@@ -20,6 +20,7 @@
 #include "platform/net/bundle_cache.h"
 #include "platform/net/test_server.h"
 #include "platform/rx/testing/stream_on_engine.h"
+#include "toolkit/cryptography/cipher.h"
 
 namespace Pallix {
 namespace {
@@ -119,16 +120,36 @@ TEST_F(AssetBundleLoaderTest, DownloadAddressCarriesTheCrcOnlyWhenAsked) {
                      "938ef77ae27a756ae76239749534372e"));
 }
 
-TEST_F(AssetBundleLoaderTest, UnknownStorageNamesAreRefusedBeforeAnyAddressOrFile) {
-    for (const std::string name : {"bf50d5e661106d0abe925af3c2e6f7e7", "../../etc/passwd", "Header",
-                                   "", "BF50D5E661106D0ABE925AF3C2E6F7E7?x=1"}) {
+TEST_F(AssetBundleLoaderTest, AnyNameGetsAnAddressAndStaysOneFileName) {
+    const std::string base = GameConfig::Asset_Server_Url + kDir + "/";
+    const struct {
+        std::string name;
+        std::string file;
+    } cases[] = {
+        {"Header", "header.asset"},
+        {"bf50d5e661106d0abe925af3c2e6f7e7", "bf50d5e661106d0abe925af3c2e6f7e7.asset"},
+        {"", ".asset"},
+        {"../../etc/passwd", "..%2F..%2Fetc%2Fpasswd.asset"},
+        {"BF50D5E661106D0ABE925AF3C2E6F7E7?x=1#y",
+         "bf50d5e661106d0abe925af3c2e6f7e7%3Fx%3D1%23y.asset"},
+        {"a b%\xc3\xa9", "a%20b%25%C3%A9.asset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         platform::LogCapture log;
-        EXPECT_THROW(AssetBundleLoader::GetDownloadUrl(name), std::invalid_argument) << name;
-        EXPECT_THROW(AssetBundleLoader::GetDownloadUrl(name, 1), std::invalid_argument) << name;
+        EXPECT_EQ(AssetBundleLoader::GetDownloadUrl(c.name), base + c.file);
+        EXPECT_EQ(AssetBundleLoader::GetDownloadUrl(c.name, 7), base + c.file + "?crc=7");
+        EXPECT_TRUE(log.contains("Name: " + c.name +
+                                 ", Hash: " + Corvane::Runtime::Cryptography::Cipher::md5(c.name)));
+    }
+}
+
+TEST_F(AssetBundleLoaderTest, ANameTheCacheCannotKeepFailsWithoutTouchingAFile) {
+    for (const std::string name :
+         {"../../etc/passwd", "", "BF50D5E661106D0ABE925AF3C2E6F7E7?x=1"}) {
         auto got = finish(AssetBundleLoader::StartCacheOrDownload(name, hash('1'), 0, 3, true));
-        EXPECT_TRUE(got->error) << name;
+        EXPECT_TRUE(platform::rx::testing::IsError<WebRequestErrorException>(got->error)) << name;
         EXPECT_TRUE(got->values.empty());
-        EXPECT_TRUE(log.lines().empty()) << name;  // not even the address line
     }
     EXPECT_TRUE(server.requests().empty());
     EXPECT_FALSE(std::filesystem::exists(cacheDir.path() / "AssetBundles") &&
@@ -239,10 +260,14 @@ TEST_F(AssetBundleLoaderTest, NamedAssetsAreLoadedAndOutliveTheUnloadedBundle) {
     ASSERT_EQ(got->values.size(), 1u);
     Bundle bundle = got->values[0];
 
+    EXPECT_EQ(engine.find("TaskRunner"), nullptr);
     EXPECT_EQ(AssetBundleLoader::Download(bundle, "Wallpaper_1"), nullptr);
     auto kept = AssetBundleLoader::Download(bundle, "Banner");
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(bundle->loaded());
+    // The load's waiting routine ran on the TaskRunner and ended with the load.
+    EXPECT_NE(engine.find("TaskRunner"), nullptr);
+    EXPECT_EQ(engine.runningRoutineCount(), 0u);
 
     auto last = AssetBundleLoader::DownloadAndDelete(bundle, "Banner");
     ASSERT_NE(last, nullptr);

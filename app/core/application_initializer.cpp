@@ -8,7 +8,7 @@ namespace Pallix {
 
 void ApplicationInitializer::awake() {
     engine().setTargetFrameRate(FPS);
-    platform::Log::setEnabled(platform::Application::isDebugBuild());
+    platform::Log::setEnabled(platform::Application::logWanted());
 }
 
 }  // namespace Pallix

@@ -1,6 +1,6 @@
 #pragma once
 // The first app component of the first scene: fixes the frame rate and switches the log on
-// in debug builds only.
+// in debug builds only (a run's $PALLIX_LOG may say otherwise).
 
 #include "toolkit/behaviour.h"
 

@@ -1,6 +1,7 @@
 #include "app/core/game_environment.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "app/core/application_initializer.h"
 #include "platform/engine/application.h"
@@ -35,13 +36,20 @@ TEST(GameEnvironmentTest, ResetRecordsThePreviousSceneAndLoadsTheMainMenu) {
     EXPECT_EQ(env.SceneManager().levelProgress()->name(), "Pallix");
 }
 
-TEST(ApplicationInitializerTest, SetsTheFrameRateAndTheLogSwitch) {
+TEST(ApplicationInitializerTest, SetsTheFrameRateAndTheLogSwitchOfTheRun) {
     platform::ManualClock clock;
     platform::Engine engine{clock};
-    auto& init = engine.createObject("Init").addComponent<ApplicationInitializer>();
+    ::unsetenv("PALLIX_LOG");
+    engine.createObject("Init").addComponent<ApplicationInitializer>();
     EXPECT_EQ(engine.targetFrameRate(), 60);
     EXPECT_EQ(platform::Log::enabled(), platform::Application::isDebugBuild());
-    (void)init;
+    // The environment's word goes before the build's default, both ways.
+    for (const char* setting : {"0", "1"}) {
+        ::setenv("PALLIX_LOG", setting, 1);
+        engine.createObject("Init").addComponent<ApplicationInitializer>();
+        EXPECT_EQ(platform::Log::enabled(), *setting == '1') << setting;
+    }
+    ::unsetenv("PALLIX_LOG");
     platform::Log::setEnabled(true);
 }
 

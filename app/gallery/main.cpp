@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "app/gallery/gallery_states.h"
+#include "platform/engine/application.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
+#include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/render/render_service.h"
 
@@ -76,6 +78,7 @@ int runWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Log::setEnabled(platform::Application::logWanted());
     bool offscreen = false;
     std::filesystem::path dir;
     for (int i = 1; i < argc; ++i) {

@@ -55,6 +55,15 @@ bool Application::isDebugBuild() {
 #endif
 }
 
+bool Application::logWanted() {
+    return logWanted(isDebugBuild(), std::getenv("PALLIX_LOG"));
+}
+
+bool Application::logWanted(bool debugBuild, const char* setting) {
+    if (!setting || !*setting) return debugBuild;
+    return std::string_view(setting) != "0";
+}
+
 std::filesystem::path Application::persistentDataPath() {
     return userDir(dataDirOverride(), "PALLIX_DATA_DIR", "XDG_DATA_HOME", ".local/share");
 }

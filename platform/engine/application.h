@@ -11,6 +11,11 @@ namespace platform {
 class Application {
   public:
     static bool isDebugBuild();
+    // The log switch of this run: on in debug builds and off in release builds, unless
+    // $PALLIX_LOG says otherwise ("0" off, any other non-empty value on).
+    static bool logWanted();
+    // The same rule for a given build kind and setting (null: unset).
+    static bool logWanted(bool debugBuild, const char* setting);
     // The user's data directory for this app (the override below, else $PALLIX_DATA_DIR, else
     // $XDG_DATA_HOME/pallix, else ~/.local/share/pallix). Created on first use with owner-only
     // access.

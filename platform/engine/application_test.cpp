@@ -1,5 +1,7 @@
 #include "platform/engine/application.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/testing/scoped_user_dir.h"
@@ -34,6 +36,22 @@ TEST(ApplicationUserDirs, CommandLineOverridesComeBeforeTheEnvironment) {
                   std::filesystem::perms::owner_all);
         c.set({});
         EXPECT_EQ(c.read(), c.environment);
+    }
+}
+
+TEST(ApplicationLog, OnInDebugBuildsUnlessTheRunSaysOtherwise) {
+    const struct {
+        bool debugBuild;
+        const char* setting;
+        bool on;
+    } cases[] = {
+        {true, nullptr, true}, {false, nullptr, false}, {true, "", true},   {false, "", false},
+        {false, "1", true},    {false, "yes", true},    {true, "0", false}, {false, "0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.debugBuild ? "debug " : "release ") +
+                     (c.setting ? c.setting : "(unset)"));
+        EXPECT_EQ(Application::logWanted(c.debugBuild, c.setting), c.on);
     }
 }
 

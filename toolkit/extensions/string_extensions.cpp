@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/crypto/base64.h"
+#include "platform/json/upper_case.h"
 #include "platform/json/utf8.h"
 #include "toolkit/extensions/errors.h"
 
@@ -13,6 +14,57 @@ namespace {
 
 char upperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool isAscii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+// The general conversion of `text`, appended to `out`: a piece's first character may change
+// its length in UTF-8 (ı to I is shorter, ɐ to Ɐ longer). A malformed byte stays as it is.
+void appendPascal(std::string_view text, std::string& out) {
+    bool pieceStart = true;
+    for (std::size_t in = 0; in < text.size();) {
+        const char c = text[in];
+        if (c == '_') {
+            pieceStart = true;
+            ++in;
+        } else if (!pieceStart) {
+            out += c;
+            ++in;
+        } else {
+            pieceStart = false;
+            const std::size_t start = in;
+            if (const auto cp = platform::json::decodeUtf8(text, in))
+                platform::json::appendUtf8(out, platform::json::simpleUpperCase(*cp));
+            else
+                out.append(text.substr(start, in - start));
+        }
+    }
+}
+
+// Converts text[in..], a piece's start, writing from text[out] (out <= in). ASCII names are
+// converted where they stand without allocating; a non-ASCII piece start hands the rest to
+// the general conversion.
+void pascalInPlaceFrom(std::string& text, std::size_t out, std::size_t in) {
+    bool pieceStart = true;
+    for (; in < text.size(); ++in) {
+        const char c = text[in];
+        if (c == '_') {
+            pieceStart = true;
+            continue;
+        }
+        if (pieceStart && !isAscii(c)) {
+            std::string rest;
+            appendPascal(std::string_view(text).substr(in), rest);
+            text.resize(out);
+            text += rest;
+            return;
+        }
+        text[out++] = pieceStart ? upperAscii(c) : c;
+        pieceStart = false;
+    }
+    text.resize(out);
 }
 
 bool isBlank(char c) {
@@ -80,41 +132,18 @@ std::string StringExtensions::SnakeToPascal(std::string_view text) {
 }
 
 void StringExtensions::SnakeToPascalInPlace(std::string& text) {
-    std::size_t out = 0;
-    bool pieceStart = true;
-    for (std::size_t in = 0; in < text.size(); ++in) {
-        const char c = text[in];
-        if (c == '_') {
-            pieceStart = true;
-            continue;
-        }
-        text[out++] = pieceStart ? upperAscii(c) : c;
-        pieceStart = false;
-    }
-    text.resize(out);
+    pascalInPlaceFrom(text, 0, 0);
 }
 
 void StringExtensions::SnakeToPascalInto(std::string_view text, std::string& out) {
     out.assign(text);
+    if (out.empty()) return;
+    if (!isAscii(out[0])) return pascalInPlaceFrom(out, 0, 0);
     // Most names are one piece: only the first character changes.
+    out[0] = upperAscii(out[0]);
     const std::size_t firstUnderscore = text.find('_');
-    if (firstUnderscore == std::string_view::npos) {
-        if (!out.empty()) out[0] = upperAscii(out[0]);
-        return;
-    }
-    if (firstUnderscore > 0) out[0] = upperAscii(out[0]);
-    std::size_t end = firstUnderscore;
-    bool pieceStart = true;
-    for (std::size_t in = firstUnderscore + 1; in < text.size(); ++in) {
-        const char c = text[in];
-        if (c == '_') {
-            pieceStart = true;
-            continue;
-        }
-        out[end++] = pieceStart ? upperAscii(c) : c;
-        pieceStart = false;
-    }
-    out.resize(end);
+    if (firstUnderscore == std::string_view::npos) return;
+    pascalInPlaceFrom(out, firstUnderscore, firstUnderscore + 1);
 }
 
 std::vector<std::uint8_t> StringExtensions::ToBytes(std::string_view text) {

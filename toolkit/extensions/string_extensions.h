@@ -18,11 +18,11 @@ struct StringExtensions {
     StringExtensions() = delete;
 
     // snake_case to PascalCase: split at every "_" (empty pieces dropped), upper-case the
-    // first character of each piece (ASCII letters; others stay as they are), join.
+    // first character of each piece (the Unicode simple mapping, whatever the locale), join.
     // result_code -> ResultCode, resultCode -> ResultCode, RESULT_CODE -> RESULTCODE,
-    // __a__b -> AB, "___" -> "".
+    // __a__b -> AB, "___" -> "", éa_éb -> ÉaÉb.
     static std::string SnakeToPascal(std::string_view text);
-    // The same on `text` itself, which never grows: no allocation.
+    // The same on `text` itself: no allocation while the pieces start with ASCII.
     static void SnakeToPascalInPlace(std::string& text);
     // The same written into `out`, replacing what it held: the reader's key conversion, which
     // thus copies each name once.

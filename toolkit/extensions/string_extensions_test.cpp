@@ -30,7 +30,17 @@ TEST(StringExtensions, SnakeToPascal) {
         {"x", "X"},
         {"a1_2b", "A12b"},
         {"trailing_", "Trailing"},
-        {"\xc3\xa9t\xc3\xa9_x", "\xc3\xa9t\xc3\xa9X"},
+        // Beyond ASCII, the simple mapping of whatever the piece starts with.
+        {"\u00e9a_\u00e9b", "\u00c9a\u00c9b"},
+        {"\u00e9t\u00e9_x", "\u00c9t\u00e9X"},
+        {"ab_\u03c9_\u00df", "Ab\u03a9\u00df"},
+        {"\u0131_\u0131", "II"},                           // shorter in UTF-8
+        {"a_\u0250_\u0250\u0250", "A\u2c6f\u2c6f\u0250"},  // longer in UTF-8
+        {"\U00010428_x", "\U00010400X"},
+        {"\u3042_\u3044", "\u3042\u3044"},
+        {"a_\xff_b",
+         "A\xff"
+         "B"},  // a malformed byte is left alone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -39,6 +49,9 @@ TEST(StringExtensions, SnakeToPascal) {
         std::string into = "a_longer_name_that_is_not_on_the_stack";
         S::SnakeToPascalInto(c.in, into);
         EXPECT_EQ(into, c.out);
+        std::string inPlace = c.in;
+        S::SnakeToPascalInPlace(inPlace);
+        EXPECT_EQ(inPlace, c.out);
     }
 }
 
