@@ -12,8 +12,11 @@
 #include "platform/json/version.h"
 #include "platform/json/writer.h"
 #include "server/admin_token.h"
+#include "server/bounded_server.h"
 #include "server/catalogue.h"
+#include "server/data_directory.h"
 #include "server/envelope.h"
+#include "server/form_body.h"
 #include "server/game_rules.h"
 #include "server/game_service.h"
 #include "server/operations.h"
@@ -87,7 +90,7 @@ struct GameServer::Parts {
     std::unique_ptr<EnvelopeCodec> codec;
     std::unique_ptr<GameService> service;
     std::unique_ptr<httplib::Server> api;
-    httplib::Server admin;
+    BoundedServer admin;
     std::string adminToken;
     int port = 0;
     int adminPort = 0;
@@ -109,9 +112,11 @@ void GameServer::Parts::routeApi() {
     };
     for (const auto& [path, endpoint] : endpoints) {
         api->Post(
-            path, [this, endpoint = endpoint](const httplib::Request& req, httplib::Response& res) {
-                std::optional<std::string> param;
-                if (req.has_param("param")) param = req.get_param_value("param");
+            path, [this, endpoint = endpoint](const httplib::Request& req, httplib::Response& res,
+                                              const httplib::ContentReader& read) {
+                const std::optional<std::string> param =
+                    readFormField(req, read, res, "param", kMaxBody);
+                if (res.status >= 400) return;  // the body was too large or broken
                 ApiAnswer answer;
                 try {
                     answer = service->handle(endpoint, codec->decode(param),
@@ -210,13 +215,10 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     Parts& p = *parts_;
     p.options = std::move(options);
     const auto& dataDir = p.options.dataDir;
-    // Only a directory made here is narrowed to its owner; an existing one is the operator's.
-    if (std::filesystem::create_directories(dataDir)) {
-        std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all);
-    }
     p.clock = p.options.clock ? p.options.clock : &p.systemClock;
     p.log = p.options.logSink ? std::make_unique<ServerLog>(p.options.logSink)
                               : std::make_unique<ServerLog>();
+    secureDataDirectory(dataDir, *p.log);
 
     GameRules rules = GameRules::load(dataDir);
     p.operations = std::make_unique<Operations>(
@@ -232,14 +234,13 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     p.adminToken = loadOrCreateAdminToken(dataDir);
 
     if (p.options.plainHttp) {
-        p.api = std::make_unique<httplib::Server>();
+        p.api = std::make_unique<BoundedServer>(p.options.limits);
     } else {
         ensureCertificate(dataDir);
-        auto tls = std::make_unique<httplib::SSLServer>(certificateFile(dataDir).c_str(),
-                                                        keyFile(dataDir).c_str());
-        if (!tls->is_valid()) throw std::runtime_error("the TLS certificate or key is unusable");
-        p.api = std::move(tls);
+        p.api = std::make_unique<BoundedTlsServer>(certificateFile(dataDir), keyFile(dataDir),
+                                                   p.options.limits);
     }
+    secureDataFiles(dataDir, *p.log);
     tune(*p.api, p.options.threads, p.options.reusePort);
     tune(p.admin, 2, false);
     p.api->set_exception_handler(

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "server/bounded_server.h"
 #include "server/server_clock.h"
 #include "server/server_log.h"
 
@@ -25,6 +26,7 @@ struct ServerOptions {
     // the connections among them. Without it a port in use is an error.
     bool reusePort = false;
     int threads = 64;                    // kept-alive connections each hold one
+    ConnectionLimits limits;             // per phase of each API connection
     const ServerClock* clock = nullptr;  // the system clock when null
     ServerLog::Sink logSink;             // standard error when empty
 };

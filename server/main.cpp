@@ -1,12 +1,15 @@
 // pallix-server --data DIR --port N --resources DIR [--plain-http] [--store STORE]
-//               [--processes N] [--reuse-port]
+//               [--processes N] [--reuse-port] [--client-time-limit MS]
 // pallix-server admin --data DIR <command>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "server/admin_client.h"
 #include "server/process_group.h"
@@ -18,6 +21,7 @@ int usage() {
     std::cerr << "usage: pallix-server --data DIR --port N --resources DIR [--plain-http]\n"
                  "                     [--store sqlite:PATH|postgresql://...] [--processes N]"
                  " [--reuse-port]\n"
+                 "                     [--client-time-limit MS]\n"
                  "       pallix-server admin --data DIR "
                  "(maintenance on|off | supported-version X.Y.Z.W | status)\n";
     return 2;
@@ -36,6 +40,10 @@ bool readNumber(const std::string& text, int low, int high, int& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whatever this process makes (database, journal files, certificate key, token) is its
+    // owner's alone, whichever library makes it.
+    umask(S_IRWXG | S_IRWXO);
+
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool admin = !args.empty() && args[0] == "admin";
     if (admin) args.erase(args.begin());
@@ -56,6 +64,12 @@ int main(int argc, char** argv) {
             options.store = args[++i];
         } else if (a == "--processes" && hasValue) {
             if (!readNumber(args[++i], 1, 256, processes)) return usage();
+        } else if (a == "--client-time-limit" && hasValue) {
+            // The time a client may take for each of its TLS handshake, headers and body.
+            int ms = 0;
+            if (!readNumber(args[++i], 1, 600'000, ms)) return usage();
+            options.limits.handshake = options.limits.headers = options.limits.body =
+                std::chrono::milliseconds(ms);
         } else if (a == "--reuse-port") {
             options.reusePort = true;
         } else if (a == "--plain-http") {

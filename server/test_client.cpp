@@ -59,9 +59,18 @@ httplib::Headers TestClient::headers() const {
     return {{"Idempotency-Key", callKey_}};
 }
 
+void TestClient::timeout(std::chrono::seconds limit) {
+    http_->set_connection_timeout(limit);
+    http_->set_read_timeout(limit);
+}
+
 TestReply TestClient::get(const std::string& path) {
+    return get(path, {});
+}
+
+TestReply TestClient::get(const std::string& path, const httplib::Headers& headers) {
     TestReply reply;
-    if (auto result = http_->Get(path.c_str())) {
+    if (auto result = http_->Get(path.c_str(), headers)) {
         reply.status = result->status;
         reply.body = result->body;
         reply.headers = result->headers;

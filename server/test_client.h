@@ -3,6 +3,7 @@
 // CA (verification on), real envelopes enciphered with the app's cipher settings. One per
 // thread. The app's own command-line client replaces it for end-to-end runs.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,11 +38,16 @@ class TestClient {
     TestReply postRaw(std::string_view endpoint, const std::string& body,
                       const std::string& contentType);
 
+    // How long one read or connection waits (the HTTP library's default: 5 s).
+    void timeout(std::chrono::seconds limit);
+
     // The Idempotency-Key sent with every following post; "" sends none.
     void callKey(std::string key) { callKey_ = std::move(key); }
 
     // A plain GET, for the bundle files.
     TestReply get(const std::string& path);
+    // With headers of its own, such as a Range.
+    TestReply get(const std::string& path, const httplib::Headers& headers);
 
     std::string encipher(std::string_view text);
 

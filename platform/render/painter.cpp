@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
+#include "platform/ui/shadow.h"
 #include "platform/ui/text.h"
 
 namespace platform::render {
@@ -31,8 +32,18 @@ SDL_FRect bounds(const ui::Quad& q) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void geometry(SDL_Renderer* r, const ui::Quad& q, SDL_Texture* texture, ui::Color color) {
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+void geometry(SDL_Renderer* r, const ui::Quad& q, SDL_Texture* texture, ui::Color color,
+              const SDL_Rect* source = nullptr) {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int tw = 0, th = 0;
+    if (source && texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw > 0 &&
+        th > 0) {
+        u0 = static_cast<float>(source->x) / static_cast<float>(tw);
+        v0 = static_cast<float>(source->y) / static_cast<float>(th);
+        u1 = static_cast<float>(source->x + source->w) / static_cast<float>(tw);
+        v1 = static_cast<float>(source->y + source->h) / static_cast<float>(th);
+    }
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = SDL_Vertex{{q.p[i].x, q.p[i].y}, sdl(color), {uv[i][0], uv[i][1]}};
@@ -84,7 +95,9 @@ void Painter::drawNode(const ui::UiNode& node) {
         if (color.a == 0) continue;
         if (auto* image = dynamic_cast<const ui::Image*>(graphic)) {
             SDL_Texture* texture = images_.texture(image->sprite);
-            if (!image->sprite)
+            if (!image->sprite && image->cornerRadius > 0)
+                rounded(node, node.rect, image->cornerRadius, 0, color);
+            else if (!image->sprite)
                 fill(node, node.rect, color);
             else if (texture)
                 blit(node,
@@ -92,6 +105,13 @@ void Painter::drawNode(const ui::UiNode& node) {
                          ? fitted(node.rect, image->sprite->width, image->sprite->height)
                          : node.rect,
                      texture, color);
+        } else if (auto* shadow = dynamic_cast<const ui::Shadow*>(graphic)) {
+            const Rect& r = node.rect;
+            const float s = shadow->spread;
+            rounded(node,
+                    {r.x + shadow->offset.x - s, r.y + shadow->offset.y - s, r.width + 2 * s,
+                     r.height + 2 * s},
+                    shadow->cornerRadius, shadow->blur, color);
         } else if (auto* raw = dynamic_cast<const ui::RawImage*>(graphic)) {
             if (SDL_Texture* texture = images_.texture(raw->texture))
                 blit(node, node.rect, texture, color);
@@ -129,8 +149,8 @@ void Painter::blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* textur
     if (blendOnce) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
-void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture,
-                   ui::Color color) {
+void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color,
+                   const SDL_Rect* source) {
     ui::Quad q = ui::canvasQuad(node, rect);
     if (node.toCanvas.axisAligned()) {
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
@@ -141,42 +161,101 @@ void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* textur
         // The plain copy when nothing is mirrored: the software renderer's Ex path goes
         // through a temporary surface even for a zero angle.
         if (flip == 0)
-            SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+            SDL_RenderCopyF(renderer_, texture, source, &r);
         else
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &r, 0, nullptr,
+            SDL_RenderCopyExF(renderer_, texture, source, &r, 0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
     } else {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        geometry(renderer_, q, texture, color);
+        geometry(renderer_, q, texture, color, source);
     }
+}
+
+void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, float blur,
+                      ui::Color color) {
+    // The mask is made in canvas pixels at the node's scale, so a shape drawn at scale 1
+    // lands on whole pixels like the rest of the UI.
+    const int r = static_cast<int>(std::lround(
+        std::clamp(radius, 0.0f, std::max(0.0f, std::min(rect.width, rect.height) / 2))));
+    const int b = static_cast<int>(std::lround(std::max(blur, 0.0f)));
+    if (r == 0 && b == 0) return fill(node, rect, color);
+    const ShapeMask& mask = masks_.roundedRect(r, b);
+    SDL_Texture* texture = images_.texture(mask.image);
+    if (!texture) return fill(node, rect, color);
+    const float spill = static_cast<float>(mask.margin);
+    const Rect area{rect.x - spill, rect.y - spill, rect.width + 2 * spill,
+                    rect.height + 2 * spill};
+    const int k = mask.border;
+    // Corners shrink together where the area is smaller than two of them.
+    const float c = std::min({static_cast<float>(k), area.width / 2, area.height / 2});
+    if (c <= 0) return;
+    float xs[4] = {area.x, area.x + c, area.x + area.width - c, area.x + area.width};
+    float ys[4] = {area.y, area.y + c, area.y + area.height - c, area.y + area.height};
+    // Slices meet on whole canvas pixels, or the fill and the copies round apart and leave
+    // a seam.
+    const ui::Affine2& m = node.toCanvas;
+    if (m.axisAligned() && std::fabs(m.a) > 1e-6f && std::fabs(m.d) > 1e-6f)
+        for (int i = 0; i < 4; ++i) {
+            xs[i] = (std::round(m.a * xs[i] + m.tx) - m.tx) / m.a;
+            ys[i] = (std::round(m.d * ys[i] + m.ty) - m.ty) / m.d;
+        }
+    const int src[4] = {0, k, k + 1, 2 * k + 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const Rect part{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (part.width <= 0 || part.height <= 0) continue;
+            if (row == 1 && col == 1) {
+                ui::Color middle = color;
+                middle.a = static_cast<std::uint8_t>(std::lround(color.a * mask.middleAlpha));
+                if (middle.a > 0) fill(node, part, middle);
+                continue;
+            }
+            const SDL_Rect piece{src[col], src[row], src[col + 1] - src[col],
+                                 src[row + 1] - src[row]};
+            copy(node, part, texture, color, &piece);
+        }
+}
+
+std::optional<Painter::TextBlock> Painter::layoutText(const std::string& text, int& size,
+                                                      float width, bool wrap, float lineSpacing) {
+    if (text.empty()) return std::nullopt;
+    size = std::clamp(size, FontCache::kMinSize, FontCache::kMaxSize);
+    TTF_Font* font = fonts_.font(size);
+    if (!font) return std::nullopt;
+    TextBlock block;
+    block.lines = breakLines(text, width, wrap,
+                             [&](std::string_view line) { return texts_.measure(line, size); });
+    block.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * std::max(lineSpacing, 0.0f);
+    block.height = block.lineHeight * static_cast<float>(block.lines.size() - 1) +
+                   static_cast<float>(TTF_FontHeight(font));
+    return block;
+}
+
+float Painter::textHeight(const std::string& text, int size, float width, bool wrap,
+                          float lineSpacing) {
+    auto block = layoutText(text, size, width, wrap, lineSpacing);
+    return block ? block->height : 0;
 }
 
 void Painter::drawText(const ui::UiNode& node, const Rect& rect, const std::string& text, int size,
                        ui::TextAlignment alignment, bool wrap, float lineSpacing, ui::Color color) {
-    if (text.empty()) return;
-    size = std::clamp(size, FontCache::kMinSize, FontCache::kMaxSize);
-    TTF_Font* font = fonts_.font(size);
-    if (!font) return;
-    auto lines = breakLines(text, rect.width, wrap,
-                            [&](std::string_view line) { return texts_.measure(line, size); });
-    float lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * std::max(lineSpacing, 0.0f);
-    float fontHeight = static_cast<float>(TTF_FontHeight(font));
-    float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + fontHeight;
-
+    auto block = layoutText(text, size, rect.width, wrap, lineSpacing);
+    if (!block) return;
     int column = static_cast<int>(alignment) % 3;  // left, centre, right
     int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
     float top = row == 0   ? rect.y
-                : row == 1 ? rect.y + (rect.height - blockHeight) / 2
-                           : rect.y + rect.height - blockHeight;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const TextLine* line = texts_.line(lines[i], size);
+                : row == 1 ? rect.y + (rect.height - block->height) / 2
+                           : rect.y + rect.height - block->height;
+    for (std::size_t i = 0; i < block->lines.size(); ++i) {
+        const TextLine* line = texts_.line(block->lines[i], size);
         if (!line) continue;
         float w = static_cast<float>(line->width);
         float x = column == 0   ? rect.x
                   : column == 1 ? rect.x + (rect.width - w) / 2
                                 : rect.x + rect.width - w;
-        Rect dst{x, top + lineHeight * static_cast<float>(i), w, static_cast<float>(line->height)};
+        Rect dst{x, top + block->lineHeight * static_cast<float>(i), w,
+                 static_cast<float>(line->height)};
         blit(node, dst, line->texture, color);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/image_textures.h"
+#include "platform/render/shape_masks.h"
 #include "platform/render/text_cache.h"
 #include "platform/ui/color.h"
 #include "platform/ui/immediate_gui.h"
@@ -30,14 +31,30 @@ class Painter {
     void drawFrame(const Engine& engine, std::optional<ui::Color> fade,
                    const std::vector<ui::GuiButtonDraw>& gui, Vector2 guiScale);
 
+    // The height of `text` laid out as drawText lays it out in `width` (0 when empty).
+    float textHeight(const std::string& text, int size, float width, bool wrap, float lineSpacing);
+
     TextCache& texts() { return texts_; }
     ImageTextures& images() { return images_; }
 
   private:
+    struct TextBlock {
+        std::vector<std::string> lines;
+        float lineHeight = 0;
+        float height = 0;
+    };
+    // Null font: nothing to lay out.
+    std::optional<TextBlock> layoutText(const std::string& text, int& size, float width, bool wrap,
+                                        float lineSpacing);
     void drawNode(const ui::UiNode& node);
     void fill(const ui::UiNode& node, const Rect& rect, ui::Color color);
     void blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color);
-    void copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color);
+    // `source`: the part of the texture to copy, all of it when null.
+    void copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color,
+              const SDL_Rect* source = nullptr);
+    // A rounded rectangle over `rect` (blur 0) or its soft shadow spilling past it.
+    void rounded(const ui::UiNode& node, const Rect& rect, float radius, float blur,
+                 ui::Color color);
     void drawText(const ui::UiNode& node, const Rect& rect, const std::string& text, int size,
                   ui::TextAlignment alignment, bool wrap, float lineSpacing, ui::Color color);
 
@@ -46,6 +63,7 @@ class Painter {
     FontCache fonts_;
     TextCache texts_;
     ImageTextures images_;
+    ShapeMasks masks_;
 };
 
 }  // namespace platform::render

@@ -53,6 +53,12 @@ TweenRequest parse(TweenKind kind, const Args& args) {
             request.time = duration(key, value);
         } else if (key == "delay") {
             request.delay = duration(key, value);
+        } else if (key == "easetype") {
+            const auto* name = std::get_if<std::string>(&value.storage());
+            if (!name) reject(key, "must be a text");
+            const auto curve = easeNamed(*name);
+            if (!curve) reject(key, "names no easing curve");
+            request.ease = *curve;
         } else if (key == "ignoretimescale") {
             const bool* flag = std::get_if<bool>(&value.storage());
             if (!flag) reject(key, "must be a flag");

@@ -9,9 +9,10 @@
 //   "oncomplete"         text    the message sent when it ends; none by default
 //   "oncompletetarget"   object  who receives that message; by default the tweened object
 //   "ignoretimescale"    flag    count unscaled time instead of game time, default false
+//   "easetype"           text    a scale's curve (easing.h), default "easeOutCubic"
 //
-// The easing is linear. A shake moves its object (locally) by a random offset within the
-// amplitude, fading out linearly, and ends exactly where it began. A scale or shake captures
+// A shake moves its object (locally) by a random offset within the amplitude, falling off
+// (shakeFalloff in easing.h), and ends exactly where it began. A scale or shake captures
 // its start values when it begins (after its delay). Any other key, a value of the wrong kind,
 // a negative or non-finite time or delay, or an empty completion target is an
 // std::invalid_argument, and nothing is started.

@@ -145,8 +145,9 @@ void TweenRunner::apply(Running& tween, GameObject& object, double progress) {
         case TweenKind::Scale: {
             const Vector3& a = tween.startScale;
             const Vector3& b = tween.endScale;
+            const double eased = progress >= 1 ? 1 : ease(request.ease, progress);
             transform.setLocalScale(
-                {lerp(a.x, b.x, progress), lerp(a.y, b.y, progress), lerp(a.z, b.z, progress)});
+                {lerp(a.x, b.x, eased), lerp(a.y, b.y, eased), lerp(a.z, b.z, eased)});
             return;
         }
         case TweenKind::ShakePosition:
@@ -156,7 +157,7 @@ void TweenRunner::apply(Running& tween, GameObject& object, double progress) {
                 return;
             }
             std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-            const float fade = static_cast<float>(1 - progress);
+            const float fade = static_cast<float>(shakeFalloff(progress));
             const Vector3 offset{request.x.value_or(0) * fade * unit(tween.random),
                                  request.y.value_or(0) * fade * unit(tween.random),
                                  request.z.value_or(0) * fade * unit(tween.random)};

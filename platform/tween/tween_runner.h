@@ -18,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/tween/easing.h"
 
 namespace platform::tween {
 
@@ -33,6 +34,7 @@ struct TweenRequest {
     std::optional<float> x, y, z;
     double time = 1;
     double delay = 0;
+    Ease ease = Ease::OutCubic;  // scale tweens; shakes fall off by shakeFalloff
     bool ignoreTimeScale = false;
     std::string onComplete;  // empty: no message
     // Who hears the message; nothing: the tweened object. A receiver that is gone hears nothing.

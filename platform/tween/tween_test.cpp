@@ -71,13 +71,14 @@ TEST_F(TweenTest, CompletionMessageArrivesInTheFrameItsTimeIsReached) {
     }
 }
 
-TEST_F(TweenTest, ScaleIsLinearAndEndsExactlyOnTarget) {
+TEST_F(TweenTest, ScaleEasesOutByDefaultAndEndsExactlyOnTarget) {
     auto& target = engine.createObject("target");
     target.transform().setLocalScale({2, 0, 1});
     scaleTo(target, Args{{"x", 1.0f}, {"y", 1.0f}, {"time", 0.4f}});
     frame();
-    EXPECT_NEAR(target.transform().localScale().x, 1.75f, 1e-5);
-    EXPECT_NEAR(target.transform().localScale().y, 0.25f, 1e-5);
+    // A quarter of the time is 1 - 0.75^3 of the way.
+    EXPECT_NEAR(target.transform().localScale().x, 2 - 0.578125f, 1e-5);
+    EXPECT_NEAR(target.transform().localScale().y, 0.578125f, 1e-5);
     EXPECT_EQ(target.transform().localScale().z, 1.0f);  // not given: kept
     frame(0.3);
     EXPECT_EQ(target.transform().localScale(), (Vector3{1, 1, 1}));
@@ -178,7 +179,7 @@ TEST_F(TweenTest, InactiveTargetPausesItsTween) {
     target.setActive(false);
     frame(1);
     EXPECT_EQ(count(target), 1u);
-    EXPECT_NEAR(target.transform().localScale().x, 1.5f, 1e-5);
+    EXPECT_NEAR(target.transform().localScale().x, 1.875f, 1e-5);  // half the time, eased
     target.setActive(true);
     frame();
     EXPECT_EQ(target.transform().localScale().x, 2.0f);
@@ -186,7 +187,7 @@ TEST_F(TweenTest, InactiveTargetPausesItsTween) {
 
 TEST_F(TweenTest, DelayPostponesTheStartAndItsStartValues) {
     auto& target = engine.createObject("target");
-    scaleTo(target, Args{{"x", 3.0f}, {"time", 0.2f}, {"delay", 0.2f}});
+    scaleTo(target, Args{{"x", 3.0f}, {"time", 0.2f}, {"delay", 0.2f}, {"easetype", "linear"}});
     frame();
     target.transform().setLocalScale({2, 1, 1});  // set during the delay: it starts from here
     frame();
@@ -255,6 +256,8 @@ TEST_F(TweenTest, BadParametersAreRefusedAndStartNothing) {
         Args{{"oncomplete", 3}},
         Args{{"oncompletetarget", "handler"}},
         Args{{"oncompletetarget", nothing}},
+        Args{{"easetype", "bouncy"}},
+        Args{{"easetype", 1.0f}},
     };
     for (const Args& args : bad) {
         EXPECT_THROW(scaleTo(target, args), std::invalid_argument);

@@ -1,7 +1,9 @@
 #pragma once
-// A sprite tinted by its colour. Without a sprite it is a plain rectangle of its colour
-// (a backdrop, a click guard). The sprite is stretched over the rectangle, or fitted inside
-// it keeping its aspect when preserveAspect is set.
+// A sprite tinted by its colour. Without a sprite it is a plain shape of its colour (a
+// backdrop, a click guard, a panel, a dot): a rectangle, with corners rounded by cornerRadius
+// (layout units, antialiased; half the shorter side gives a pill or a disc). The sprite is
+// stretched over the rectangle, or fitted inside it keeping its aspect when preserveAspect is
+// set; sprites keep square corners.
 
 #include <memory>
 
@@ -14,6 +16,7 @@ class Image : public Graphic {
   public:
     std::shared_ptr<const render::Image> sprite;
     bool preserveAspect = false;
+    float cornerRadius = 0;
 };
 
 }  // namespace platform::ui

@@ -16,8 +16,9 @@ TEST(SceneObjectScaleToTest, ScalesLikeADialogOpeningThenCallsBack) {
         dialog, 1, 1, 0.3f, [&] { ++closed; }, false);
     clock.advanceSeconds(0.15);
     engine.tick();
-    EXPECT_NEAR(dialog.transform().localScale().x, 1.5f, 1e-5);
-    EXPECT_NEAR(dialog.transform().localScale().y, 0.5f, 1e-5);
+    // Half the time, eased out: seven eighths of the way.
+    EXPECT_NEAR(dialog.transform().localScale().x, 1.125f, 1e-5);
+    EXPECT_NEAR(dialog.transform().localScale().y, 0.875f, 1e-5);
     EXPECT_EQ(closed, 0);
     clock.advanceSeconds(0.15);
     engine.tick();
