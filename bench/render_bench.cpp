@@ -3,43 +3,23 @@
 // floor is a bare SDL_RenderCopy of the same image on a software renderer of the same size;
 // the image alone through the engine shows how much of the gap the dialog accounts for.
 
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "app/ui/message_box.h"
 #include "app/ui/templates.h"
 #include "bench/ratio_report.h"
+#include "bench/render_floor.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
-#include "platform/render/image.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
-
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-
-// A gradient with some detail, so neither side can skip work on a flat colour.
-std::shared_ptr<platform::render::Image> makePicture() {
-    auto image = std::make_shared<platform::render::Image>();
-    image->resize(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            std::uint8_t* p = &image->rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-            p[0] = static_cast<std::uint8_t>(x * 255 / kWidth);
-            p[1] = static_cast<std::uint8_t>(y * 255 / kHeight);
-            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xff);
-            p[3] = 255;
-        }
-    return image;
-}
 
 // The same frame without the dialog: what the painter costs for the image alone.
 void renderScene(benchmark::State& state, bool withDialog) {
@@ -51,7 +31,7 @@ void renderScene(benchmark::State& state, bool withDialog) {
     screen.addComponent<platform::ui::Canvas>();
     auto& wallpaper = engine.createObject("Wallpaper", &screen);
     wallpaper.addComponent<platform::ui::RectTransform>().stretch();
-    wallpaper.addComponent<platform::ui::Image>().sprite = makePicture();
+    wallpaper.addComponent<platform::ui::Image>().sprite = bench::fullScreenPicture();
     Pallix::UiTemplates::registerAll();
     engine.instantiate(
         *platform::Resources::loadTemplate(Pallix::UiTemplates::CommonCanvasTemplate));
@@ -78,25 +58,7 @@ void BM_ImageAlone(benchmark::State& state) {
 BENCHMARK(BM_ImageAlone)->Unit(benchmark::kMillisecond);
 
 void BM_FloorRenderCopy(benchmark::State& state) {
-    auto picture = makePicture();
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
-                                                        SDL_TEXTUREACCESS_STATIC, kWidth, kHeight)
-                                    : nullptr;
-    if (!texture) {
-        state.SkipWithError(SDL_GetError());
-    } else {
-        SDL_UpdateTexture(texture, nullptr, picture->rgba.data(), kWidth * 4);
-        for (auto _ : state) {
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-        }
-    }
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (target) SDL_FreeSurface(target);
+    bench::renderCopyFloor(state);
 }
 BENCHMARK(BM_FloorRenderCopy)->Unit(benchmark::kMillisecond);
 

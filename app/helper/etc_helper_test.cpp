@@ -1,8 +1,10 @@
 #include "app/helper/etc_helper.h"
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -440,6 +442,74 @@ TEST_F(EtcHelperTest, DelayForEachTakesUpOneElementAtATime) {
     EXPECT_THROW(EtcHelper::DelayForEach(
                      std::vector<int>{1}, [](const int& n) { return n; }, -1),
                  std::invalid_argument);
+}
+
+// 0, 1, 2, ... for ever, counting the elements read.
+struct Naturals {
+    struct iterator {
+        using iterator_concept = std::input_iterator_tag;
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        int operator*() const {
+            ++*reads;
+            return n;
+        }
+        iterator& operator++() {
+            ++n;
+            return *this;
+        }
+        void operator++(int) { ++n; }
+        int n = 0;
+        int* reads = nullptr;
+    };
+    iterator begin() const { return {0, reads}; }
+    std::unreachable_sentinel_t end() const { return {}; }
+    int* reads;
+};
+
+TEST_F(EtcHelperTest, DelayForEachReadsItsSourceOnlyAsItGoes) {
+    // An endless lazy source: each element is read when it is taken up, never ahead.
+    int read = 0;
+    const Naturals endless{&read};
+    Recorder<int> got;
+    rx::Disposable d = got.subscribeTo(EtcHelper::DelayForEach(
+        endless, [](const int& n) { return n * n; }, 1));
+    EXPECT_EQ(read, 1);
+    frames(3);
+    EXPECT_EQ(got.values, (std::vector<int>{0, 1, 4}));
+    EXPECT_EQ(read, 4);
+    // Disposed mid-way: nothing more is read or emitted.
+    const auto live = rx::debug::liveSubscriptions();
+    d.dispose();
+    EXPECT_LT(rx::debug::liveSubscriptions(), live);
+    frames(3);
+    EXPECT_EQ(read, 4);
+    EXPECT_EQ(got.values.size(), 3u);
+    EXPECT_EQ(got.end(), "");
+}
+
+TEST_F(EtcHelperTest, DelayForEachWithoutADelayRunsAThousandElementsInOneGo) {
+    std::vector<int> many(1000);
+    std::iota(many.begin(), many.end(), 0);
+    Recorder<int> got;
+    got.subscribeTo(EtcHelper::DelayForEach(
+        many, [](const int& n) { return n; }, 0));
+    EXPECT_EQ(got.values, many);
+    EXPECT_EQ(got.end(), "completed");
+}
+
+TEST_F(EtcHelperTest, DelayForEachFailsWhenTheFunctionThrows) {
+    Recorder<int> got;
+    got.subscribeTo(EtcHelper::DelayForEach(
+        std::vector<int>{1, 2, 3},
+        [](const int& n) {
+            if (n == 2) throw rx::testing::TestError("bad element");
+            return n;
+        },
+        1));
+    frames(3);
+    EXPECT_EQ(got.values, std::vector<int>{1});
+    EXPECT_EQ(got.end(), "error: bad element");
 }
 
 // ---- loads -----------------------------------------------------------------------------------

@@ -8,11 +8,44 @@ namespace {
 constexpr std::string_view kAnyDepth = "**";
 constexpr std::string_view kGuiPrefix = "gui:";
 
+using Segment = ObjectPath::Segment;
+
+bool segmentMatches(const Segment& segment, const GameObject& object) {
+    if (!nameMatches(segment.name, object.name())) return false;
+    if (!segment.child) return true;
+    bool present = false;
+    for (const GameObject* child : object.children())
+        present = present || (child->activeSelf() && !child->destroyPending() &&
+                              nameMatches(*segment.child, child->name()));
+    return present != segment.childAbsent;
+}
+
+// "NAME", or "NAME[CHILD]" / "NAME[!CHILD]" with a condition on the children.
+Segment parseSegment(std::string_view text, std::string_view path) {
+    Segment segment;
+    const std::size_t open = text.find('[');
+    if (open == std::string_view::npos || !text.ends_with(']')) {
+        segment.name = std::string(text);
+        return segment;
+    }
+    segment.name = std::string(text.substr(0, open));
+    std::string_view child = text.substr(open + 1, text.size() - open - 2);
+    if (child.starts_with('!')) {
+        segment.childAbsent = true;
+        child.remove_prefix(1);
+    }
+    if (segment.name.empty() || child.empty())
+        throw PathError("object path \"" + std::string(path) + "\": \"" + std::string(text) +
+                        "\" needs a name and a child's name");
+    segment.child = std::string(child);
+    return segment;
+}
+
 // Segments from `at` on, matched against `object` and below; every hit is appended once.
-void collect(GameObject& object, const std::vector<std::string>& segments, std::size_t at,
+void collect(GameObject& object, const std::vector<Segment>& segments, std::size_t at,
              std::vector<GameObject*>& out) {
-    const std::string& segment = segments[at];
-    if (segment == kAnyDepth) {
+    const Segment& segment = segments[at];
+    if (segment.name == kAnyDepth && !segment.child) {
         // "**" as nothing: the next segment applies to this very object.
         if (at + 1 == segments.size()) {
             out.push_back(&object);
@@ -24,7 +57,7 @@ void collect(GameObject& object, const std::vector<std::string>& segments, std::
             collect(*child, segments, at, out);
         return;
     }
-    if (!nameMatches(segment, object.name())) return;
+    if (!segmentMatches(segment, object)) return;
     if (at + 1 == segments.size()) {
         out.push_back(&object);
         return;
@@ -73,7 +106,7 @@ ObjectPath ObjectPath::parse(std::string_view text) {
         std::string_view segment = text.substr(start, slash - start);
         if (segment.empty())
             throw PathError("object path \"" + std::string(text) + "\" has an empty name");
-        path.segments_.emplace_back(segment);
+        path.segments_.push_back(parseSegment(segment, text));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

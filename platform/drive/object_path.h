@@ -6,6 +6,8 @@
 //   MainMenu/**/Thame_03                      "**" is any run of names, none included
 //   MainMenu/Canvas/**                        (at the end: everything below Canvas)
 //   */Thame_0*                                "*" inside a segment is any run of characters
+//   ThameMenu/**/icons/*[!Cover]              "[!NAME]": with no active child of that name
+//   ThameMenu/**/icons/*[Cover]               "[NAME]": with an active child of that name
 //
 // Buttons of the immediate-mode GUI have no object; "gui:LABEL" names one by its label
 // (the same patterns apply to the label).
@@ -31,7 +33,7 @@ bool nameMatches(std::string_view pattern, std::string_view name);
 
 class ObjectPath {
   public:
-    // PathError for an empty path, an empty segment or an empty label.
+    // PathError for an empty path, an empty segment or an empty label or child condition.
     static ObjectPath parse(std::string_view text);
 
     const std::string& text() const { return text_; }
@@ -44,9 +46,16 @@ class ObjectPath {
     // The first match that is active in its hierarchy, else null.
     GameObject* findActive(const Engine& engine) const;
 
+    // One name of the path, with what its children must hold.
+    struct Segment {
+        std::string name;
+        std::optional<std::string> child;  // the pattern of the child's name
+        bool childAbsent = false;          // "[!NAME]" rather than "[NAME]"
+    };
+
   private:
     std::string text_;
-    std::vector<std::string> segments_;
+    std::vector<Segment> segments_;
     std::optional<std::string> guiLabel_;
 };
 

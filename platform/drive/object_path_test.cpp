@@ -30,17 +30,19 @@ class ObjectPathTest : public ::testing::Test {
     //   Canvas
     //     thameNodeRoot
     //       Thame_01
+    //         Cover
     //       Thame_02 (inactive)
     //       Thame_03
+    //         Cover (inactive)
     //   Thame_01      (a second one, outside the root)
     // Common
     ObjectPathTest() {
         GameObject& menu = engine.createObject("MainMenu");
         GameObject& canvas = engine.createObject("Canvas", &menu);
         GameObject& root = engine.createObject("thameNodeRoot", &canvas);
-        engine.createObject("Thame_01", &root);
+        engine.createObject("Cover", &engine.createObject("Thame_01", &root));
         engine.createObject("Thame_02", &root).setActive(false);
-        engine.createObject("Thame_03", &root);
+        engine.createObject("Cover", &engine.createObject("Thame_03", &root)).setActive(false);
         engine.createObject("Thame_01", &menu);
         engine.createObject("Common");
     }
@@ -71,7 +73,14 @@ TEST_F(ObjectPathTest, NamesObjectsFromASceneRoot) {
         {"**/Thame_0*", {t + "Thame_01", t + "Thame_02", t + "Thame_03", "MainMenu/Thame_01"}},
         {"MainMenu/**/Canvas/**/Thame_03", {t + "Thame_03"}},
         {"MainMenu/Canvas/**",
-         {t.substr(0, t.size() - 1), t + "Thame_01", t + "Thame_02", t + "Thame_03"}},
+         {t.substr(0, t.size() - 1), t + "Thame_01", t + "Thame_01/Cover", t + "Thame_02",
+          t + "Thame_03", t + "Thame_03/Cover"}},
+        // Conditions on the children: an active child of that name, or none.
+        {"**/thameNodeRoot/*[Cover]", {t + "Thame_01"}},
+        {"**/thameNodeRoot/*[!Cover]", {t + "Thame_02", t + "Thame_03"}},
+        {"**/thameNodeRoot/Thame_0*[!C*]", {t + "Thame_02", t + "Thame_03"}},
+        {"MainMenu/*[thameNodeRoot]", {"MainMenu/Canvas"}},
+        {"MainMenu/*[!thameNodeRoot]", {"MainMenu/Thame_01"}},
         {"Common", {"Common"}},
         {"Canvas", {}},  // not a root
         {"MainMenu/Canvas/thameNodeRoot/Thame_04", {}},
@@ -93,7 +102,8 @@ TEST_F(ObjectPathTest, FindActiveSkipsInactiveMatches) {
 }
 
 TEST(ObjectPathParse, RefusesEmptyNamesAndKeepsGuiLabels) {
-    for (const char* bad : {"", "/MainMenu", "MainMenu/", "MainMenu//Canvas", "gui:"})
+    for (const char* bad : {"", "/MainMenu", "MainMenu/", "MainMenu//Canvas",
+                            "gui:", "MainMenu/[Cover]", "MainMenu/*[]", "MainMenu/*[!]"})
         EXPECT_THROW(ObjectPath::parse(bad), PathError) << '"' << bad << '"';
     const ObjectPath gui = ObjectPath::parse("gui:起動");
     ASSERT_TRUE(gui.guiLabel());

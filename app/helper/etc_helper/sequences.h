@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "app/helper/etc_helper.h"
 
@@ -124,6 +124,84 @@ class ScanRange {
     F selector_;
 };
 
+// DelayForEach's walk over its source: an element is read and taken up only once the
+// delayed value of the one before it has been delivered, so a lazy (even endless) source is
+// never read ahead.
+template <std::ranges::input_range S, class F, class R>
+class DelayedWalk : public std::enable_shared_from_this<DelayedWalk<S, F, R>> {
+  public:
+    DelayedWalk(std::shared_ptr<S> elements, F func, int delayFrame,
+                platform::rx::ObserverPtr<R> observer)
+        : elements_(std::move(elements)),
+          func_(std::move(func)),
+          delayFrame_(delayFrame),
+          observer_(std::move(observer)) {}
+
+    void start() { takeUp(); }
+    void stop() {
+        stopped_ = true;
+        current_.dispose();
+    }
+
+  private:
+    void takeUp() {
+        // A value that arrives inside its own subscription (no delay) hands the next element
+        // to the loop that is running, rather than nesting a call per element.
+        if (looping_) {
+            again_ = true;
+            return;
+        }
+        looping_ = true;
+        do {
+            again_ = false;
+            step();
+        } while (again_ && !stopped_);
+        looping_ = false;
+    }
+    void step() {
+        if (stopped_) return;
+        std::optional<R> value;
+        try {
+            if (!it_)
+                it_.emplace(std::ranges::begin(*elements_));
+            else
+                ++*it_;
+            if (*it_ == std::ranges::end(*elements_)) return finish(nullptr);
+            value.emplace(func_(**it_));
+        } catch (...) {
+            return finish(std::current_exception());
+        }
+        auto self = this->shared_from_this();
+        current_.set(platform::rx::just(std::move(*value))
+                         .delayFrame(delayFrame_)
+                         .subscribe(
+                             [self](const R& r) {
+                                 if (!self->stopped_) self->observer_->onNext(r);
+                             },
+                             [self](std::exception_ptr e) { self->finish(e); },
+                             [self] { self->takeUp(); }));
+    }
+    void finish(std::exception_ptr error) {
+        if (stopped_) return;
+        stopped_ = true;
+        auto observer = std::move(observer_);
+        if (error)
+            observer->onError(error);
+        else
+            observer->onCompleted();
+    }
+
+    std::shared_ptr<S> elements_;
+    F func_;
+    int delayFrame_;
+    platform::rx::ObserverPtr<R> observer_;
+    std::optional<std::ranges::iterator_t<S>> it_;  // empty until the first element
+    platform::rx::SerialDisposable current_;
+    bool stopped_ = false;
+    bool looping_ = false;
+    bool again_ = false;
+};
+
 }  // namespace detail
 
 template <std::ranges::forward_range S>
@@ -142,18 +220,15 @@ template <std::ranges::input_range S, class F>
 platform::rx::Observable<std::decay_t<std::invoke_result_t<F&, const detail::ElementOf<S>&>>>
 EtcHelper::DelayForEach(S source, F func, int delayFrame) {
     namespace rx = platform::rx;
-    using T = detail::ElementOf<S>;
-    using R = std::decay_t<std::invoke_result_t<F&, const T&>>;
+    using R = std::decay_t<std::invoke_result_t<F&, const detail::ElementOf<S>&>>;
     if (delayFrame < 0) throw std::invalid_argument("DelayForEach: the frame count is negative");
     auto elements = std::make_shared<S>(std::move(source));
-    return rx::defer([elements, func = std::move(func), delayFrame] {
-        // One step per element, each subscribed once the one before it has completed.
-        std::vector<Observable<R>> steps;
-        for (auto&& element : *elements)
-            steps.push_back(rx::defer([func, value = T(element), delayFrame] {
-                return rx::just(R(func(value))).delayFrame(delayFrame);
-            }));
-        return rx::concat(std::move(steps));
+    return rx::create<R>([elements, func = std::move(func),
+                          delayFrame](rx::ObserverPtr<R> observer) {
+        auto walk =
+            std::make_shared<detail::DelayedWalk<S, F, R>>(elements, func, delayFrame, observer);
+        walk->start();
+        return rx::Disposable::create([walk] { walk->stop(); });
     });
 }
 

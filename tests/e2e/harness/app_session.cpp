@@ -8,8 +8,7 @@
 
 namespace Pallix::E2e {
 
-AppSession::AppSession(const LocalServer& server, const Device& device, SessionSetup setup)
-    : screenshotDir_(std::filesystem::path(PALLIX_E2E_SCREENS) / setup.name) {
+void useServerAndDevice(const LocalServer& server, const Device& device) {
     platform::Resources::setRoot(PALLIX_E2E_RESOURCES);
     App::AppOptions options;
     options.serverUrl = server.apiUrl();
@@ -18,6 +17,11 @@ AppSession::AppSession(const LocalServer& server, const Device& device, SessionS
     options.dataDir = device.dataDir();
     options.cacheDir = device.cacheDir();
     App::applySettings(options);
+}
+
+AppSession::AppSession(const LocalServer& server, const Device& device, SessionSetup setup)
+    : screenshotDir_(std::filesystem::path(PALLIX_E2E_SCREENS) / setup.name) {
+    useServerAndDevice(server, device);
     // What an earlier session of this process cached belongs to its own run of the app.
     Corvane::Runtime::Preferences::Clear();
 

@@ -33,6 +33,11 @@ class Device {
     platform::testing::TempDir cache_{"pallix-e2e-cache"};
 };
 
+// Points the process-wide settings (servers, trusted certificate, user directories, resources)
+// at the server and the device, as the app's command line would. Sessions do it themselves;
+// other clients of the same server in the process (pallix-bot's) call it.
+void useServerAndDevice(const LocalServer& server, const Device& device);
+
 struct SessionSetup {
     // Screenshots go to <build>/tests/e2e/screens/<name>/.
     std::string name = "session";

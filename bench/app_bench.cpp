@@ -1,0 +1,137 @@
+// The app as a player meets it, offscreen against the real local server:
+//
+// - a start to the main menu with all its banners laid out, on a warm cache (the bundles are
+//   on the device), beside the floor of the same launch and login calls made by pallix-bot;
+// - a steady frame of theme 1's screen (30 icons, the status board): heap allocations per
+//   frame (the target is none) and time per frame, beside the floor of the render benchmark
+//   (a bare SDL_RenderCopy of a full-screen picture on a software renderer of that size).
+//
+// Virtual time (a manual clock): what is measured is the work, not the frame pacing.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
+#include "bench/ratio_report.h"
+#include "bench/render_floor.h"
+#include "bot/bot_client.h"
+#include "platform/engine/log.h"
+#include "tests/e2e/harness/app_session.h"
+#include "tests/e2e/harness/local_server.h"
+
+namespace {
+
+using Pallix::E2e::AppSession;
+using Pallix::E2e::Device;
+using Pallix::E2e::LocalServer;
+
+constexpr const char* kLastBanner = "MainMenu/**/thameNodeRoot/Thame_08";
+constexpr const char* kFirstBanner = "MainMenu/**/thameNodeRoot/Thame_01";
+constexpr const char* kLastIcon = "ThameMenu/**/icons/Icon_30";
+constexpr double kStartLimitSeconds = 60;
+
+// One server and one device for the whole run; the first start fills the device's cache.
+struct World {
+    LocalServer server;
+    Device device;
+    bool warm = false;
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+// A whole start: the app made, Startup's launch, the sign-in, the banners on the main menu.
+void startToMainMenu(World& w) {
+    AppSession app(w.server, w.device, {.name = "bench"});
+    app.driver().waitFor(kLastBanner, kStartLimitSeconds);
+}
+
+void BM_StartToMainMenuWarm(benchmark::State& state) {
+    World& w = world();
+    try {
+        if (!w.warm) startToMainMenu(w);  // the cold start that fills the cache
+        w.warm = true;
+        const int assetsBefore = w.server.logCount("event=asset");
+        for (auto _ : state)
+            startToMainMenu(w);
+        state.counters["bundles_fetched"] =
+            static_cast<double>(w.server.logCount("event=asset") - assetsBefore);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_StartToMainMenuWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The floor: the launch and the login a start makes, as pallix-bot makes them.
+void BM_FloorBotLaunchAndLogin(benchmark::State& state) {
+    World& w = world();
+    Pallix::E2e::useServerAndDevice(w.server, w.device);
+    for (auto _ : state) {
+        Pallix::Bot::BotClient bot;
+        if (!bot.Launch().ok || !bot.Login().ok) {
+            state.SkipWithError("pallix-bot's launch or login failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FloorBotLaunchAndLogin)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The theme screen of theme 1, loaded, its tweens over.
+std::unique_ptr<AppSession> themeScreen(World& w) {
+    auto app = std::make_unique<AppSession>(w.server, w.device,
+                                            Pallix::E2e::SessionSetup{.name = "bench"});
+    auto& driver = app->driver();
+    driver.waitFor(kFirstBanner, kStartLimitSeconds);
+    driver.tap(kFirstBanner);
+    driver.waitFor(kLastIcon, kStartLimitSeconds);
+    driver.advance(2);
+    return app;
+}
+
+void BM_ThemeScreenFrame(benchmark::State& state) {
+    World& w = world();
+    std::unique_ptr<AppSession> app;
+    try {
+        app = themeScreen(w);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    auto& driver = app->driver();
+    for (int i = 0; i < 60; ++i)
+        driver.frame();  // whatever is made once is made
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const bench::AllocationScope scope;
+        driver.frame();
+        allocations += scope.count();
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ThemeScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The render benchmark's floor.
+void BM_FloorRenderCopy(benchmark::State& state) {
+    bench::renderCopyFloor(state);
+}
+BENCHMARK(BM_FloorRenderCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As the release app has it: the bot's lines would bury the figures.
+    platform::Log::setEnabled(false);
+    return bench::runWithRatios(argc, argv,
+                                {{"start to the main menu, warm cache", "BM_StartToMainMenuWarm",
+                                  "BM_FloorBotLaunchAndLogin"},
+                                 {"theme screen frame (30 icons, status board)",
+                                  "BM_ThemeScreenFrame", "BM_FloorRenderCopy"}});
+}
