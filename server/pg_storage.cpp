@@ -77,6 +77,8 @@ namespace {
 constexpr const char* kReadWrite = "BEGIN ISOLATION LEVEL READ COMMITTED";
 // One snapshot for every statement, so that cards and counts come from the same moment.
 constexpr const char* kReadOnly = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+// A single read needs no transaction of its own.
+constexpr const char* kOneStatement = nullptr;
 
 PlayerRecord readPlayer(const PgRows& rows, int row) {
     PlayerRecord p;
@@ -168,10 +170,12 @@ auto PgStorage::transaction(const char* begin, Work&& work) {
     for (int attempt = 1;; ++attempt) {
         auto lease = acquire();
         PgConnection& c = *lease;
+        bool committing = false;
         try {
-            c.execute(begin);
+            if (begin) c.execute(begin);
             auto result = work(c);
-            c.execute("COMMIT");
+            committing = true;
+            if (begin) c.execute("COMMIT");
             return result;
         } catch (const PgError& e) {
             if (c.usable()) {
@@ -180,7 +184,11 @@ auto PgStorage::transaction(const char* begin, Work&& work) {
                 } catch (const PgError&) {
                 }
             }
-            if (!e.retryable() || attempt == kAttempts) throw;
+            // Cut off before the commit was asked for, the server dropped the transaction and
+            // a new connection may run it; cut off during the commit, the outcome is unknown
+            // and the caller hears of it (a repeat with the call's key finds out).
+            const bool again = e.retryable() || (e.connectionLost() && !committing);
+            if (!again || attempt == kAttempts) throw;
         } catch (...) {
             try {
                 if (c.usable()) c.execute("ROLLBACK");
@@ -265,16 +273,16 @@ LoginOutcome PgStorage::login(const LoginRequestData& r) {
 }
 
 std::optional<std::int64_t> PgStorage::sessionPlayer(const std::string& hash, std::int64_t now) {
-    auto lease = acquire();
-    const auto rows = (*lease).query(
-        "SELECT player_id FROM sessions WHERE hash = $1 AND expires_at > $2", {hash, now});
-    if (rows.size() == 0) return std::nullopt;
-    return rows.integer(0, 0);
+    return transaction(kOneStatement, [&](PgConnection& c) -> std::optional<std::int64_t> {
+        const auto rows = c.query(
+            "SELECT player_id FROM sessions WHERE hash = $1 AND expires_at > $2", {hash, now});
+        if (rows.size() == 0) return std::nullopt;
+        return rows.integer(0, 0);
+    });
 }
 
 std::optional<PlayerRecord> PgStorage::player(std::int64_t playerId) {
-    auto lease = acquire();
-    return findPlayer(*lease, playerId);
+    return transaction(kOneStatement, [&](PgConnection& c) { return findPlayer(c, playerId); });
 }
 
 std::vector<ThameCollection> PgStorage::collection(std::int64_t playerId,

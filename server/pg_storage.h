@@ -44,7 +44,8 @@ class PgStorage final : public Storage {
     class Lease;
     Lease acquire();
     void release(std::unique_ptr<PgConnection> connection);
-    // Runs `work` in a transaction opened with `begin`, again when another transaction won.
+    // Runs `work` in a transaction opened with `begin` (none: a single statement), again when
+    // another transaction won or the connection was cut off before the commit.
     template <class Work>
     auto transaction(const char* begin, Work&& work);
     void migrate();

@@ -1,6 +1,7 @@
 #include "server/process_group.h"
 
 #include <cerrno>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,26 @@ void printAddress(const ServerOptions& options, const std::filesystem::path& cer
         << std::flush;
 }
 
+// One server in this process, from its start until a stop signal. 0 on a clean stop.
+int serve(const ServerOptions& options, const sigset_t& stopSignals,
+          const std::function<void(const GameServer&)>& listening) {
+    // A client gone in the middle of an answer is that connection's error, not the end of the
+    // process (TLS writes to a closed socket would raise the signal).
+    ::signal(SIGPIPE, SIG_IGN);
+    try {
+        GameServer server(options);
+        server.start();
+        listening(server);
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server.stop();
+    } catch (const std::exception& e) {
+        std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
 struct Worker {
     pid_t pid = -1;
     int port = 0;  // what it reported; 0 when it ended before it listened
@@ -32,29 +53,21 @@ struct Worker {
 Worker startWorker(const ServerOptions& options, const sigset_t& stopSignals) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+    const pid_t watcher = getpid();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
         close(pipeFds[0]);
         // A watcher killed outright takes its servers with it, not leaving them on the port.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() == 1) _exit(1);
+        if (getppid() != watcher) _exit(1);
         // Only the stop signals stay blocked, for the worker's own wait.
         pthread_sigmask(SIG_SETMASK, &stopSignals, nullptr);
-        int status = 1;
-        try {
-            GameServer server(options);
-            server.start();
+        const int status = serve(options, stopSignals, [&](const GameServer& server) {
             const std::string port = std::to_string(server.port()) + "\n";
             if (write(pipeFds[1], port.data(), port.size()) < 0) _exit(1);
             close(pipeFds[1]);
-            int received = 0;
-            sigwait(&stopSignals, &received);
-            server.stop();
-            status = 0;
-        } catch (const std::exception& e) {
-            std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
-        }
+        });
         std::cerr.flush();
         _exit(status);
     }
@@ -74,18 +87,9 @@ Worker startWorker(const ServerOptions& options, const sigset_t& stopSignals) {
 
 int serveUntilSignalled(const ServerOptions& options, const sigset_t& stopSignals,
                         std::ostream& out) {
-    try {
-        GameServer server(options);
-        server.start();
+    return serve(options, stopSignals, [&](const GameServer& server) {
         printAddress(options, server.certificatePath(), server.port(), out);
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        server.stop();
-    } catch (const std::exception& e) {
-        std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
-        return 1;
-    }
-    return 0;
+    });
 }
 
 int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSignals,

@@ -3,8 +3,12 @@
 
 #include "server/process_group.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -35,24 +39,163 @@ int code(const TestReply& reply) {
     return reply.inner ? static_cast<int>(reply.inner->find("ResultCode")->asInteger()) : -1;
 }
 
-class SeveralProcesses : public ::testing::TestWithParam<StoreChoice::Kind> {
-  protected:
-    void SetUp() override {
-        // Coins come back too slowly to count during the test.
-        std::ofstream(dir_.path() / "rules.json")
-            << R"({"InitialCoin": )" << kCoins << R"(, "MaxCoin": )" << kCoins << R"(, "TenCost": )"
-            << kTenCost << R"(, "CoinTime": 100000000})";
-        server_ = launchServer(PALLIX_SERVER_EXECUTABLE, dir_.path(), kResources,
-                               {"--store", store_.spec(), "--processes", "2"});
-        ASSERT_GT(server_.port, 0);
+// Two server processes on `store`, each player starting with `coins` (which come back too
+// slowly to count during a test).
+void startServers(const std::filesystem::path& dataDir, const std::string& store,
+                  std::int64_t coins, ServerProcess& server) {
+    std::ofstream(dataDir / "rules.json")
+        << R"({"InitialCoin": )" << coins << R"(, "MaxCoin": )" << coins << R"(, "TenCost": )"
+        << kTenCost << R"(, "CoinTime": 100000000})";
+    server = launchServer(PALLIX_SERVER_EXECUTABLE, dataDir, kResources,
+                          {"--store", store, "--processes", "2"});
+    ASSERT_GT(server.port, 0);
+}
+
+void stopServers(const ServerProcess& server) {
+    if (server.pid <= 0) return;
+    kill(server.pid, SIGTERM);
+    const int status = server.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Players drawing on their own connections, each call with a key of its own; a call that gets
+// no answer, or code 2, is tried again with its key (as the app does), on a new connection when
+// the old one broke. So each draw a player saw succeed is counted once, and all of them are
+// the draws the store must hold.
+class DrawLoad {
+  public:
+    struct Player {
+        std::string session;
+        std::string process;  // served it at first
+        int seen = 0;         // draws answered 0
+        int cards = 0;        // in those answers
+        int retried = 0;      // attempts that got no answer or code 2
+        int refused = 0;      // any other code: a fault
+    };
+
+    // At least `players`, and more until both processes serve some (the kernel spreads the
+    // connections by their ports).
+    DrawLoad(int port, std::string certificate, int players)
+        : port_(port), certificate_(std::move(certificate)) {
+        std::set<std::string> processes;
+        while (players_.size() < static_cast<std::size_t>(players) ||
+               (processes.size() < 2 && players_.size() < 64)) {
+            players_.emplace_back();
+            clients_.push_back(connect(players_.back()));
+            processes.insert(players_.back().process);
+        }
+    }
+    ~DrawLoad() { finish(); }
+
+    void start() {
+        // A write to a connection a killed server dropped is an error of that call.
+        ::signal(SIGPIPE, SIG_IGN);
+        for (int i = 0; i < static_cast<int>(players_.size()); ++i)
+            threads_.emplace_back([this, i] { play(i); });
+    }
+    // Until every player saw `more` draws succeed beyond what it had, or a minute passed.
+    bool waitForEach(int more) {
+        std::unique_lock lock(mutex_);
+        std::vector<int> targets;
+        for (const auto& p : players_)
+            targets.push_back(p.seen + more);
+        return progress_.wait_for(lock, std::chrono::minutes(1), [&] {
+            for (std::size_t i = 0; i < players_.size(); ++i)
+                if (players_[i].seen < targets[i] && players_[i].refused == 0) return false;
+            return true;
+        });
+    }
+    void finish() {
+        stop_ = true;
+        for (auto& t : threads_)
+            t.join();
+        threads_.clear();
+    }
+    const std::vector<Player>& players() const { return players_; }
+    int seen() const {
+        int n = 0;
+        for (const auto& p : players_)
+            n += p.seen;
+        return n;
+    }
+    int cards() const {
+        int n = 0;
+        for (const auto& p : players_)
+            n += p.cards;
+        return n;
     }
 
-    void TearDown() override {
-        if (server_.pid <= 0) return;
-        kill(server_.pid, SIGTERM);
-        const int status = server_.wait();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  private:
+    std::unique_ptr<TestClient> connect(Player& player) {
+        auto client = std::make_unique<TestClient>(port_, certificate_, kResources);
+        if (player.process.empty()) {
+            player.process = header(client->get("/api/Health"), "X-Pallix-Process");
+            const TestReply login = client->call("Login", Object{{"SystemInfo", Object{}},
+                                                                 {"SocialPlatformId", ""},
+                                                                 {"SocialPlatformType", 1}});
+            if (code(login) == 0) player.session = login.inner->find("SessionId")->asString();
+        }
+        return client;
     }
+
+    void play(int index) {
+        Player& player = players_[static_cast<std::size_t>(index)];
+        auto client = std::move(clients_[static_cast<std::size_t>(index)]);
+        const Object draw{{"Thame", "74c8c73b74005cb2bb1d2f78304f565d"}, {"DrawType", 1}};
+        for (int call = 0; !stop_; ++call) {
+            const std::string key = "p" + std::to_string(index) + "-" + std::to_string(call);
+            for (;;) {
+                client->callKey(key);
+                const TestReply r = client->call("Draw", draw, player.session);
+                const int result = code(r);
+                const std::lock_guard lock(mutex_);
+                if (result == 0) {
+                    ++player.seen;
+                    player.cards += static_cast<int>(
+                        r.inner->find("Result")->asObject().find("DrawCard")->asArray().size());
+                    break;
+                }
+                if (result != 2 && r.status != 0) {
+                    ++player.refused;
+                    progress_.notify_all();
+                    return;
+                }
+                ++player.retried;
+                if (r.status == 0) client = connect(player);
+            }
+            progress_.notify_all();
+        }
+    }
+
+    int port_;
+    std::string certificate_;
+    std::mutex mutex_;
+    std::condition_variable progress_;
+    std::vector<Player> players_;
+    std::vector<std::unique_ptr<TestClient>> clients_;  // each player's first connection
+    std::vector<std::thread> threads_;
+    std::atomic<bool> stop_{false};
+};
+
+// Every draw the players saw succeed is in the store, exactly once, and whole.
+void expectTheStoreHoldsWhatThePlayersSaw(const testing::TestStore& store, const DrawLoad& load) {
+    for (const auto& p : load.players())
+        EXPECT_EQ(p.refused, 0) << "a player served by " << p.process;
+    const auto totals = store.totals();
+    EXPECT_EQ(totals.draws, load.seen());
+    EXPECT_EQ(totals.spent, load.seen() * kTenCost);
+    EXPECT_EQ(totals.cardsDrawn, load.cards());
+    EXPECT_EQ(totals.cardsOwned, load.cards());
+    EXPECT_EQ(totals.drawCounts, load.cards());
+}
+
+class SeveralProcesses : public ::testing::TestWithParam<StoreChoice::Kind> {
+  protected:
+    void start(std::int64_t coins = kCoins) {
+        startServers(dir_.path(), store_.spec(), coins, server_);
+    }
+
+    void TearDown() override { stopServers(server_); }
 
     // A device on a connection of its own, and the process that serves it.
     struct Device {
@@ -93,6 +236,7 @@ class SeveralProcesses : public ::testing::TestWithParam<StoreChoice::Kind> {
 INSTANTIATE_TEST_SUITE_P(Stores, SeveralProcesses, testing::kStores, testing::storeName);
 
 TEST_P(SeveralProcesses, AnAdminSwitchReachesEveryProcessAtItsNextCall) {
+    start();
     auto devices = devicesOnBothProcesses(8);
     const Object launch{{"EngineVersion", "2018.2"}, {"SystemInfo", Object{}}};
     ASSERT_EQ(admin({"maintenance", "on"}), 0);
@@ -105,6 +249,7 @@ TEST_P(SeveralProcesses, AnAdminSwitchReachesEveryProcessAtItsNextCall) {
 }
 
 TEST_P(SeveralProcesses, SixteenDevicesOfOneLinkedAccountSpendItsCoinsOnce) {
+    start();
     auto devices = devicesOnBothProcesses(kDevices);
     devices.resize(kDevices);
     std::vector<std::string> sessions;
@@ -158,6 +303,58 @@ TEST_P(SeveralProcesses, SixteenDevicesOfOneLinkedAccountSpendItsCoinsOnce) {
     EXPECT_EQ(
         after.inner->find("Result")->asObject().find("User")->asObject().find("Coin")->asInteger(),
         0);
+}
+
+// One of two processes killed during a load: the other keeps serving its players throughout,
+// the killed one is started again, and the store holds every draw a player saw succeed.
+TEST_P(SeveralProcesses, AKilledProcessLeavesTheOtherServingAndLosesNoSeenDraw) {
+    start(1'000'000'000);
+    DrawLoad load(server_.port, server_.certificate, 12);
+    load.start();
+    ASSERT_TRUE(load.waitForEach(3));
+    std::set<std::string> processes;
+    for (const auto& p : load.players())
+        processes.insert(p.process);
+    ASSERT_EQ(processes.size(), 2u) << "the kernel gave every connection to one process";
+    const std::string victim = *processes.begin();
+    ASSERT_EQ(kill(std::stoi(victim), SIGKILL), 0);
+    ASSERT_TRUE(load.waitForEach(5));
+    load.finish();
+    for (const auto& p : load.players()) {
+        if (p.process != victim) {
+            EXPECT_EQ(p.retried, 0) << "a player of the other process";
+        }
+    }
+    expectTheStoreHoldsWhatThePlayersSaw(store_, load);
+    std::ifstream err(dir_.path() / "stderr.txt");
+    std::stringstream log;
+    log << err.rdbuf();
+    EXPECT_NE(log.str().find("event=process_restarted"), std::string::npos) << log.str();
+}
+
+// PostgreSQL restarted (as after a crash) under a load: calls meanwhile answer 2, which the app
+// tries again; the servers connect anew and nothing a player saw is lost.
+TEST(PostgresqlRestart, TheServersConnectAgainAndLoseNoSeenDraw) {
+    const auto cluster = testing::PostgresCluster::create();
+    TestDir dir;
+    testing::TestStore store(StoreChoice::Kind::Postgresql, dir.path(), *cluster);
+    ServerProcess server;
+    startServers(dir.path(), store.spec(), 1'000'000'000, server);
+    {
+        DrawLoad load(server.port, server.certificate, 8);
+        load.start();
+        ASSERT_TRUE(load.waitForEach(3));
+        cluster->stop("immediate");
+        cluster->start();
+        ASSERT_TRUE(load.waitForEach(5));
+        load.finish();
+        int retried = 0;
+        for (const auto& p : load.players())
+            retried += p.retried;
+        RecordProperty("retried", retried);
+        expectTheStoreHoldsWhatThePlayersSaw(store, load);
+    }
+    stopServers(server);
 }
 
 // Servers started side by side share a port only when each asks to; one that does not is

@@ -150,7 +150,8 @@ struct EtcHelper {
     template <std::ranges::forward_range S>
     static auto Duplicate(S source, int n);
     // func(element) for each element in order, each emitted `delayFrame` frames after it was
-    // taken up; the next element is taken up once the previous result has been delivered.
+    // taken up; the next element is read and taken up once the previous result has been
+    // delivered, so a lazy source is never read ahead. A throwing func fails the stream.
     template <std::ranges::input_range S, class F>
     static Observable<std::decay_t<std::invoke_result_t<F&, const detail::ElementOf<S>&>>>
     DelayForEach(S source, F func, int delayFrame);
