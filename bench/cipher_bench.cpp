@@ -101,7 +101,8 @@ void RawEvpAes128CbcDecrypt(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(rawDecrypt(evp, base64, buffer));
 }
-void CipherOnly(benchmark::State& state) {
+// No pair: the cipher alone, to show how much of a decrypto is its Base64.
+void RawEvpAes128CbcDecryptWithoutBase64(benchmark::State& state) {
     RawEvp encryptor(1), evp(0);
     std::vector<unsigned char> buffer(4096), out(4096);
     const std::string text = body();
@@ -120,7 +121,7 @@ void Decrypto(benchmark::State& state) {
 BENCHMARK(RawEvpAes128CbcEncrypt);
 BENCHMARK(Encrypto);
 BENCHMARK(RawEvpAes128CbcDecrypt);
-BENCHMARK(CipherOnly);
+BENCHMARK(RawEvpAes128CbcDecryptWithoutBase64);
 BENCHMARK(Decrypto);
 
 }  // namespace

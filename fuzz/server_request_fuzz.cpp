@@ -1,0 +1,151 @@
+// The server's request path on arbitrary input: a form body through the form decoding, the
+// envelope and the game rules against a real SQLite database, and the answer's encoding. The
+// first byte picks the endpoint, whether the rest is the raw form body or the plain envelope
+// (enciphered here as the app does, so that the rules see it and not only the cipher), whether
+// the call carries a key, and how far the clock moves first. "@session@" in an envelope stands
+// for the session of a player signed in at the start, so that draws reach the database.
+//
+// Every input must get an answer: any exception escapes and stops the run (the HTTP route
+// would turn it into a 500). A failure carries no result, and no draw leaves a player with
+// coins below zero or above what the rules allow to accumulate.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/engine/log.h"
+#include "platform/json/value.h"
+#include "platform/json/writer.h"
+#include "server/catalogue.h"
+#include "server/envelope.h"
+#include "server/form_body.h"
+#include "server/game_rules.h"
+#include "server/game_service.h"
+#include "server/operations.h"
+#include "server/server_clock.h"
+#include "server/server_log.h"
+#include "server/sqlite_storage.h"
+#include "toolkit/cryptography/cipher.h"
+#include "toolkit/cryptography/crypto_object_factory.h"
+#include "toolkit/network/web_form.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Cryptography = Corvane::Runtime::Cryptography;
+using namespace pallix::server;
+using platform::json::Object;
+
+constexpr Endpoint kEndpoints[] = {Endpoint::Launch, Endpoint::Login, Endpoint::Draw,
+                                   Endpoint::UpdateAssetBundle};
+constexpr std::string_view kSessionMark = "@session@";
+
+struct Server {
+    fs::path dir;
+    ManualServerClock clock;
+    ServerLog log{[](const std::string&) {}};
+    GameRules rules = GameRules::fromJson("{}");
+    Operations operations{*platform::json::Version::parse(rules.SupportedVersion)};
+    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Cryptography::CryptoObject> app;  // enciphers as the app does
+    std::unique_ptr<EnvelopeCodec> codec;
+    std::unique_ptr<GameService> service;
+    std::string session;
+};
+
+Server* g_server = nullptr;
+
+// The app's settings as the app reads them.
+const Cryptography::CryptoObjectConstants& appSettings() {
+    return Cryptography::Cipher::StaticContext().Constants();
+}
+
+ApiAnswer call(Endpoint endpoint, const std::string& body, std::string_view callKey) {
+    const auto decoded = g_server->codec->decode(formField(body, "param"));
+    ApiAnswer answer = g_server->service->handle(endpoint, decoded, callKey);
+    g_server->codec->encode(answer, g_server->service->versions(),
+                            g_server->clock.nowUnixSeconds());
+    return answer;
+}
+
+std::string enciphered(std::string_view envelope) {
+    return "param=" + Corvane::Runtime::Network::WebForm::Encode(g_server->app->encrypto(envelope));
+}
+
+void removeDataDirectory() {
+    if (g_server) fs::remove_all(g_server->dir);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Log::setEnabled(true);
+    platform::Log::setSink([](platform::LogLevel, std::string_view) {});
+
+    static Server server;
+    g_server = &server;
+    std::string dir = (fs::temp_directory_path() / "pallix-fuzz-XXXXXX").string();
+    fuzz::check(mkdtemp(dir.data()) != nullptr, "cannot make a data directory");
+    server.dir = dir;
+    std::atexit(removeDataDirectory);
+    server.storage = std::make_unique<SqliteStorage>(server.dir / "pallix.db", 2);
+    server.app = Cryptography::CryptoObjectFactory::create(appSettings());
+    server.codec = std::make_unique<EnvelopeCodec>(appSettings());
+    const Catalogue catalogue = Catalogue::fromJson(
+        R"({"AssetBundle": [{"Name": "BF50D5E661106D0ABE925AF3C2E6F7E7",
+            "Hash": "00112233445566778899aabbccddeeff", "CRC": 305, "Type": 2}]})",
+        server.clock.nowUnixSeconds());
+    server.service = std::make_unique<GameService>(*server.storage, server.rules, catalogue,
+                                                   server.clock, server.operations, server.log);
+
+    const Object login{
+        {"AppVersion", "1.2.4.0"},
+        {"SessionId", ""},
+        {"Data",
+         Object{{"SystemInfo", Object{}}, {"SocialPlatformId", ""}, {"SocialPlatformType", 1}}}};
+    const ApiAnswer signedIn = call(Endpoint::Login, enciphered(platform::json::write(login)), "");
+    fuzz::check(signedIn.code == Corvane::ErrorCode::None && signedIn.sessionId.has_value(),
+                "the first login failed");
+    server.session = *signedIn.sessionId;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::uint8_t how = data[0];
+    const Endpoint endpoint = kEndpoints[how & 3];
+    const bool envelope = (how & 4) != 0;
+    const std::string_view callKey = (how & 8) ? "0123456789abcdef0123456789abcdef" : "";
+    g_server->clock.advanceSeconds(static_cast<std::int64_t>(how >> 4) * 600);
+
+    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string body = text;
+    if (envelope) {
+        for (auto at = text.find(kSessionMark); at != std::string::npos;
+             at = text.find(kSessionMark, at + g_server->session.size())) {
+            text.replace(at, kSessionMark.size(), g_server->session);
+        }
+        body = enciphered(text);
+    }
+
+    const ApiAnswer answer = call(endpoint, body, callKey);
+    if (answer.code != Corvane::ErrorCode::None) {
+        fuzz::check(!answer.result.has_value(), "a failure carries a result");
+        return 0;
+    }
+    if (endpoint == Endpoint::Draw) {
+        fuzz::check(answer.result.has_value(), "a draw without a result");
+        const auto* user = answer.result->find("User");
+        fuzz::check(user && user->isObject(), "a draw's answer without its player");
+        const auto* coin = user->asObject().find("Coin");
+        fuzz::check(coin && coin->isInteger(), "a draw's answer without coins");
+        fuzz::check(coin->asInteger() >= 0 && coin->asInteger() <= g_server->rules.MaxCoin,
+                    "coins out of range after a draw");
+    }
+    return 0;
+}
