@@ -12,5 +12,7 @@ pallix_library(corvane_cloud
   DEPS corvane_web_request_stream platform_crypto platform_json)
 
 pallix_test(corvane_cloud_test
-  SOURCES ${dir}/network/azure_storage_test.cpp ${dir}/slack_test.cpp
+  SOURCES
+    ${dir}/network/azure_storage_azurite_test.cpp ${dir}/network/azure_storage_test.cpp
+    ${dir}/slack_test.cpp
   DEPS corvane_cloud platform_net_test_server)

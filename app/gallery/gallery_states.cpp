@@ -1,5 +1,6 @@
 #include "app/gallery/gallery_states.h"
 
+#include "app/protocol/error_handler.h"
 #include "app/ui/common_ui.h"
 #include "app/ui/message_box.h"
 #include "app/ui/movie_player.h"
@@ -64,8 +65,9 @@ const platform::Template& load(std::string_view path) {
 
 const std::vector<State>& states() {
     static const std::vector<State> all = {
-        {"01_ok_dialog", 0.5},   {"02_yes_no_dialog", 0.5}, {"03_loading_overlay", 0.3},
-        {"04_click_guard", 0.3}, {"05_version_text", 0.3},  {"06_completion_movie", 1.5},
+        {"01_ok_dialog", 0.5},          {"02_yes_no_dialog", 0.5},  {"03_loading_overlay", 0.3},
+        {"04_click_guard", 0.3},        {"05_version_text", 0.3},   {"06_completion_movie", 1.5},
+        {"07_maintenance_notice", 0.5}, {"08_version_notice", 0.5},
     };
     return all;
 }
@@ -90,11 +92,14 @@ void enter(platform::Engine&, std::size_t index) {
     g_movie->setActive(false);
     switch (index) {
         case 0:
-            box.confirm("ERROR", "サーバーエラー", nullptr);
+            box.confirm(ErrorHandler::Caption, ErrorHandler::Message, nullptr);
             break;
         case 1:
-            box.yesNo("確認",
-                      "ゲームサービスと連携しますか？\n機種変更の際にデータを引き継げます。",
+            // The account-linking question, with the platform's name filled in.
+            box.yesNo("データ連携",
+                      "Google Play Games\nと連携することでデータを紛失から守ることができます。\n"
+                      "既に他の端末で連携していた場合はその端末と同じデータになります。\n"
+                      "連携しますか？",
                       nullptr);
             break;
         case 2:
@@ -108,6 +113,13 @@ void enter(platform::Engine&, std::size_t index) {
             break;
         case 5:
             g_movie->getComponent<MoviePlayer>()->Play();
+            break;
+        case 6:
+            box.confirm(PipelineNotices::MaintenanceCaption, PipelineNotices::MaintenanceMessage,
+                        nullptr);
+            break;
+        case 7:
+            box.confirm(PipelineNotices::VersionCaption, PipelineNotices::VersionMessage, nullptr);
             break;
         default:
             break;

@@ -9,6 +9,7 @@
 #include "platform/crypto/digest.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
+#include "platform/net/network_wait.h"
 #include "platform/net/web_request.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/network/web_request_stream.h"
@@ -79,36 +80,53 @@ std::string AzureStorage::createAuthorizationHeader(const AzureStorageConstants&
            platform::crypto::base64Encode(digest);
 }
 
-platform::rx::Observable<std::string> AzureStorage::UploadBlob(AzureStorageConstants constants,
-                                                               std::filesystem::path path) {
+std::shared_ptr<platform::net::WebRequest> AzureStorage::makeUploadRequest(
+    const AzureStorageConstants& constants, const std::filesystem::path& path) {
+    const std::string container = path.parent_path().filename().string();
+    const std::string file = path.filename().string();
+    if (!isPlainName(container) || !isPlainName(file))
+        throw std::invalid_argument(
+            "AzureStorage: the directory and file names must be plain names");
+    const std::string blobPath = container + "/" + file;
+    const std::string endPoint = constants.BlobEndPoint();  // checks the account
+
+    auto body = readAll(path);
+    const std::string date = now();
+    const std::string authorization = createAuthorizationHeader(
+        constants, stringToSign(body.size(), date, constants.Account, blobPath));
+
+    auto request = platform::net::WebRequest::put(endPoint + "/" + blobPath, std::move(body));
+    request->setRequestHeader("x-ms-blob-type", "BlockBlob");
+    request->setRequestHeader("x-ms-date", date);
+    request->setRequestHeader("x-ms-version", std::string(kApiVersion));
+    request->setRequestHeader("Authorization", authorization);
+    // The signed string has no content type, so none may be sent: an empty value keeps the
+    // transport from adding its own.
+    request->setRequestHeader("Content-Type", "");
+    return request;
+}
+
+std::string AzureStorage::answerOf(const platform::net::WebRequest& request) {
+    return request.downloadHandler() ? request.downloadHandler()->text() : std::string();
+}
+
+std::string AzureStorage::UploadBlob(const AzureStorageConstants& constants,
+                                     const std::filesystem::path& path) {
+    auto request = makeUploadRequest(constants, path);
+    // Nobody can cancel a blocked caller: a silent service fails the upload in the end.
+    request->setTimeoutSeconds(kBlockingTimeoutSeconds);
+    auto operation = request->send();
+    platform::net::waitUntilDone(platform::Engine::current(), *operation);
+    if (!request->error().empty()) throw WebRequestException(*request);
+    return answerOf(*request);
+}
+
+platform::rx::Observable<std::string> AzureStorage::UploadBlobAsync(AzureStorageConstants constants,
+                                                                    std::filesystem::path path) {
     return WebRequestStream::send([constants = std::move(constants), path = std::move(path)] {
-               const std::string container = path.parent_path().filename().string();
-               const std::string file = path.filename().string();
-               if (!isPlainName(container) || !isPlainName(file))
-                   throw std::invalid_argument(
-                       "AzureStorage: the directory and file names must be plain names");
-               const std::string blobPath = container + "/" + file;
-               const std::string endPoint = constants.BlobEndPoint();  // checks the account
-
-               auto body = readAll(path);
-               const std::string date = now();
-               const std::string authorization = createAuthorizationHeader(
-                   constants, stringToSign(body.size(), date, constants.Account, blobPath));
-
-               auto request =
-                   platform::net::WebRequest::put(endPoint + "/" + blobPath, std::move(body));
-               request->setRequestHeader("x-ms-blob-type", "BlockBlob");
-               request->setRequestHeader("x-ms-date", date);
-               request->setRequestHeader("x-ms-version", std::string(kApiVersion));
-               request->setRequestHeader("Authorization", authorization);
-               // The signed string has no content type, so none may be sent: an empty value
-               // keeps the transport from adding its own.
-               request->setRequestHeader("Content-Type", "");
-               return request;
+               return makeUploadRequest(constants, path);
            })
-        .select([](const WebRequestStream::Request& request) {
-            return request->downloadHandler() ? request->downloadHandler()->text() : std::string();
-        });
+        .select([](const WebRequestStream::Request& request) { return answerOf(*request); });
 }
 
 }  // namespace Corvane::Runtime::Network

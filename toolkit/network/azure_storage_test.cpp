@@ -110,7 +110,7 @@ class AzureStorageTest : public ::testing::Test {
     using Outcome = platform::rx::testing::Received<std::string>;
     Outcome upload(const std::string& relative) {
         return *platform::rx::testing::receiveToEnd(
-            engine, AzureStorage::UploadBlob(constants, dir.path() / relative));
+            engine, AzureStorage::UploadBlobAsync(constants, dir.path() / relative));
     }
     template <class E>
     static ::testing::AssertionResult failedWith(const Outcome& o) {
