@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include "bench/alloc_counter.h"
 #include "bench/ratio_report.h"
 #include "platform/crypto/bytes.h"
 #include "platform/crypto/digest.h"
@@ -151,8 +152,14 @@ void RawSimdjsonWalk(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// Also counts the heap blocks of the tree it builds (the floor builds none): most of the gap.
 void ReadLoginAnswer(benchmark::State& state) {
     const std::string text = loginAnswer();
+    {
+        const bench::AllocationScope scope;
+        benchmark::DoNotOptimize(Corvane::Runtime::Network::JsonExtention::ToJson(text));
+        state.counters["allocs_per_read"] = static_cast<double>(scope.count());
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(Corvane::Runtime::Network::JsonExtention::ToJson(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

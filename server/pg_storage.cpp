@@ -2,25 +2,6 @@
 
 namespace pallix::server {
 
-class PgStorage::Lease {
-  public:
-    Lease(PgStorage& owner, std::unique_ptr<PgConnection> connection)
-        : owner_(owner), connection_(std::move(connection)) {}
-    Lease(Lease&& other) noexcept
-        : owner_(other.owner_), connection_(std::move(other.connection_)) {}
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Lease& operator=(Lease&&) = delete;
-    ~Lease() {
-        if (connection_) owner_.release(std::move(connection_));
-    }
-    PgConnection& operator*() { return *connection_; }
-
-  private:
-    PgStorage& owner_;
-    std::unique_ptr<PgConnection> connection_;
-};
-
 const std::vector<const char*>& pgMigrations() {
     // Only ever appended to.
     static const std::vector<const char*> steps = {
@@ -124,51 +105,19 @@ std::string textArray(const std::vector<std::string>& texts) {
 }  // namespace
 
 PgStorage::PgStorage(std::string connection, std::size_t maxConnections)
-    : connection_(std::move(connection)), maxConnections_(maxConnections < 1 ? 1 : maxConnections) {
+    : connection_(std::move(connection)),
+      pool_(maxConnections, [this] { return std::make_unique<PgConnection>(connection_); }) {
     {
-        auto lease = acquire();
+        auto lease = pool_.acquire();
         where_ = (*lease).describe();
     }
     migrate();
 }
 
-PgStorage::Lease PgStorage::acquire() {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
-    if (!idle_.empty()) {
-        auto connection = std::move(idle_.back());
-        idle_.pop_back();
-        return Lease(*this, std::move(connection));
-    }
-    ++open_;
-    lock.unlock();
-    try {
-        return Lease(*this, std::make_unique<PgConnection>(connection_));
-    } catch (...) {
-        const std::lock_guard relock(mutex_);
-        --open_;
-        available_.notify_one();
-        throw;
-    }
-}
-
-void PgStorage::release(std::unique_ptr<PgConnection> connection) {
-    const std::lock_guard lock(mutex_);
-    if (connection->usable()) {
-        idle_.push_back(std::move(connection));
-    } else {
-        // The server went away (a restart, a failover): the idle ones were cut off with this
-        // one, and the next calls connect anew.
-        open_ -= 1 + idle_.size();
-        idle_.clear();
-    }
-    available_.notify_one();
-}
-
 template <class Work>
 auto PgStorage::transaction(const char* begin, Work&& work) {
     for (int attempt = 1;; ++attempt) {
-        auto lease = acquire();
+        auto lease = pool_.acquire();
         PgConnection& c = *lease;
         bool committing = false;
         try {

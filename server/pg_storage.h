@@ -6,12 +6,10 @@
 // from a small pool; one the server dropped (a restart) is thrown away and a new one made on
 // the next call. The schema is created and upgraded at start (table schema_version).
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/connection_pool.h"
 #include "server/pg_connection.h"
 #include "server/storage.h"
 
@@ -41,9 +39,6 @@ class PgStorage final : public Storage {
     const std::string& where() const { return where_; }
 
   private:
-    class Lease;
-    Lease acquire();
-    void release(std::unique_ptr<PgConnection> connection);
     // Runs `work` in a transaction opened with `begin` (none: a single statement), again when
     // another transaction won or the connection was cut off before the commit.
     template <class Work>
@@ -51,11 +46,7 @@ class PgStorage final : public Storage {
     void migrate();
 
     std::string connection_;
-    std::size_t maxConnections_;
-    std::mutex mutex_;
-    std::condition_variable available_;
-    std::vector<std::unique_ptr<PgConnection>> idle_;
-    std::size_t open_ = 0;
+    ConnectionPool<PgConnection> pool_;
     std::string where_;
 };
 

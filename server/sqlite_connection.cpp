@@ -76,7 +76,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db_, 10'000);
     execute("PRAGMA journal_mode=WAL");
     // In WAL mode NORMAL keeps every commit across a killed process; only a power cut can
-    // take back the last few.
+    // take back the last few. The store's writer asks for FULL.
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA foreign_keys=ON");
 }

@@ -4,25 +4,6 @@
 
 namespace pallix::server {
 
-class SqliteStorage::Lease {
-  public:
-    Lease(SqliteStorage& owner, std::unique_ptr<SqliteConnection> connection)
-        : owner_(owner), connection_(std::move(connection)) {}
-    Lease(Lease&& other) noexcept
-        : owner_(other.owner_), connection_(std::move(other.connection_)) {}
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Lease& operator=(Lease&&) = delete;
-    ~Lease() {
-        if (connection_) owner_.release(std::move(connection_));
-    }
-    SqliteConnection& operator*() { return *connection_; }
-
-  private:
-    SqliteStorage& owner_;
-    std::unique_ptr<SqliteConnection> connection_;
-};
-
 namespace {
 
 // Each entry takes the schema from version i to i + 1; entries are only ever appended.
@@ -74,6 +55,8 @@ CREATE INDEX call_answers_by_age ON call_answers(kept_until);
 static_assert(std::size(kMigrations) == SqliteStorage::kSchemaVersion);
 
 constexpr std::chrono::milliseconds kCheckpointInterval{25};
+// Enough to share a flush among all the threads of a busy server.
+constexpr std::size_t kMaxGroup = 64;
 
 PlayerRecord readPlayer(Query& q) {
     PlayerRecord p;
@@ -106,69 +89,7 @@ std::vector<int> readCounts(SqliteConnection& c, std::int64_t player, const std:
     return counts;
 }
 
-}  // namespace
-
-SqliteStorage::SqliteStorage(std::filesystem::path file, std::size_t maxConnections)
-    : file_(std::move(file)),
-      maxConnections_(maxConnections < 1 ? 1 : maxConnections),
-      writerConnection_(std::make_unique<SqliteConnection>(file_)) {
-    // Left as a backstop, far above what the checkpointer lets the log reach.
-    writerConnection_->execute("PRAGMA wal_autocheckpoint=20000");
-    migrate(*writerConnection_);
-    checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointInterval);
-}
-
-SqliteStorage::Lease SqliteStorage::acquire() {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
-    if (!idle_.empty()) {
-        auto connection = std::move(idle_.back());
-        idle_.pop_back();
-        return Lease(*this, std::move(connection));
-    }
-    ++open_;
-    lock.unlock();
-    try {
-        return Lease(*this, std::make_unique<SqliteConnection>(file_));
-    } catch (...) {
-        const std::lock_guard relock(mutex_);
-        --open_;
-        available_.notify_one();
-        throw;
-    }
-}
-
-void SqliteStorage::release(std::unique_ptr<SqliteConnection> connection) {
-    const std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(connection));
-    available_.notify_one();
-}
-
-void SqliteStorage::migrate(SqliteConnection& c) {
-    const std::lock_guard writing(writer_);
-    WriteTransaction tx(c);
-    std::int64_t version = 0;
-    {
-        auto q = c.query("PRAGMA user_version");
-        if (q.step()) version = q.integer(0);
-    }
-    if (version > kSchemaVersion) {
-        throw SqliteError("the database has schema " + std::to_string(version) +
-                          ", newer than this server's " + std::to_string(kSchemaVersion));
-    }
-    for (; version < kSchemaVersion; ++version)
-        c.execute(kMigrations[version]);
-    // PRAGMA takes no bound parameters; the number is ours, never input.
-    const std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-    c.execute(set.c_str());
-    tx.commit();
-}
-
-LoginOutcome SqliteStorage::login(const LoginRequestData& r) {
-    const std::lock_guard writing(writer_);
-    SqliteConnection& c = *writerConnection_;
-    WriteTransaction tx(c);
-    LoginOutcome out;
+void loginIn(SqliteConnection& c, const LoginRequestData& r, LoginOutcome& out) {
     std::optional<PlayerRecord> found;
     // A linked account is the player's identity and wins over the device's own session, so a
     // second device that played as a guest still reaches the linked data.
@@ -212,58 +133,12 @@ LoginOutcome SqliteStorage::login(const LoginRequestData& r) {
     expired.bind(1, found->id).bind(2, r.now).run();
     auto session = c.query("INSERT INTO sessions(hash, player_id, expires_at) VALUES(?1, ?2, ?3)");
     session.bind(1, r.newSessionHash).bind(2, found->id).bind(3, r.sessionExpires).run();
-    tx.commit();
     out.player = *found;
-    return out;
 }
 
-std::optional<std::int64_t> SqliteStorage::sessionPlayer(const std::string& hash,
-                                                         std::int64_t now) {
-    auto lease = acquire();
-    auto q = (*lease).query("SELECT player_id FROM sessions WHERE hash = ?1 AND expires_at > ?2");
-    q.bind(1, hash).bind(2, now);
-    if (!q.step()) return std::nullopt;
-    return q.integer(0);
-}
-
-std::optional<PlayerRecord> SqliteStorage::player(std::int64_t playerId) {
-    auto lease = acquire();
-    return findPlayer(*lease, playerId);
-}
-
-std::vector<ThameCollection> SqliteStorage::collection(std::int64_t playerId,
-                                                       const std::vector<std::string>& thameIds,
-                                                       int cardCount) {
-    auto lease = acquire();
-    SqliteConnection& c = *lease;
-    // One read transaction, so that the cards and the counts come from the same moment.
-    c.execute("BEGIN");
-    std::vector<ThameCollection> list;
-    try {
-        for (const auto& thame : thameIds) {
-            ThameCollection entry;
-            entry.thameId = thame;
-            entry.counts = readCounts(c, playerId, thame, cardCount);
-            auto q = c.query(
-                "SELECT draw_count FROM thame_draws WHERE player_id = ?1 AND thame_id = ?2");
-            q.bind(1, playerId).bind(2, thame);
-            if (q.step()) entry.drawCount = q.integer(0);
-            list.push_back(std::move(entry));
-        }
-    } catch (...) {
-        c.execute("ROLLBACK");
-        throw;
-    }
-    c.execute("COMMIT");
-    return list;
-}
-
-std::optional<DrawOutcome> SqliteStorage::draw(
-    std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
-    const std::function<DrawDecision(const DrawState&)>& decide) {
-    const std::lock_guard writing(writer_);
-    SqliteConnection& c = *writerConnection_;
-    WriteTransaction tx(c);
+std::optional<DrawOutcome> drawIn(SqliteConnection& c, std::int64_t playerId,
+                                  const std::string& thameId, int cardCount, const CallKey& call,
+                                  const std::function<DrawDecision(const DrawState&)>& decide) {
     if (!call.key.empty()) {
         auto forget = c.query("DELETE FROM call_answers WHERE kept_until <= ?1");
         forget.bind(1, call.now).run();
@@ -336,10 +211,102 @@ std::optional<DrawOutcome> SqliteStorage::draw(
                 .bind(5, call.keptUntil)
                 .run();
         }
-        tx.commit();
         return std::move(*change);
     }
     return std::get<Corvane::ErrorCode>(decision);
+}
+
+}  // namespace
+
+SqliteStorage::SqliteStorage(std::filesystem::path file, SqliteSettings settings)
+    : file_(std::move(file)),
+      pool_(settings.maxConnections, [this] { return std::make_unique<SqliteConnection>(file_); }),
+      writerConnection_(std::make_unique<SqliteConnection>(file_)) {
+    // Only the writer commits, so only its setting decides what a power cut may take back.
+    writerConnection_->execute(settings.durable ? "PRAGMA synchronous=FULL"
+                                                : "PRAGMA synchronous=NORMAL");
+    // Left as a backstop, far above what the checkpointer lets the log reach.
+    writerConnection_->execute("PRAGMA wal_autocheckpoint=20000");
+    migrate(*writerConnection_);
+    writes_ = std::make_unique<GroupCommit>(*writerConnection_,
+                                            settings.groupCommit ? kMaxGroup : std::size_t{1});
+    checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointInterval);
+}
+
+void SqliteStorage::migrate(SqliteConnection& c) {
+    WriteTransaction tx(c);
+    std::int64_t version = 0;
+    {
+        auto q = c.query("PRAGMA user_version");
+        if (q.step()) version = q.integer(0);
+    }
+    if (version > kSchemaVersion) {
+        throw SqliteError("the database has schema " + std::to_string(version) +
+                          ", newer than this server's " + std::to_string(kSchemaVersion));
+    }
+    for (; version < kSchemaVersion; ++version)
+        c.execute(kMigrations[version]);
+    // PRAGMA takes no bound parameters; the number is ours, never input.
+    const std::string set = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    c.execute(set.c_str());
+    tx.commit();
+}
+
+LoginOutcome SqliteStorage::login(const LoginRequestData& r) {
+    LoginOutcome out;
+    writes_->run([&](SqliteConnection& c) { loginIn(c, r, out); });
+    return out;
+}
+
+std::optional<std::int64_t> SqliteStorage::sessionPlayer(const std::string& hash,
+                                                         std::int64_t now) {
+    auto lease = pool_.acquire();
+    auto q = (*lease).query("SELECT player_id FROM sessions WHERE hash = ?1 AND expires_at > ?2");
+    q.bind(1, hash).bind(2, now);
+    if (!q.step()) return std::nullopt;
+    return q.integer(0);
+}
+
+std::optional<PlayerRecord> SqliteStorage::player(std::int64_t playerId) {
+    auto lease = pool_.acquire();
+    return findPlayer(*lease, playerId);
+}
+
+std::vector<ThameCollection> SqliteStorage::collection(std::int64_t playerId,
+                                                       const std::vector<std::string>& thameIds,
+                                                       int cardCount) {
+    auto lease = pool_.acquire();
+    SqliteConnection& c = *lease;
+    // One read transaction, so that the cards and the counts come from the same moment.
+    c.execute("BEGIN");
+    std::vector<ThameCollection> list;
+    try {
+        for (const auto& thame : thameIds) {
+            ThameCollection entry;
+            entry.thameId = thame;
+            entry.counts = readCounts(c, playerId, thame, cardCount);
+            auto q = c.query(
+                "SELECT draw_count FROM thame_draws WHERE player_id = ?1 AND thame_id = ?2");
+            q.bind(1, playerId).bind(2, thame);
+            if (q.step()) entry.drawCount = q.integer(0);
+            list.push_back(std::move(entry));
+        }
+    } catch (...) {
+        c.execute("ROLLBACK");
+        throw;
+    }
+    c.execute("COMMIT");
+    return list;
+}
+
+std::optional<DrawOutcome> SqliteStorage::draw(
+    std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
+    const std::function<DrawDecision(const DrawState&)>& decide) {
+    std::optional<DrawOutcome> outcome;
+    writes_->run([&](SqliteConnection& c) {
+        outcome = drawIn(c, playerId, thameId, cardCount, call, decide);
+    });
+    return outcome;
 }
 
 }  // namespace pallix::server

@@ -1,26 +1,36 @@
 #pragma once
-// The SQLite store: one database file in WAL mode. Writes go through one connection behind
-// one lock (its page cache stays warm, and no writer sleeps in SQLite's busy handler); reads
-// take connections from a small pool and run beside them. The schema is created and migrated
-// on open (PRAGMA user_version). A checkpointer thread keeps the log short.
+// The SQLite store: one database file in WAL mode. Writes go through one connection (its page
+// cache stays warm, and no writer of this process sleeps in SQLite's busy handler), committed
+// durably (synchronous=FULL: an answered draw survives a power cut) and in groups, so that
+// concurrent draws share one flush; reads take connections from a small pool and run beside
+// them. The schema is created and migrated on open (PRAGMA user_version). A checkpointer
+// thread keeps the log short.
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <vector>
 
+#include "server/connection_pool.h"
+#include "server/group_commit.h"
 #include "server/sqlite_connection.h"
 #include "server/storage.h"
 #include "server/wal_checkpointer.h"
 
 namespace pallix::server {
 
+struct SqliteSettings {
+    std::size_t maxConnections = 16;  // for reads
+    // False: synchronous=NORMAL, which keeps commits across a killed process but may lose the
+    // last ones to a power cut (for measuring what durability costs).
+    bool durable = true;
+    // False: each write commits (and flushes) alone.
+    bool groupCommit = true;
+};
+
 class SqliteStorage final : public Storage {
   public:
     static constexpr int kSchemaVersion = 2;
 
-    explicit SqliteStorage(std::filesystem::path file, std::size_t maxConnections = 16);
+    explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
 
     LoginOutcome login(const LoginRequestData& request) override;
     std::optional<std::int64_t> sessionPlayer(const std::string& sessionHash,
@@ -34,22 +44,15 @@ class SqliteStorage final : public Storage {
         const std::function<DrawDecision(const DrawState&)>& decide) override;
 
   private:
-    class Lease;
-    Lease acquire();
-    void release(std::unique_ptr<SqliteConnection> connection);
     void migrate(SqliteConnection& connection);
 
     std::filesystem::path file_;
-    std::size_t maxConnections_;
-    std::mutex mutex_;
-    std::condition_variable available_;
-    std::vector<std::unique_ptr<SqliteConnection>> idle_;
-    std::size_t open_ = 0;
+    ConnectionPool<SqliteConnection> pool_;
     // Writers of this process queue here rather than in SQLite's busy handler, which backs
     // off by sleeping (up to 100 ms a try) and would set the tail latency under load.
-    std::mutex writer_;
-    std::unique_ptr<SqliteConnection> writerConnection_;  // only under writer_
-    std::unique_ptr<WalCheckpointer> checkpointer_;       // last: it goes first
+    std::unique_ptr<SqliteConnection> writerConnection_;  // only through writes_
+    std::unique_ptr<GroupCommit> writes_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // last: it goes first
 };
 
 }  // namespace pallix::server

@@ -80,6 +80,29 @@ TEST_P(StorageTest, ANewerSchemaStopsTheStartSayingSo) {
     }
 }
 
+// A database of the first schema (before call keys were kept) is brought up to date at start,
+// keeping its players and cards.
+TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
+    std::int64_t id = 0;
+    {
+        auto storage = store_.open();
+        id = storage->login(newPlayer("s1")).player.id;
+        ASSERT_TRUE(storage->draw(id, kThame, 30, {}, tenForOne));
+    }
+    store_.execute("DROP TABLE call_answers");
+    store_.execute(GetParam() == StoreChoice::Kind::Sqlite
+                       ? "PRAGMA user_version=1"
+                       : "UPDATE schema_version SET version = 1");
+    auto upgraded = store_.open();
+    EXPECT_EQ(upgraded->collection(id, {kThame}, 30)[0].drawCount, 10);
+    const CallKey call{"k1", "t/1", 10, 610};
+    ASSERT_TRUE(upgraded->draw(id, kThame, 30, call, tenForOne));
+    const auto repeat = upgraded->draw(id, kThame, 30, call, tenForOne);
+    ASSERT_TRUE(repeat);
+    EXPECT_TRUE(std::holds_alternative<RepeatedAnswer>(*repeat));
+    EXPECT_EQ(upgraded->player(id)->coins.coin, kStartCoins - 2);
+}
+
 TEST_P(StorageTest, ACardDrawnSeveralTimesCountsEachCopy) {
     auto opened = store_.open();
     Storage& storage = *opened;

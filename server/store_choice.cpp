@@ -29,7 +29,7 @@ const char* kindName(StoreChoice::Kind kind) {
 OpenStore openStore(const StoreChoice& choice) {
     OpenStore open;
     if (choice.kind == StoreChoice::Kind::Sqlite) {
-        open.storage = std::make_unique<SqliteStorage>(choice.target, 16);
+        open.storage = std::make_unique<SqliteStorage>(choice.target);
         open.where = choice.target;
     } else {
         auto pg = std::make_unique<PgStorage>(choice.target, 16);

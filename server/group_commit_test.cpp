@@ -1,0 +1,78 @@
+#include "server/group_commit.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "server/test_dir.h"
+
+namespace pallix::server {
+namespace {
+
+std::int64_t rows(SqliteConnection& c) {
+    auto q = c.query("SELECT COUNT(*) FROM t");
+    return q.step() ? q.integer(0) : -1;
+}
+
+// Many writers at once, some of them failing half-way: every other write is committed, each
+// failure undoes its own rows only and reaches its own writer.
+TEST(GroupCommit, AFailingWorkUndoesOnlyItselfAndTheRestCommit) {
+    TestDir dir;
+    const auto file = dir.path() / "group.db";
+    SqliteConnection writer(file);
+    writer.execute("PRAGMA synchronous=FULL");
+    writer.execute("CREATE TABLE t(writer INTEGER, n INTEGER)");
+    GroupCommit commits(writer, 64);
+    constexpr int kWriters = 16;
+    constexpr int kWrites = 40;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWriters; ++w) {
+        threads.emplace_back([&, w] {
+            for (int i = 0; i < kWrites; ++i) {
+                try {
+                    commits.run([&](SqliteConnection& c) {
+                        auto insert = c.query("INSERT INTO t(writer, n) VALUES(?1, ?2)");
+                        insert.bind(1, std::int64_t{w}).bind(2, std::int64_t{i}).run();
+                        if (i % 10 == 3) throw std::runtime_error("refused");
+                    });
+                } catch (const std::runtime_error& e) {
+                    EXPECT_STREQ(e.what(), "refused");
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), kWriters * kWrites / 10);
+    SqliteConnection reader(file);
+    EXPECT_EQ(rows(reader), kWriters * kWrites - failures.load());
+    auto failed = reader.query("SELECT COUNT(*) FROM t WHERE n % 10 = 3");
+    ASSERT_TRUE(failed.step());
+    EXPECT_EQ(failed.integer(0), 0);
+}
+
+// A commit that fails fails every work of its batch, and none of their rows stay.
+TEST(GroupCommit, AFailedCommitFailsItsWorksAndKeepsNothing) {
+    TestDir dir;
+    SqliteConnection writer(dir.path() / "group.db");
+    writer.execute("CREATE TABLE parent(id INTEGER PRIMARY KEY)");
+    writer.execute("CREATE TABLE t(n INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
+    GroupCommit commits(writer, 1);
+    // The deferred key is only checked at the commit.
+    EXPECT_THROW(commits.run([](SqliteConnection& c) { c.execute("INSERT INTO t VALUES(7)"); }),
+                 SqliteError);
+    EXPECT_EQ(rows(writer), 0);
+    commits.run([](SqliteConnection& c) {
+        c.execute("INSERT INTO parent VALUES(7)");
+        c.execute("INSERT INTO t VALUES(7)");
+    });
+    EXPECT_EQ(rows(writer), 1);
+}
+
+}  // namespace
+}  // namespace pallix::server
