@@ -36,7 +36,7 @@ class ScreensFlowTest : public AppFlowTest {
 };
 
 TEST_F(ScreensFlowTest, APlayerDrawsTenCardsSeesThemAndOpensOne) {
-    startServer();
+    startServer(R"({"SecretChance": 0, "BonusChance": 0})");
     startApp();
     run(0.1);
     screenshot("01_startup");
