@@ -8,9 +8,12 @@
 #include "app/core/game_environment.h"
 #include "app/core/server_addresses.h"
 #include "app/scenes/scene_set.h"
+#include "app/services/services.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/engine/application.h"
 #include "platform/net/web_request.h"
 #include "platform/render/render_service.h"
+#include "platform/social/sign_in_settings.h"
 
 namespace Pallix::App {
 
@@ -24,6 +27,14 @@ void applySettings(const AppOptions& options) {
     }
     if (options.dataDir) platform::Application::setPersistentDataPath(*options.dataDir);
     if (options.cacheDir) platform::Application::setCachePath(*options.cacheDir);
+    platform::ads::AdSettings::commandLineOverrides() = options.adSettings;
+    platform::social::SignInSettings::commandLineOverrides() = options.signInSettings;
+    try {
+        (void)platform::ads::AdSettings::load();
+        (void)platform::social::SignInSettings::load();
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(e.what());
+    }
 }
 
 AppHost::AppHost(const HostSettings& settings) {
@@ -40,6 +51,7 @@ AppHost::AppHost(const HostSettings& settings) {
         render.openOffscreen();
     else
         render.openWindow(settings.window);
+    Services::install();
     Scenes::registerAll(*engine_);
     render.setTransition(&GameEnvironment::Instance().SceneManager());
 }

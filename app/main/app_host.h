@@ -26,8 +26,8 @@ struct HostSettings {
 };
 
 // Points the process-wide settings where the options say: the server addresses, the trusted
-// certificates, the data and cache directories. UsageError for a certificate file that is
-// not there.
+// certificates, the data and cache directories, the stand-in SDKs' settings. UsageError for a
+// certificate file that is not there or a stand-in setting that is unknown or of a wrong kind.
 void applySettings(const AppOptions& options);
 
 class AppHost {

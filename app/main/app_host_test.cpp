@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/ads/ad_settings.h"
 #include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/render/render_service.h"
 #include "platform/render/window_backend.h"
@@ -44,6 +45,22 @@ TEST_F(AppHostTest, RunsExactlyTheFramesAskedFor) {
         EXPECT_EQ(host.engine().frameTime().frameCount, frames);
         EXPECT_FALSE(host.engine().quitRequested());
     }
+}
+
+TEST_F(AppHostTest, StandInSettingsReachTheSdksAndBadOnesAreRefused) {
+    AppOptions options;
+    options.adSettings = {"FailNextRequests=2"};
+    applySettings(options);
+    EXPECT_EQ(platform::ads::AdSettings::load().failNextRequests, 2);
+    options.adSettings = {"FailNextRequest=2"};
+    try {
+        applySettings(options);
+        ADD_FAILURE() << "a misspelt setting was taken";
+    } catch (const UsageError& e) {
+        EXPECT_STREQ(e.what(), "Rewarded video settings: FailNextRequest is no setting");
+    }
+    applySettings(AppOptions{});
+    EXPECT_EQ(platform::ads::AdSettings::load().failNextRequests, 0);
 }
 
 TEST_F(AppHostTest, RefusesAFrameLimitBelowOne) {

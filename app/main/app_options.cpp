@@ -53,6 +53,10 @@ AppOptions parseArguments(const std::vector<std::string_view>& args) {
             options.dataDir = value("a directory");
         } else if (arg == "--cache-dir") {
             options.cacheDir = value("a directory");
+        } else if (arg == "--ads") {
+            options.adSettings.emplace_back(value("a setting KEY=VALUE"));
+        } else if (arg == "--sign-in") {
+            options.signInSettings.emplace_back(value("a setting KEY=VALUE"));
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
@@ -77,7 +81,12 @@ const char* usageText() {
            "  --assets URL         asset bundle base (default: the build setting)\n"
            "  --ca-file FILE       trust the certificates in FILE (the local server's)\n"
            "  --data-dir DIR       the player's data (preferences)\n"
-           "  --cache-dir DIR      the bundle cache\n";
+           "  --cache-dir DIR      the bundle cache\n"
+           "  --ads KEY=VALUE      a setting of the rewarded-video stand-in\n"
+           "                       (resources/Services/RewardedVideo.json), e.g. "
+           "FailNextRequests=3\n"
+           "  --sign-in KEY=VALUE  a setting of the sign-in stand-in\n"
+           "                       (resources/Services/GameSignIn.json), e.g. Unattended=true\n";
 }
 
 }  // namespace Pallix::App

@@ -3,6 +3,7 @@
 //
 //   pallix [--offscreen] [--frames N | --drive SCRIPT [--screenshot-dir DIR]] [--manual-clock]
 //          [--server URL] [--assets URL] [--ca-file FILE] [--data-dir DIR] [--cache-dir DIR]
+//          [--ads KEY=VALUE]... [--sign-in KEY=VALUE]...
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> caFile;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> cacheDir;
+    // Settings of the rewarded-video and sign-in stand-ins, over their settings assets.
+    std::vector<std::string> adSettings;
+    std::vector<std::string> signInSettings;
     bool help = false;
 
     bool onManualClock() const { return manualClock || driveScript.has_value(); }

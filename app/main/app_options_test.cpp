@@ -6,10 +6,27 @@ namespace Pallix::App {
 namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
-    const AppOptions o = parseArguments({"--offscreen", "--drive", "demo.txt", "--screenshot-dir",
-                                         "shots", "--server", "https://127.0.0.1:9/api", "--assets",
-                                         "https://127.0.0.1:9/assets/", "--ca-file", "server.crt",
-                                         "--data-dir", "data", "--cache-dir", "cache"});
+    const AppOptions o = parseArguments({"--offscreen",
+                                         "--drive",
+                                         "demo.txt",
+                                         "--screenshot-dir",
+                                         "shots",
+                                         "--server",
+                                         "https://127.0.0.1:9/api",
+                                         "--assets",
+                                         "https://127.0.0.1:9/assets/",
+                                         "--ca-file",
+                                         "server.crt",
+                                         "--data-dir",
+                                         "data",
+                                         "--cache-dir",
+                                         "cache",
+                                         "--ads",
+                                         "FailNextRequests=3",
+                                         "--sign-in",
+                                         "Unattended=true",
+                                         "--ads",
+                                         "VideoFails=true"});
     EXPECT_TRUE(o.offscreen);
     EXPECT_EQ(o.driveScript, "demo.txt");
     EXPECT_EQ(o.screenshotDir, "shots");
@@ -18,6 +35,8 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.caFile, "server.crt");
     EXPECT_EQ(o.dataDir, "data");
     EXPECT_EQ(o.cacheDir, "cache");
+    EXPECT_EQ(o.adSettings, (std::vector<std::string>{"FailNextRequests=3", "VideoFails=true"}));
+    EXPECT_EQ(o.signInSettings, std::vector<std::string>{"Unattended=true"});
     EXPECT_TRUE(o.onManualClock());  // a script runs on virtual time
     EXPECT_EQ(o.frameLimit(), std::nullopt);
 }
@@ -57,6 +76,7 @@ TEST(AppOptions, RefusesWhatItCannotRun) {
         {{"--frames"}, "--frames takes a number of frames"},
         {{"--drive", ""}, "--drive takes a script file"},
         {{"--server"}, "--server takes an address"},
+        {{"--ads"}, "--ads takes a setting KEY=VALUE"},
         {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
         {{"--drive", "s.txt", "--frames", "5"},
          "--frames and --drive do not go together: a script ends the run itself"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/rewarded_video_sdk.h"
 #include "platform/engine/log.h"
 #include "platform/ui/image.h"
 
@@ -13,6 +14,19 @@ void CommonUI::initialize() {
         for (platform::GameObject* child : gameObject().children())
             if (child->name() == "ClickGuard") ClickGuard = child;
     disableClickGuard();
+}
+
+void CommonUI::start() {
+    auto& sdk = platform::ads::RewardedVideoSdk::current();
+    connectEvents_.add(sdk.connectSucceeded().subscribe(
+        [this](const platform::rx::Unit&) { OnConnectSuccess(); }));
+    connectEvents_.add(
+        sdk.connectFailed().subscribe([this](const std::string&) { OnConnectFailure(); }));
+}
+
+void CommonUI::onDestroy() {
+    connectEvents_.dispose();
+    UniqueComponent::onDestroy();
 }
 
 void CommonUI::enableClickGuard(int alpha) {

@@ -3,6 +3,7 @@
 // draw. One on/off switch, not counted: whoever disables it last wins.
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
+#include "platform/rx/composite_disposable.h"
 #include "toolkit/utils/unique_component.h"
 
 namespace Pallix {
@@ -22,6 +23,12 @@ class CommonUI : public Corvane::Runtime::Utils::UniqueComponent<CommonUI> {
 
   protected:
     void initialize() override;
+    // Registers the two handlers with the ad SDK's connection events; onDestroy removes them.
+    void start() override;
+    void onDestroy() override;
+
+  private:
+    platform::rx::CompositeDisposable connectEvents_;
 };
 
 }  // namespace Pallix

@@ -214,6 +214,20 @@ TEST_F(RxOperatorTest, MergeEndsEverythingAtTheFirstError) {
     EXPECT_FALSE(b.hasObservers());
 }
 
+TEST_F(RxOperatorTest, CatchErrorOfASourceFailingAtOnceKeepsALaterFallback) {
+    Subject<int> later;
+    Recorder<int> r;
+    r.subscribeTo(
+        throwError<int>(TestError("at once")).catchError<TestError>([&](const TestError&) {
+            return later.asObservable();
+        }));
+    EXPECT_TRUE(later.hasObservers());
+    later.onNext(7);
+    later.onCompleted();
+    EXPECT_EQ(r.values, std::vector<int>{7});
+    EXPECT_EQ(r.end(), "completed");
+}
+
 TEST_F(RxOperatorTest, ZipPairsByPositionAndQueuesTheFasterSide) {
     Subject<int> a;
     Subject<std::string> b;

@@ -50,6 +50,12 @@ class CatchSink final : public Sink<T, T>, public std::enable_shared_from_this<C
   public:
     CatchSink(ObserverPtr<T> downstream, const F& handler)
         : Sink<T, T>(std::move(downstream)), handler_(handler) {}
+    // A source that fails while being subscribed has switched to the fallback already: its
+    // own subscription, returned afterwards, must not replace (and so end) the fallback's.
+    void start(const Observable<T>& source) {
+        Disposable upstream = subscribeInner(source, ObserverPtr<T>(this->shared_from_this()));
+        if (!switched_) this->setUpstream(upstream);
+    }
     void onNext(const T& value) override { this->emitNext(value); }
     void onError(std::exception_ptr error) override {
         if (this->stopped()) return;
@@ -137,11 +143,12 @@ class RetrySink final : public Sink<T, T>, public std::enable_shared_from_this<R
 template <class T>
 template <class E, class F>
 Observable<T> Observable<T>::catchError(F handler) const {
-    return detail::makeObservable<T>(
-        [source = *this, handler = std::move(handler)](ObserverPtr<T> downstream) {
-            return detail::subscribeSink<detail::CatchSink<T, E, F>>(source, std::move(downstream),
-                                                                     handler);
-        });
+    return detail::makeObservable<T>([source = *this,
+                                      handler = std::move(handler)](ObserverPtr<T> downstream) {
+        auto sink = std::make_shared<detail::CatchSink<T, E, F>>(std::move(downstream), handler);
+        sink->start(source);
+        return Disposable(std::move(sink));
+    });
 }
 
 template <class T>

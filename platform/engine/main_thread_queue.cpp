@@ -1,0 +1,63 @@
+#include "platform/engine/main_thread_queue.h"
+
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/engine/log.h"
+
+namespace platform {
+
+struct MainThreadQueue::State {
+    std::mutex mutex;
+    std::deque<std::function<void()>> posted;
+    bool closed = false;
+};
+
+void MainThreadQueue::Poster::operator()(std::function<void()> work) const {
+    if (!state_ || !work) return;
+    std::lock_guard lock(state_->mutex);
+    if (!state_->closed) state_->posted.push_back(std::move(work));
+}
+
+MainThreadQueue::MainThreadQueue(Engine& engine)
+    : engine_(engine),
+      state_(std::make_shared<State>()),
+      mainThread_(std::this_thread::get_id()),
+      hook_(engine.addHook(Phase::Poll, [this] { runPosted(); })) {}
+
+MainThreadQueue::~MainThreadQueue() {
+    engine_.removeHook(hook_);
+    std::lock_guard lock(state_->mutex);
+    state_->closed = true;
+    state_->posted.clear();
+}
+
+MainThreadQueue& MainThreadQueue::current() {
+    return Engine::current().service<MainThreadQueue>();
+}
+
+std::size_t MainThreadQueue::pendingCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->posted.size();
+}
+
+void MainThreadQueue::runPosted() {
+    // Only what was posted before this frame: work that posts again runs next frame.
+    std::deque<std::function<void()>> due;
+    {
+        std::lock_guard lock(state_->mutex);
+        due.swap(state_->posted);
+    }
+    for (auto& work : due) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            Log::error(std::string("[MainThreadQueue] posted work failed: ") + e.what());
+        }
+    }
+}
+
+}  // namespace platform
