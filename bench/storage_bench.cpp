@@ -5,6 +5,7 @@
 // Then sixteen threads drawing at once, as a busy server's do, on each store: SQLite as it
 // was (synchronous=NORMAL: a power cut may take back answered draws), durable with a flush per
 // draw, durable with grouped commits (what the server runs), and PostgreSQL with fsync on.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -146,11 +147,13 @@ void ConcurrentDraws(benchmark::State& state, Store kind) {
     SharedStore& store = sharedStore(kind);
     std::mt19937 random(static_cast<unsigned>(state.thread_index()));
     const auto thread = static_cast<std::size_t>(state.thread_index());
+    // Keys never repeat, across the runs of the benchmark too: a repeat is answered, not drawn.
+    static std::atomic<std::int64_t> keys{0};
     std::int64_t calls = 0;
     for (auto _ : state) {
-        const std::int64_t player = store.players[(thread + kThreads * (calls % 2)) % kPlayers];
+        const std::int64_t player = store.players[(thread + kThreads * (calls++ % 2)) % kPlayers];
         CallKey call;
-        call.key = "t" + std::to_string(thread) + "-" + std::to_string(++calls);
+        call.key = "k" + std::to_string(++keys);
         call.request = kThame + "/1";
         call.now = 1'800'000'000;
         call.keptUntil = call.now + 600;

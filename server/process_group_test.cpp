@@ -251,7 +251,7 @@ TEST_P(SeveralProcesses, AnAdminSwitchReachesEveryProcessAtItsNextCall) {
 TEST_P(SeveralProcesses, SixteenDevicesOfOneLinkedAccountSpendItsCoinsOnce) {
     start();
     auto devices = devicesOnBothProcesses(kDevices);
-    devices.resize(kDevices);
+    const int count = static_cast<int>(devices.size());
     std::vector<std::string> sessions;
     for (auto& d : devices) {
         const TestReply login =
@@ -261,13 +261,19 @@ TEST_P(SeveralProcesses, SixteenDevicesOfOneLinkedAccountSpendItsCoinsOnce) {
         ASSERT_EQ(code(login), 0);
         sessions.push_back(login.inner->find("SessionId")->asString());
     }
-    std::vector<int> granted(kDevices, 0), cards(kDevices, 0), other(kDevices, 0);
+    // Each device draws with a session another process made: sessions hold at every process.
+    const auto madeElsewhere = [&](int i) {
+        for (int j = 0; j < count; ++j)
+            if (devices[j].process != devices[i].process) return sessions[j];
+        return sessions[i];
+    };
+    std::vector<int> granted(count, 0), cards(count, 0), other(count, 0);
     std::vector<std::thread> threads;
-    for (int i = 0; i < kDevices; ++i) {
-        threads.emplace_back([&, i] {
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&, i, session = madeElsewhere(i)] {
             const Object draw{{"Thame", "74c8c73b74005cb2bb1d2f78304f565d"}, {"DrawType", 1}};
             for (;;) {
-                const TestReply r = devices[i].client->call("Draw", draw, sessions[i]);
+                const TestReply r = devices[i].client->call("Draw", draw, session);
                 const int result = code(r);
                 if (result == 13) return;  // not enough coins: they are spent
                 if (result != 0) {
@@ -283,7 +289,7 @@ TEST_P(SeveralProcesses, SixteenDevicesOfOneLinkedAccountSpendItsCoinsOnce) {
     for (auto& t : threads)
         t.join();
     int grantedAll = 0, cardsAll = 0;
-    for (int i = 0; i < kDevices; ++i) {
+    for (int i = 0; i < count; ++i) {
         grantedAll += granted[i];
         cardsAll += cards[i];
         EXPECT_EQ(other[i], 0) << "device " << i;
