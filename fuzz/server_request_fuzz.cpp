@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::check(mkdtemp(dir.data()) != nullptr, "cannot make a data directory");
     server.dir = dir;
     std::atexit(removeDataDirectory);
-    server.storage = std::make_unique<SqliteStorage>(server.dir / "pallix.db", 2);
+    server.storage = std::make_unique<SqliteStorage>(server.dir / "pallix.db",
+                                                     SqliteSettings{.maxConnections = 2});
     server.app = Cryptography::CryptoObjectFactory::create(appSettings());
     server.codec = std::make_unique<EnvelopeCodec>(appSettings());
     const Catalogue catalogue = Catalogue::fromJson(
