@@ -1,5 +1,8 @@
 #include "app/gallery/gallery_states.h"
 
+#include <string>
+
+#include "app/gallery/gallery_screens.h"
 #include "app/protocol/error_handler.h"
 #include "app/ui/common_ui.h"
 #include "app/ui/message_box.h"
@@ -8,53 +11,57 @@
 #include "app/ui/templates.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "platform/ui/ui_tree.h"
 
 namespace Pallix::Gallery {
 
 namespace {
 
 using platform::GameObject;
-using platform::ui::Color;
 
-GameObject* g_movie = nullptr;
-GameObject* g_version = nullptr;
+struct Dialog {
+    const char* name;
+    const char* caption;
+    const char* message;
+    bool yesno;
+};
 
-GameObject& box(platform::Engine& engine, GameObject& parent, const char* name,
-                const platform::Rect& rect, Color color) {
-    GameObject& o = engine.createObject(name, &parent);
-    o.addComponent<platform::ui::RectTransform>().place(rect);
-    o.addComponent<platform::ui::Image>().color = color;
-    return o;
+// Every dialog the app shows, with its texts.
+const Dialog kDialogs[] = {
+    {"dialog_server_error", ErrorHandler::Caption, ErrorHandler::Message, false},
+    {"dialog_error", "ERROR", "エラーが発生しました", false},
+    {"dialog_maintenance", PipelineNotices::MaintenanceCaption, PipelineNotices::MaintenanceMessage,
+     false},
+    {"dialog_new_version", PipelineNotices::VersionCaption, PipelineNotices::VersionMessage, false},
+    {"dialog_session", PipelineNotices::SessionCaption, PipelineNotices::SessionMessage, false},
+    {"dialog_free_draw", "", "動画を視聴することで10枚カードを\nドローできます。\n視聴しますか？",
+     true},
+    {"dialog_no_coins_video", "",
+     "コインが足りません。\n動画を視聴することで10枚カードを\nドローできます。\n視聴しますか？",
+     true},
+    {"dialog_no_coins", "", "コインが足りません。", false},
+    {"dialog_video_failed", "エラー", "動画視聴に失敗しました", false},
+    {"dialog_link", "データ連携",
+     "Google Play Games\nと連携することでデータを紛失から守ることができます。\n"
+     "既に他の端末で連携していた場合はその端末と同じデータになります。\n連携しますか？",
+     true},
+    {"dialog_auth_error", "認証エラー", "再度認証する場合はアプリを再起動してください。", false},
+    {"dialog_startup_test", "メッセージボックステスト",
+     "アプリを起動しますか？\nこれはメッセージボックスの起動テストも兼ねています。", true},
+};
+
+platform::Vector2 centreOf(platform::Engine& engine, const GameObject& object) {
+    for (const auto& node : platform::ui::layoutUi(engine))
+        if (node.object == &object) {
+            auto q = platform::ui::canvasQuad(node, node.rect);
+            return {(q.p[0].x + q.p[2].x) / 2, (q.p[0].y + q.p[2].y) / 2};
+        }
+    return {540, 960};
 }
 
-void label(platform::Engine& engine, GameObject& parent, const platform::Rect& rect,
-           const char* text, int size, Color color) {
-    GameObject& o = engine.createObject("Label", &parent);
-    o.addComponent<platform::ui::RectTransform>().place(rect);
-    auto& t = o.addComponent<platform::ui::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-}
-
-// A menu-like screen, so that the overlays have something to cover.
-GameObject& buildStandInScreen(platform::Engine& engine) {
-    GameObject& screen = engine.createObject("Screen");
-    screen.addComponent<platform::ui::Canvas>();
-    box(engine, screen, "Backdrop", {0, 0, 1080, 1920}, {90, 150, 200, 255});
-    GameObject& header = box(engine, screen, "Header", {0, 0, 1080, 220}, {40, 70, 120, 255});
-    label(engine, header, {0, 0, 1080, 220}, "壁紙コレクション", 80, Color::white());
-    const Color banners[] = {{230, 120, 90, 255}, {120, 190, 110, 255}, {200, 170, 80, 255}};
-    for (int i = 0; i < 3; ++i) {
-        GameObject& b =
-            box(engine, screen, "Banner", {90, 320.f + i * 380.f, 900, 300}, banners[i]);
-        const char* names[] = {"テーマ 1", "テーマ 2", "テーマ 3"};
-        label(engine, b, {0, 0, 900, 300}, names[i], 64, Color::white());
-    }
-    return screen;
+// Touches are given from the bottom-left corner, y up.
+void pointer(platform::Engine& engine, bool down, platform::Vector2 canvas) {
+    engine.input().setPointer(down, {canvas.x, platform::ui::kCanvasHeight - canvas.y});
 }
 
 const platform::Template& load(std::string_view path) {
@@ -63,67 +70,127 @@ const platform::Template& load(std::string_view path) {
 
 }  // namespace
 
-const std::vector<State>& states() {
-    static const std::vector<State> all = {
-        {"01_ok_dialog", 0.5},          {"02_yes_no_dialog", 0.5},  {"03_loading_overlay", 0.3},
-        {"04_click_guard", 0.3},        {"05_version_text", 0.3},   {"06_completion_movie", 1.5},
-        {"07_maintenance_notice", 0.5}, {"08_version_notice", 0.5},
-    };
-    return all;
-}
-
-void buildScene(platform::Engine& engine) {
+std::vector<State> buildGallery(platform::Engine& engine, int cards) {
     UiTemplates::registerAll();
-    GameObject& screen = buildStandInScreen(engine);
-    g_version = &engine.instantiate(load(UiTemplates::VersionTextTemplate), &screen);
-    g_version->setActive(false);
-    engine.instantiate(load(UiTemplates::CommonCanvasTemplate));
-    g_movie = engine.instantiate(load(UiTemplates::MoviePlayerTemplate)).children().front();
-}
-
-void enter(platform::Engine&, std::size_t index) {
-    MessageBox& box = *MessageBox::Instance;
-    NowLoading& loading = *NowLoading::Instance;
-    CommonUI& ui = *CommonUI::Instance;
-    box.deactivate();
-    loading.reset();
-    ui.disableClickGuard();
-    g_version->setActive(false);
-    g_movie->setActive(false);
-    switch (index) {
-        case 0:
-            box.confirm(ErrorHandler::Caption, ErrorHandler::Message, nullptr);
-            break;
-        case 1:
-            // The account-linking question, with the platform's name filled in.
-            box.yesNo("データ連携",
-                      "Google Play Games\nと連携することでデータを紛失から守ることができます。\n"
-                      "既に他の端末で連携していた場合はその端末と同じデータになります。\n"
-                      "連携しますか？",
-                      nullptr);
-            break;
-        case 2:
-            loading.show();
-            break;
-        case 3:
-            ui.enableClickGuard(200);
-            break;
-        case 4:
-            g_version->setActive(true);
-            break;
-        case 5:
-            g_movie->getComponent<MoviePlayer>()->Play();
-            break;
-        case 6:
-            box.confirm(PipelineNotices::MaintenanceCaption, PipelineNotices::MaintenanceMessage,
-                        nullptr);
-            break;
-        case 7:
-            box.confirm(PipelineNotices::VersionCaption, PipelineNotices::VersionMessage, nullptr);
-            break;
-        default:
-            break;
+    // Without cards the screens are laid out with no pictures (quick, for tests).
+    const bool drawn = cards > 0;
+    const auto banners = drawn ? drawBanners() : std::vector<Picture>(8);
+    std::vector<ThemeArt> themes(8);
+    for (int thame = 1; thame <= 8 && drawn; ++thame)
+        themes[thame - 1] = drawThemeArt(thame, cards);
+    for (ThemeArt& art : themes) {
+        art.extras.resize(2);
+        if (art.icons.empty()) art.icons.resize(1);
     }
+    GameObject& menu = buildMenu(engine, banners, themes[5].background);
+    std::vector<GameObject*> sheets;
+    for (int thame = 1; thame <= 8; ++thame)
+        sheets.push_back(&buildThemeSheet(engine, thame, themes[thame - 1]));
+    GameObject& pieces =
+        buildPieceSheet(engine, drawn ? drawPieceArt() : PieceArt{std::vector<Picture>(8)},
+                        themes[0].icons.back(), themes[4].extras[0]);
+    GameObject& version = engine.instantiate(load(UiTemplates::VersionTextTemplate), &menu);
+    engine.instantiate(load(UiTemplates::CommonCanvasTemplate));
+    GameObject* movie =
+        engine.instantiate(load(UiTemplates::MoviePlayerTemplate)).children().front();
+
+    std::vector<GameObject*> screens = sheets;
+    screens.push_back(&menu);
+    screens.push_back(&pieces);
+    auto rest = [&engine, screens, &menu, &version, movie] {
+        MessageBox& box = *MessageBox::Instance;
+        pointer(engine, false, {20, 20});  // away from any button: lets go without a click
+        box.deactivate();
+        NowLoading::Instance->reset();
+        CommonUI::Instance->disableClickGuard();
+        movie->setActive(false);
+        for (GameObject* s : screens)
+            s->setActive(s == &menu);
+        version.setActive(false);
+    };
+    auto dialog = [rest](const Dialog& d) {
+        return [rest, d] {
+            rest();
+            MessageBox::Instance->show(d.caption, d.message, nullptr, d.yesno);
+        };
+    };
+    auto only = [rest, screens](GameObject* shown) {
+        return [rest, screens, shown] {
+            rest();
+            for (GameObject* s : screens)
+                s->setActive(s == shown);
+        };
+    };
+
+    std::vector<State> states;
+    auto add = [&states](std::string name, std::function<void()> enter, double settle,
+                         std::function<void()> then = nullptr, double thenSeconds = 0) {
+        const std::string number =
+            (states.size() + 1 < 10 ? "0" : "") + std::to_string(states.size() + 1);
+        states.push_back(
+            {number + "_" + name, std::move(enter), settle, std::move(then), thenSeconds});
+    };
+    add(
+        "main_menu_banners",
+        [rest, &version] {
+            rest();
+            version.setActive(true);
+        },
+        0.3);
+    for (const Dialog& d : kDialogs)
+        add(d.name, dialog(d), 0.5);
+    const Dialog& link = kDialogs[9];
+    // A fifth of the time in: eased out, about half of the way.
+    add("dialog_opening_half_way", dialog(link), MessageBox::OpenCloseSeconds / 5);
+    add(
+        "dialog_closing_half_way", dialog(link), 0.5,
+        [] { MessageBox::Instance->hide(MessageBox::Selected::No); },
+        MessageBox::OpenCloseSeconds / 5);
+    add(
+        "dialog_button_held", dialog(kDialogs[5]), 0.5,
+        [&engine] {
+            pointer(engine, true, centreOf(engine, MessageBox::Instance->Yes->gameObject()));
+        },
+        0.05);
+    add(
+        "loading_overlay_a",
+        [rest] {
+            rest();
+            NowLoading::Instance->show();
+        },
+        0.2);
+    add(
+        "loading_overlay_b",
+        [rest] {
+            rest();
+            NowLoading::Instance->show();
+        },
+        0.65);
+    add(
+        "click_guard",
+        [rest] {
+            rest();
+            CommonUI::Instance->enableClickGuard(200);
+        },
+        0.2);
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        add("theme_" + std::to_string(i + 1), only(sheets[i]), 0.1);
+    add("app_pieces", only(&pieces), 0.1);
+    add(
+        "completion_movie_early",
+        [rest, movie] {
+            rest();
+            movie->getComponent<MoviePlayer>()->Play();
+        },
+        1.0);
+    add(
+        "completion_movie_title",
+        [rest, movie] {
+            rest();
+            movie->getComponent<MoviePlayer>()->Play();
+        },
+        3.0);
+    return states;
 }
 
 }  // namespace Pallix::Gallery

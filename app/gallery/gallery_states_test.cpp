@@ -18,28 +18,29 @@ TEST(GalleryStates, DialogsShowTheAppsOwnTexts) {
     platform::ManualClock clock;
     platform::Engine engine{clock};
     engine.service<platform::render::RenderService>().openOffscreen();
-    buildScene(engine);
+    const auto states = buildGallery(engine, 0);
     engine.tick();
     const struct {
         std::string state;
         std::string caption;
         std::string message;
     } cases[] = {
-        {"01_ok_dialog", ErrorHandler::Caption, ErrorHandler::Message},
-        {"02_yes_no_dialog", "データ連携",
+        {"dialog_server_error", ErrorHandler::Caption, ErrorHandler::Message},
+        {"dialog_link", "データ連携",
          "Google Play Games\nと連携することでデータを紛失から守ることができます。\n"
          "既に他の端末で連携していた場合はその端末と同じデータになります。\n連携しますか？"},
-        {"07_maintenance_notice", PipelineNotices::MaintenanceCaption,
+        {"dialog_maintenance", PipelineNotices::MaintenanceCaption,
          PipelineNotices::MaintenanceMessage},
-        {"08_version_notice", PipelineNotices::VersionCaption, PipelineNotices::VersionMessage},
+        {"dialog_new_version", PipelineNotices::VersionCaption, PipelineNotices::VersionMessage},
+        {"dialog_session", PipelineNotices::SessionCaption, PipelineNotices::SessionMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        std::size_t index = 0;
-        while (index < states().size() && states()[index].name != c.state)
-            ++index;
-        ASSERT_LT(index, states().size());
-        enter(engine, index);
+        const State* state = nullptr;
+        for (const State& s : states)
+            if (s.name.ends_with("_" + c.state)) state = &s;
+        ASSERT_NE(state, nullptr);
+        state->enter();
         engine.tick();
         const MessageBox& box = *MessageBox::Instance;
         EXPECT_EQ(box.Caption->text, c.caption);

@@ -1,8 +1,11 @@
-// pallix-gallery: the shared dialogs and overlays, one after another.
+// pallix-gallery: every piece of the look, one after another — the dialogs with their real
+// texts and in motion, the loading overlay, the banners, a sheet per theme, the app's own
+// pieces, the completion movie.
 //
-//   pallix-gallery                               in a window, a new piece every 3 seconds
-//   pallix-gallery --offscreen --screenshot DIR  one PNG per piece, on virtual time
+//   pallix-gallery [--cards N]                               in a window, a piece every 3 s
+//   pallix-gallery --offscreen --screenshot DIR [--cards N]  one PNG per piece, virtual time
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -20,55 +23,64 @@
 namespace {
 
 constexpr double kSecondsPerState = 3;
+constexpr double kSettleAfterThen = 0.5;  // a dialog closing, a button let go
 
 int usage() {
-    std::fprintf(stderr, "usage: pallix-gallery [--offscreen --screenshot DIR]\n");
+    std::fprintf(stderr, "usage: pallix-gallery [--offscreen --screenshot DIR] [--cards N]\n");
     return 2;
 }
 
-int runOffscreen(const std::filesystem::path& dir) {
+int runOffscreen(const std::filesystem::path& dir, int cards) {
     platform::files::createDirectories(dir);
     platform::ManualClock clock;
     platform::Engine engine{clock};
     auto& render = engine.service<platform::render::RenderService>();
     render.openOffscreen();
-    Pallix::Gallery::buildScene(engine);
+    const auto states = Pallix::Gallery::buildGallery(engine, cards);
     auto step = [&] {
         clock.advanceSeconds(1.0 / 60);
         engine.tick();
     };
-    step();  // the dialog starts and hides itself
-    const auto& states = Pallix::Gallery::states();
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        Pallix::Gallery::enter(engine, i);
-        for (double t = 0; t < states[i].settleSeconds; t += 1.0 / 60)
+    auto run = [&](double seconds) {
+        for (double t = 1.0 / 120; t < seconds; t += 1.0 / 60)
             step();
-        const auto file = dir / (states[i].name + ".png");
+    };
+    step();  // the dialog starts and hides itself
+    for (const auto& state : states) {
+        state.enter();
+        run(state.settleSeconds);
+        if (state.then) {
+            state.then();
+            run(state.thenSeconds);
+        }
+        const auto file = dir / (state.name + ".png");
         render.saveScreenshot(file);
         std::printf("%s\n", file.string().c_str());
+        if (state.then) run(kSettleAfterThen);
     }
     return 0;
 }
 
-int runWindow() {
+int runWindow(int cards) {
     platform::RealClock clock;
     platform::Engine engine{clock};
     auto& render = engine.service<platform::render::RenderService>();
     render.openWindow({"Pallix gallery", 540, 960});
-    Pallix::Gallery::buildScene(engine);
+    const auto states = Pallix::Gallery::buildGallery(engine, cards);
     std::size_t shown = 0;
     double since = 0;
-    bool started = false;
+    bool started = false, thenDone = false;
     engine.addHook(platform::Phase::Update, [&] {
         const double now = platform::Time::unscaledTimeAsDouble();
-        if (!started) {
+        if (!started || now - since >= kSecondsPerState) {
+            if (started) shown = (shown + 1) % states.size();
             started = true;
+            thenDone = false;
             since = now;
-            Pallix::Gallery::enter(engine, shown);
-        } else if (now - since >= kSecondsPerState) {
-            since = now;
-            shown = (shown + 1) % Pallix::Gallery::states().size();
-            Pallix::Gallery::enter(engine, shown);
+            states[shown].enter();
+        } else if (!thenDone && states[shown].then && now - since >= states[shown].settleSeconds) {
+            thenDone = true;
+            states[shown].then();
         }
     });
     engine.run();
@@ -81,18 +93,23 @@ int main(int argc, char** argv) {
     platform::Log::setEnabled(platform::Application::logWanted());
     bool offscreen = false;
     std::filesystem::path dir;
+    int cards = 30;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--offscreen")
+        if (arg == "--offscreen") {
             offscreen = true;
-        else if (arg == "--screenshot" && i + 1 < argc)
+        } else if (arg == "--screenshot" && i + 1 < argc) {
             dir = argv[++i];
-        else
+        } else if (arg == "--cards" && i + 1 < argc) {
+            cards = std::atoi(argv[++i]);
+            if (cards < 1 || cards > 60) return usage();
+        } else {
             return usage();
+        }
     }
     if (offscreen != !dir.empty()) return usage();
     try {
-        return offscreen ? runOffscreen(dir) : runWindow();
+        return offscreen ? runOffscreen(dir, cards) : runWindow(cards);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pallix-gallery: %s\n", e.what());
         return 1;
