@@ -4,8 +4,10 @@
 
 namespace pallix::server {
 
-GroupCommit::GroupCommit(SqliteConnection& connection, std::size_t maxBatch)
-    : connection_(connection), maxBatch_(std::max<std::size_t>(maxBatch, 1)) {}
+GroupCommit::GroupCommit(SqliteConnection& connection, std::size_t maxBatch, Flush flush)
+    : connection_(connection),
+      maxBatch_(std::max<std::size_t>(maxBatch, 1)),
+      flush_(std::move(flush)) {}
 
 void GroupCommit::run(const Work& work) {
     Pending me;
@@ -24,13 +26,34 @@ void GroupCommit::run(const Work& work) {
         waiting_.erase(waiting_.begin(), waiting_.begin() + take);
         lock.unlock();
         commit(batch);
-        lock.lock();
+        if (flush_) {
+            // The next batch may run while this one's flush waits for the disk.
+            lock.lock();
+            leading_ = false;
+            finished_.notify_all();
+            lock.unlock();
+            flushFor(batch);
+            lock.lock();
+        } else {
+            lock.lock();
+            leading_ = false;
+        }
         for (Pending* p : batch)
             p->done = true;
-        leading_ = false;
         finished_.notify_all();
     }
     if (me.error) std::rethrow_exception(me.error);
+}
+
+void GroupCommit::flushFor(const std::vector<Pending*>& batch) {
+    try {
+        flush_();
+    } catch (...) {
+        // Committed but perhaps not on disk: not reported as done. A repeat of the call
+        // finds its answer once a later flush has put it there.
+        for (Pending* p : batch)
+            if (!p->error) p->error = std::current_exception();
+    }
 }
 
 void GroupCommit::commit(const std::vector<Pending*>& batch) {

@@ -1,9 +1,13 @@
 #pragma once
 // Durable commits shared by concurrent writers. Each writer's work runs on the one write
-// connection inside a savepoint of its own; the works that arrive while a commit is flushing
-// to disk wait, and the next writer to lead runs all of them in one transaction and one flush.
-// A work that throws undoes only its own changes. Nobody returns before its commit is on disk
-// (with synchronous=FULL), yet the disk sees one flush per batch, not per draw.
+// connection inside a savepoint of its own; the works that arrive while a batch is being
+// committed wait, and the next writer to lead runs all of them in one transaction. A work
+// that throws undoes only its own changes.
+//
+// With a flush, the commit itself does not wait for the disk (synchronous=NORMAL): the batch
+// gives the connection to the next one and then flushes the log, so that one batch's flush
+// overlaps the next batch's statements. Nobody returns before the flush that follows its
+// commit, so every answered write is on disk, yet the disk sees one flush per batch.
 
 #include <condition_variable>
 #include <cstddef>
@@ -19,9 +23,11 @@ namespace pallix::server {
 class GroupCommit {
   public:
     using Work = std::function<void(SqliteConnection&)>;
+    using Flush = std::function<void()>;
 
-    // `maxBatch` 1 commits each work alone.
-    GroupCommit(SqliteConnection& connection, std::size_t maxBatch);
+    // `maxBatch` 1 commits each work alone. `flush` (may be empty: the commit is durable, or
+    // need not be) puts what was committed on disk; it may run in several threads at once.
+    GroupCommit(SqliteConnection& connection, std::size_t maxBatch, Flush flush = {});
 
     // Returns once the transaction holding `work` committed; rethrows what `work` threw, or
     // the commit's failure.
@@ -35,9 +41,12 @@ class GroupCommit {
     };
     // Runs the batch in one transaction; each failure lands in its own Pending.
     void commit(const std::vector<Pending*>& batch);
+    // A failed flush fails the works of the batch that had not failed already.
+    void flushFor(const std::vector<Pending*>& batch);
 
     SqliteConnection& connection_;
     std::size_t maxBatch_;
+    Flush flush_;
     std::mutex mutex_;
     std::condition_variable finished_;
     std::vector<Pending*> waiting_;

@@ -18,14 +18,18 @@ std::int64_t rows(SqliteConnection& c) {
 }
 
 // Many writers at once, some of them failing half-way: every other write is committed, each
-// failure undoes its own rows only and reaches its own writer.
+// failure undoes its own rows only and reaches its own writer, and the writers share flushes.
 TEST(GroupCommit, AFailingWorkUndoesOnlyItselfAndTheRestCommit) {
     TestDir dir;
     const auto file = dir.path() / "group.db";
     SqliteConnection writer(file);
-    writer.execute("PRAGMA synchronous=FULL");
     writer.execute("CREATE TABLE t(writer INTEGER, n INTEGER)");
-    GroupCommit commits(writer, 64);
+    std::atomic<int> flushes{0};
+    GroupCommit commits(writer, 64, [&] {
+        // As long as a disk's flush takes.
+        SqliteConnection(file).execute("PRAGMA wal_checkpoint(FULL)");
+        ++flushes;
+    });
     constexpr int kWriters = 16;
     constexpr int kWrites = 40;
     std::atomic<int> failures{0};
@@ -49,6 +53,7 @@ TEST(GroupCommit, AFailingWorkUndoesOnlyItselfAndTheRestCommit) {
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(failures.load(), kWriters * kWrites / 10);
+    EXPECT_LT(flushes.load(), kWriters * kWrites);
     SqliteConnection reader(file);
     EXPECT_EQ(rows(reader), kWriters * kWrites - failures.load());
     auto failed = reader.query("SELECT COUNT(*) FROM t WHERE n % 10 = 3");
@@ -72,6 +77,22 @@ TEST(GroupCommit, AFailedCommitFailsItsWorksAndKeepsNothing) {
         c.execute("INSERT INTO t VALUES(7)");
     });
     EXPECT_EQ(rows(writer), 1);
+}
+
+// A write whose flush failed is not reported done: it may not be on disk.
+TEST(GroupCommit, AFailedFlushFailsTheWritesItWasFor) {
+    TestDir dir;
+    SqliteConnection writer(dir.path() / "group.db");
+    writer.execute("CREATE TABLE t(n INTEGER)");
+    bool diskFull = true;
+    GroupCommit commits(writer, 64, [&] {
+        if (diskFull) throw SqliteError("cannot flush");
+    });
+    EXPECT_THROW(commits.run([](SqliteConnection& c) { c.execute("INSERT INTO t VALUES(1)"); }),
+                 SqliteError);
+    diskFull = false;
+    commits.run([](SqliteConnection& c) { c.execute("INSERT INTO t VALUES(2)"); });
+    EXPECT_EQ(rows(writer), 2);  // the first was committed, only not known to be on disk
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pallix::server {
 
 namespace {
@@ -57,6 +60,16 @@ static_assert(std::size(kMigrations) == SqliteStorage::kSchemaVersion);
 constexpr std::chrono::milliseconds kCheckpointInterval{25};
 // Enough to share a flush among all the threads of a busy server.
 constexpr std::size_t kMaxGroup = 64;
+
+// Puts the file's written pages on disk. The log keeps its inode while connections are open
+// (the checkpointer never truncates it), so opening it by name reaches what was written.
+void flushFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw SqliteError("cannot open " + file.string() + " to flush it");
+    const bool flushed = ::fdatasync(fd) == 0;
+    ::close(fd);
+    if (!flushed) throw SqliteError("cannot flush " + file.string());
+}
 
 PlayerRecord readPlayer(Query& q) {
     PlayerRecord p;
@@ -223,13 +236,19 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, SqliteSettings settings
       pool_(settings.maxConnections, [this] { return std::make_unique<SqliteConnection>(file_); }),
       writerConnection_(std::make_unique<SqliteConnection>(file_)) {
     // Only the writer commits, so only its setting decides what a power cut may take back.
-    writerConnection_->execute(settings.durable ? "PRAGMA synchronous=FULL"
-                                                : "PRAGMA synchronous=NORMAL");
+    // Grouped durable commits flush the log themselves, after the commit (see GroupCommit).
+    const bool commitFlushes = settings.durable && !settings.groupCommit;
+    writerConnection_->execute(commitFlushes ? "PRAGMA synchronous=FULL"
+                                             : "PRAGMA synchronous=NORMAL");
     // Left as a backstop, far above what the checkpointer lets the log reach.
     writerConnection_->execute("PRAGMA wal_autocheckpoint=20000");
     migrate(*writerConnection_);
-    writes_ = std::make_unique<GroupCommit>(*writerConnection_,
-                                            settings.groupCommit ? kMaxGroup : std::size_t{1});
+    GroupCommit::Flush flush;
+    if (settings.durable && settings.groupCommit) {
+        flush = [log = std::filesystem::path(file_.string() + "-wal")] { flushFile(log); };
+    }
+    writes_ = std::make_unique<GroupCommit>(
+        *writerConnection_, settings.groupCommit ? kMaxGroup : std::size_t{1}, std::move(flush));
     checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointInterval);
 }
 

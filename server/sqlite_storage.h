@@ -1,8 +1,9 @@
 #pragma once
 // The SQLite store: one database file in WAL mode. Writes go through one connection (its page
 // cache stays warm, and no writer of this process sleeps in SQLite's busy handler), committed
-// durably (synchronous=FULL: an answered draw survives a power cut) and in groups, so that
-// concurrent draws share one flush; reads take connections from a small pool and run beside
+// in groups and durably: a draw is answered only once the log holding it is flushed to disk
+// (it survives a power cut), concurrent draws share one flush, and the next group's
+// statements run during the flush; reads take connections from a small pool and run beside
 // them. The schema is created and migrated on open (PRAGMA user_version). A checkpointer
 // thread keeps the log short.
 
@@ -22,7 +23,7 @@ struct SqliteSettings {
     // False: synchronous=NORMAL, which keeps commits across a killed process but may lose the
     // last ones to a power cut (for measuring what durability costs).
     bool durable = true;
-    // False: each write commits (and flushes) alone.
+    // False: each write commits alone, flushing in its commit (synchronous=FULL) when durable.
     bool groupCommit = true;
 };
 
