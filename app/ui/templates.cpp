@@ -111,8 +111,9 @@ void buildDialog(GameObject& canvas) {
     placed(band, "Accent", {0, Layout::BandHeight - 6, Layout::Width, 6})
         .addComponent<platform::ui::Image>()
         .color = UiPalette::BandAccent;
-    auto& caption = label(band, "Caption", {40, 0, Layout::Width - 80, Layout::BandHeight - 6}, 56,
-                          UiPalette::CaptionText);
+    // A child of the dialog itself, over the band, at MessageBox/Caption like its other widgets.
+    auto& caption = label(dialog, "Caption", {40, 0, Layout::Width - 80, Layout::BandHeight - 6},
+                          56, UiPalette::CaptionText);
     auto& message = label(dialog, "Message",
                           {Layout::BodyInset, Layout::BandHeight + Layout::Gap,
                            Layout::Width - 2 * Layout::BodyInset, Layout::MinBodyHeight},

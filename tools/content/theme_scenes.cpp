@@ -154,6 +154,9 @@ void skyScene(Canvas& c, int card, Random& rnd) {
 }
 
 // ---------------------------------------------------------------- sea
+void seaSubject(Canvas& c, int card, Random& rnd, double horizon, Color sea, Color deep,
+                Color glint, Color skyHorizon);
+
 void seaScene(Canvas& c, int card, Random& rnd) {
     const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
     struct Mood {
@@ -231,7 +234,9 @@ void seaScene(Canvas& c, int card, Random& rnd) {
                       m.glint, 0.6 * (1 - 0.5 * t), Blend::Screen);
     }
     c.fadeBand(h * (horizon - 0.015), h * (horizon + 0.03), m.sky.horizon, 0.0, 0.3, Blend::Screen);
-    if (card % 3 == 0) {  // a shore with foam in front
+    seaSubject(c, card, rnd, horizon, m.sea, m.deep, m.glint, m.sky.horizon);
+    const int subject = ((card - 1) / 5) % 6;  // no beach before the headland or the jetty
+    if (card % 3 == 0 && subject != 2 && subject != 5) {  // a shore with foam in front
         const double p = rnd.range(0, 6.3);
         c.fillBelow([&](double x) { return h * 0.9 + u * 0.05 * std::sin(x / w * kPi * 1.5 + p); },
                     rgb(0xe9d6b0), rgb(0xb89a70), 0.95);
@@ -242,6 +247,112 @@ void seaScene(Canvas& c, int card, Random& rnd) {
             kWhite, mix(kWhite, m.sea, 0.3), 0.35);
     }
     finish(c, seedOf(2, card), 0.35);
+}
+
+// What stands on the sea, by card: open water, a sailboat, a lighthouse on its headland, sea
+// stacks in the surf, a flock of gulls, a jetty running out from the shore.
+void seaSubject(Canvas& c, int card, Random& rnd, double horizon, Color sea, Color deep,
+                Color glint, Color skyHorizon) {
+    const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
+    const Color dark = mix(deep, kBlack, 0.35);
+    switch (((card - 1) / 5) % 6) {
+        case 1: {  // a sailboat, its sails lit by the sky
+            const double x = rnd.range(0.25, 0.75) * w, y = h * (horizon + (1 - horizon) * 0.3);
+            const double s = u * rnd.range(0.22, 0.3);
+            const Point hull[] = {{x - s * 0.55, y - s * 0.1},
+                                  {x + s * 0.6, y - s * 0.1},
+                                  {x + s * 0.4, y + s * 0.05},
+                                  {x - s * 0.4, y + s * 0.05}};
+            c.fillEllipse(x, y + s * 0.12, s * 0.7, s * 0.05, 0, dark, 0.35);  // reflection
+            c.fillPolygon(hull, dark);
+            c.fillRect(x - s * 0.015, y - s * 1.15, s * 0.03, s * 1.05, dark);
+            const Color sail = mix(kWhite, skyHorizon, 0.35);
+            const Point main[] = {{x + s * 0.03, y - s * 1.1},
+                                  {x + s * 0.03, y - s * 0.16},
+                                  {x + s * 0.55, y - s * 0.16}};
+            const Point jib[] = {{x - s * 0.03, y - s * 0.95},
+                                 {x - s * 0.03, y - s * 0.18},
+                                 {x - s * 0.45, y - s * 0.18}};
+            c.fillPolygon(main, sail);
+            c.fillPolygon(jib, mix(sail, deep, 0.2));
+            break;
+        }
+        case 2: {  // a lighthouse on a rocky headland
+            const bool left = card % 2 == 0;
+            const double edge = left ? 0 : w, dir = left ? 1 : -1;
+            const double top = h * (horizon - 0.06);
+            std::vector<Point> cliff = {{edge, h}, {edge, top}};
+            for (int k = 1; k <= 6; ++k)
+                cliff.push_back({edge + dir * w * 0.07 * k,
+                                 top + h * 0.012 * k * k * 0.5 + rnd.range(0, u * 0.02)});
+            cliff.push_back({edge + dir * w * 0.48, h});
+            c.fillPolygon(cliff, dark);
+            // Its foot sunk into the rock, so that it stands on the cliff.
+            const double tx = edge + dir * w * 0.12, tb = top + h * 0.04, th = u * 0.34;
+            const Point tower[] = {{tx - u * 0.045, tb},
+                                   {tx - u * 0.028, tb - th},
+                                   {tx + u * 0.028, tb - th},
+                                   {tx + u * 0.045, tb}};
+            c.fillPolygon(tower, rgb(0xf4efe6));
+            const Point shaded[] = {{tx, tb},
+                                    {tx, tb - th},
+                                    {tx + dir * u * 0.028, tb - th},
+                                    {tx + dir * u * 0.045, tb}};
+            c.fillPolygon(shaded, deep, 0.25);
+            for (int band = 0; band < 3; ++band) {
+                const double y0 = tb - th * (0.15 + band * 0.3), y1 = y0 - th * 0.12;
+                const double half = u * (0.045 - 0.017 * (tb - y0) / th);
+                c.fillRect(tx - half, y1, 2 * half, y0 - y1, rgb(0xc8402a));
+            }
+            c.fillRect(tx - u * 0.035, tb - th - u * 0.05, u * 0.07, u * 0.05, rgb(0x2a2a38));
+            c.glow(tx, tb - th - u * 0.025, u * 0.35, rgb(0xfff0b0), 0.7, Blend::Screen);
+            c.fillCircle(tx, tb - th - u * 0.025, u * 0.018, rgb(0xfffbe0));
+            break;
+        }
+        case 3: {  // sea stacks with surf at their feet
+            for (int k = 0; k < 3; ++k) {
+                const double x = w * (0.2 + 0.3 * k + rnd.range(-0.06, 0.06));
+                const double base = h * (horizon + (1 - horizon) * rnd.range(0.2, 0.5));
+                const double sh = u * rnd.range(0.12, 0.3), sw = u * rnd.range(0.06, 0.12);
+                const Point rock[] = {{x - sw, base},
+                                      {x - sw * 0.7, base - sh * 0.7},
+                                      {x - sw * 0.3, base - sh},
+                                      {x + sw * 0.4, base - sh * 0.92},
+                                      {x + sw * 0.8, base - sh * 0.5},
+                                      {x + sw, base}};
+                c.fillPolygon(rock, mix(dark, skyHorizon, 0.12 * k));
+                c.fillEllipse(x, base, sw * 1.4, u * 0.012, 0, mix(sea, kWhite, 0.7), 0.7);
+            }
+            break;
+        }
+        case 4: {  // gulls wheeling over the water
+            const int count = 5 + rnd.below(5);
+            for (int k = 0; k < count; ++k) {
+                const double x = rnd.range(0.1, 0.9) * w, y = h * rnd.range(0.12, horizon - 0.08);
+                const double s = u * rnd.range(0.02, 0.045), tilt = rnd.range(-0.2, 0.2);
+                c.fillEllipse(x - s * 0.5, y, s * 0.55, s * 0.09, 0.35 + tilt, dark, 0.85);
+                c.fillEllipse(x + s * 0.5, y, s * 0.55, s * 0.09, -0.35 + tilt, dark, 0.85);
+            }
+            break;
+        }
+        case 5: {  // a wooden jetty running out to sea
+            const double x0 = rnd.range(0.3, 0.7) * w, y0 = h * (horizon + (1 - horizon) * 0.35);
+            const Point deck[] = {
+                {x0 - u * 0.02, y0}, {x0 + u * 0.02, y0}, {x0 + u * 0.2, h}, {x0 - u * 0.2, h}};
+            c.fillPolygon(deck, mix(rgb(0x5a3a22), deep, 0.35));
+            for (int k = 0; k < 7; ++k) {
+                const double t = k / 6.0, y = y0 + (h - y0) * t * t;
+                const double half = u * (0.02 + 0.18 * t * t);
+                for (double side : {-1.0, 1.0})
+                    c.fillRect(x0 + side * half - u * 0.006, y, u * 0.012, u * (0.02 + 0.08 * t),
+                               dark);
+            }
+            c.glow(x0, y0 - u * 0.02, u * 0.08, glint, 0.6, Blend::Screen);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 // ---------------------------------------------------------------- forest
@@ -700,6 +811,70 @@ void geometricScene(Canvas& c, int card, Random& rnd) {
 }
 
 // ---------------------------------------------------------------- seasons
+// What stands by the lake, by card: nothing, a torii in the water, a pagoda on the shore, a
+// farmhouse with a lit window.
+// `inLake`: the torii, drawn before the near shore hides its reflection's foot; otherwise the
+// landmarks that stand on the near shore.
+void seasonsLandmark(Canvas& c, int card, Random& rnd, bool night, Color ground, bool inLake) {
+    const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
+    const Color shade = mix(ground, kBlack, night ? 0.8 : 0.6);
+    const int landmark = ((card - 1) / 4) % 4;
+    if (inLake != (landmark == 1)) return;
+    switch (landmark) {
+        case 1: {  // a torii standing in the lake, mirrored in it
+            const double x = rnd.range(0.25, 0.75) * w, base = h * 0.84, th = u * 0.26;
+            const Color red = night ? rgb(0x6a2a2a) : rgb(0xd8402a);
+            for (double mirror : {1.0, -1.0}) {
+                const double alpha = mirror > 0 ? 1.0 : 0.3;
+                auto y = [&](double up) { return base - mirror * up; };
+                for (double side : {-1.0, 1.0})
+                    c.fillRect(x + side * th * 0.38 - th * 0.035, std::min(y(0), y(th * 0.9)),
+                               th * 0.07, th * 0.9, red, alpha);
+                const double ny = std::min(y(th * 0.68), y(th * 0.74));
+                c.fillRect(x - th * 0.48, ny, th * 0.96, th * 0.06, red, alpha);
+                const Point kasagi[] = {{x - th * 0.62, y(th * 0.98)},
+                                        {x + th * 0.62, y(th * 0.98)},
+                                        {x + th * 0.54, y(th * 0.88)},
+                                        {x - th * 0.54, y(th * 0.88)}};
+                c.fillPolygon(kasagi, mirror > 0 ? rgb(0x2a1a1a) : red, alpha);
+            }
+            break;
+        }
+        case 2: {  // a five-storey pagoda on the near shore
+            const bool left = card % 2 == 1;
+            const double x = (left ? rnd.range(0.14, 0.26) : rnd.range(0.74, 0.86)) * w;
+            double base = h * 0.9, width = u * 0.2;
+            for (int tier = 0; tier < 5; ++tier) {
+                const double bodyH = u * 0.05, roofH = u * 0.03;
+                c.fillRect(x - width * 0.32, base - bodyH, width * 0.64, bodyH, shade);
+                const Point roof[] = {{x - width * 0.62, base - bodyH},
+                                      {x + width * 0.62, base - bodyH},
+                                      {x + width * 0.36, base - bodyH - roofH},
+                                      {x - width * 0.36, base - bodyH - roofH}};
+                c.fillPolygon(roof, mix(shade, kBlack, 0.3));
+                base -= bodyH + roofH;
+                width *= 0.85;
+            }
+            c.fillRect(x - u * 0.005, base - u * 0.09, u * 0.01, u * 0.09, shade);
+            break;
+        }
+        case 3: {  // a farmhouse with a warm window
+            const double x = rnd.range(0.2, 0.8) * w, base = h * 0.9, s = u * 0.22;
+            c.fillRect(x - s * 0.5, base - s * 0.5, s, s * 0.5, shade);
+            const Point roof[] = {{x - s * 0.65, base - s * 0.5},
+                                  {x, base - s * 0.95},
+                                  {x + s * 0.65, base - s * 0.5}};
+            c.fillPolygon(roof, mix(shade, kBlack, 0.35));
+            c.glow(x + s * 0.18, base - s * 0.25, s * 0.8, rgb(0xffc870), night ? 0.6 : 0.3,
+                   Blend::Screen);
+            c.fillRect(x + s * 0.1, base - s * 0.36, s * 0.16, s * 0.14, rgb(0xffd890));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void seasonsScene(Canvas& c, int card, Random& rnd) {
     const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
     const int season = (card - 1) % 4;  // spring, summer, autumn, winter
@@ -767,7 +942,9 @@ void seasonsScene(Canvas& c, int card, Random& rnd) {
     for (int i = 0; i < 50; ++i)
         c.fillEllipse(rnd.range(0, w), h * rnd.range(0.75, 0.87), u * rnd.range(0.02, 0.08),
                       u * 0.003, 0, kWhite, 0.35, Blend::Screen);
+    seasonsLandmark(c, card, rnd, night, m.ground, true);
     hills(c, rnd, 1.0, 0.1, mix(m.ground, kBlack, 0.2), mix(m.ground, kBlack, 0.5));
+    seasonsLandmark(c, card, rnd, night, m.ground, false);
     // The season's own touch: a blossoming branch, summer fireworks, maple leaves or snow.
     if (season == 0 || season == 2) {
         const bool left = rnd.next() < 0.5;
