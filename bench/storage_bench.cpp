@@ -74,7 +74,8 @@ void Draw(benchmark::State& state, bool keyed) {
     Database& db = database();
     std::mt19937 random(7);
     std::size_t next = 0;
-    std::int64_t calls = 0;
+    // Across the runs of the benchmark too: a key used before would be answered as a repeat.
+    static std::int64_t calls = 0;
     for (auto _ : state) {
         const std::int64_t player = db.players[next++ % db.players.size()];
         CallKey call;

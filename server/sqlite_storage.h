@@ -29,7 +29,7 @@ struct SqliteSettings {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
 

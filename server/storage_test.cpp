@@ -89,10 +89,19 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
         id = storage->login(newPlayer("s1")).player.id;
         ASSERT_TRUE(storage->draw(id, kThame, 30, {}, tenForOne));
     }
-    store_.execute("DROP TABLE call_answers");
-    store_.execute(GetParam() == StoreChoice::Kind::Sqlite
-                       ? "PRAGMA user_version=1"
-                       : "UPDATE schema_version SET version = 1");
+    // What the first schema lacked is taken away again: SQLite keeps a player's latest call
+    // in the player's row, PostgreSQL in a table of its own.
+    const std::vector<std::string> toFirstSchema =
+        GetParam() == StoreChoice::Kind::Sqlite
+            ? std::vector<std::string>{"ALTER TABLE players DROP COLUMN call_key",
+                                       "ALTER TABLE players DROP COLUMN call_request",
+                                       "ALTER TABLE players DROP COLUMN call_answer",
+                                       "ALTER TABLE players DROP COLUMN call_kept_until",
+                                       "PRAGMA user_version=1"}
+            : std::vector<std::string>{"DROP TABLE call_answers",
+                                       "UPDATE schema_version SET version = 1"};
+    for (const auto& statement : toFirstSchema)
+        store_.execute(statement);
     auto upgraded = store_.open();
     EXPECT_EQ(upgraded->collection(id, {kThame}, 30)[0].drawCount, 10);
     const CallKey call{"k1", "t/1", 10, 610};

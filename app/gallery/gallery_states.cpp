@@ -4,12 +4,17 @@
 
 #include "app/gallery/gallery_screens.h"
 #include "app/protocol/error_handler.h"
+#include "app/services/social_platform_manager.h"
 #include "app/ui/common_ui.h"
 #include "app/ui/message_box.h"
 #include "app/ui/movie_player.h"
 #include "app/ui/now_loading.h"
 #include "app/ui/templates.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/video_sheet.h"
 #include "platform/engine/resources.h"
+#include "platform/social/account_file.h"
+#include "platform/social/sign_in_sheet.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_tree.h"
 
@@ -19,12 +24,16 @@ namespace {
 
 using platform::GameObject;
 
+constexpr int kSdkSheetOrder = 30000;  // over the app, as the SDK puts it
+
 struct Dialog {
     const char* name;
     const char* caption;
     const char* message;
     bool yesno;
 };
+
+const std::string kLinkQuestion = SocialPlatformManager::consentQuestion();
 
 // Every dialog the app shows, with its texts.
 const Dialog kDialogs[] = {
@@ -41,11 +50,9 @@ const Dialog kDialogs[] = {
      true},
     {"dialog_no_coins", "", "コインが足りません。", false},
     {"dialog_video_failed", "エラー", "動画視聴に失敗しました", false},
-    {"dialog_link", "データ連携",
-     "Google Play Games\nと連携することでデータを紛失から守ることができます。\n"
-     "既に他の端末で連携していた場合はその端末と同じデータになります。\n連携しますか？",
-     true},
-    {"dialog_auth_error", "認証エラー", "再度認証する場合はアプリを再起動してください。", false},
+    {"dialog_link", SocialPlatformManager::ConsentCaption, kLinkQuestion.c_str(), true},
+    {"dialog_auth_error", SocialPlatformManager::AuthErrorCaption,
+     SocialPlatformManager::AuthErrorMessage, false},
     {"dialog_startup_test", "メッセージボックステスト",
      "アプリを起動しますか？\nこれはメッセージボックスの起動テストも兼ねています。", true},
 };
@@ -57,6 +64,17 @@ platform::Vector2 centreOf(platform::Engine& engine, const GameObject& object) {
             return {(q.p[0].x + q.p[2].x) / 2, (q.p[0].y + q.p[2].y) / 2};
         }
     return {540, 960};
+}
+
+// The stand-in SDKs' own screens, put away like the app's.
+void closeSdkScreens(platform::Engine& engine) {
+    for (const char* name : {"GameServicesSignIn", "RewardedVideoSheet"})
+        if (GameObject* open = engine.find(name)) {
+            if (auto* video = open->getComponent<platform::ads::VideoSheet>())
+                video->close();
+            else
+                engine.destroy(*open);
+        }
 }
 
 // Touches are given from the bottom-left corner, y up.
@@ -100,6 +118,7 @@ std::vector<State> buildGallery(platform::Engine& engine, int cards) {
     auto rest = [&engine, screens, &menu, &version, movie] {
         MessageBox& box = *MessageBox::Instance;
         pointer(engine, false, {20, 20});  // away from any button: lets go without a click
+        closeSdkScreens(engine);
         box.deactivate();
         NowLoading::Instance->reset();
         CommonUI::Instance->disableClickGuard();
@@ -188,6 +207,24 @@ std::vector<State> buildGallery(platform::Engine& engine, int cards) {
         [rest, movie] {
             rest();
             movie->getComponent<MoviePlayer>()->Play();
+        },
+        3.0);
+    // The stand-in SDKs' own screens over the app: the sign-in sheet, and the rewarded video
+    // a little after its start, the countdown running.
+    add(
+        "sdk_sign_in_sheet",
+        [rest, &engine] {
+            rest();
+            platform::social::SignInSheet::open(
+                engine, platform::social::AccountFile::desktopUserName(), 0.5, nullptr);
+        },
+        0.2);
+    add(
+        "sdk_rewarded_video",
+        [rest, &engine] {
+            rest();
+            platform::ads::VideoSheet::open(engine, "Draw", platform::ads::AdSettings::load().clip,
+                                            kSdkSheetOrder, {}, {});
         },
         3.0);
     return states;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/core/gv.h"
+#include "app/helper/etc_helper.h"
 #include "app/ui/message_box.h"
 #include "app/ui/now_loading.h"
 #include "platform/engine/log.h"
@@ -15,42 +16,14 @@ namespace Pallix {
 namespace {
 
 namespace rx = platform::rx;
+using Helper::EtcHelper;
 using platform::social::LocalUser;
-
-constexpr const char* kConsentCaption = "データ連携";
-constexpr const char* kConsentMessage =
-    "{0}\nと連携することでデータを紛失から守ることができます。\n"
-    "既に他の端末で連携していた場合はその端末と同じデータになります。\n連携しますか？";
-constexpr const char* kAuthErrorCaption = "認証エラー";
-constexpr const char* kAuthErrorMessage = "再度認証する場合はアプリを再起動してください。";
 
 // The player declined the linking question.
 class ConsentDeclined : public std::runtime_error {
   public:
     ConsentDeclined() : std::runtime_error("[SocialPlatformManager] linking declined") {}
 };
-
-std::string formatted(std::string text, const std::string& value) {
-    const auto at = text.find("{0}");
-    if (at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
-
-// The dialog's choice once the player closed it. No dialog in the scene is an error.
-rx::Observable<MessageBox::Selected> dialog(const std::string& caption, const std::string& message,
-                                            bool yesno) {
-    return rx::create<MessageBox::Selected>([=](rx::ObserverPtr<MessageBox::Selected> o) {
-        MessageBox* box = MessageBox::Instance.get();
-        if (!box) throw std::logic_error("[SocialPlatformManager] no message box to ask with");
-        box->show(
-            caption, message,
-            [o](MessageBox::Selected selected) {
-                o->onNext(selected);
-                o->onCompleted();
-            },
-            yesno);
-    });
-}
 
 bool consentStored() {
     return gv::Instance && gv::Instance->IsApplovedLingToSocialPlatform();
@@ -68,14 +41,20 @@ SocialPlatformManager::~SocialPlatformManager() {
     *alive_ = false;
 }
 
+std::string SocialPlatformManager::consentQuestion() {
+    std::string text = ConsentMessage;
+    text.replace(text.find("{0}"), 3, PlatformName);
+    return text;
+}
+
 rx::Observable<std::string> SocialPlatformManager::getUserId() {
     return rx::defer([this] {
         rx::Observable<std::string> id;
         if (consentStored()) {
             id = loginId();
         } else {
-            const std::string message = formatted(kConsentMessage, getSocialPlatformName());
-            id = dialog(kConsentCaption, message, true)
+            id = EtcHelper::YesNoAsObservable(MessageBox::Instance.get(), ConsentCaption,
+                                              consentQuestion())
                      .selectMany([this](const MessageBox::Selected& selected) {
                          if (selected != MessageBox::Selected::Yes)
                              return rx::throwError<std::string>(ConsentDeclined());
@@ -87,8 +66,9 @@ rx::Observable<std::string> SocialPlatformManager::getUserId() {
         return id
             .catchError<Corvane::AuthenticationFailedException>(
                 [](const Corvane::AuthenticationFailedException&) {
-                    return dialog(kAuthErrorCaption, kAuthErrorMessage, false)
-                        .select([](const MessageBox::Selected&) { return std::string(); })
+                    return EtcHelper::ConfirmAsObservable(MessageBox::Instance.get(),
+                                                          AuthErrorCaption, AuthErrorMessage)
+                        .select([](const rx::Unit&) { return std::string(); })
                         .catchError<std::exception>(
                             [](const std::exception&) { return rx::just(std::string()); });
                 })

@@ -15,6 +15,16 @@ namespace Pallix {
 
 class SocialPlatformManager {
   public:
+    static constexpr const char* PlatformName = "Google Play Games";
+    static constexpr const char* ConsentCaption = "データ連携";
+    // {0} is the platform's name.
+    static constexpr const char* ConsentMessage =
+        "{0}\nと連携することでデータを紛失から守ることができます。\n"
+        "既に他の端末で連携していた場合はその端末と同じデータになります。\n連携しますか？";
+    static constexpr const char* AuthErrorCaption = "認証エラー";
+    static constexpr const char* AuthErrorMessage =
+        "再度認証する場合はアプリを再起動してください。";
+
     // Sets the current engine's sign-in SDK up with its default configuration and activates
     // it as the platform's social interface.
     SocialPlatformManager();
@@ -30,7 +40,9 @@ class SocialPlatformManager {
     platform::rx::Observable<platform::social::LocalUser*> login();
 
     SocialPlatformType getType() const { return SocialPlatformType::PlayGamesServices; }
-    std::string getSocialPlatformName() const { return "Google Play Games"; }
+    std::string getSocialPlatformName() const { return PlatformName; }
+    // The linking question as the player reads it.
+    static std::string consentQuestion();
 
   private:
     platform::rx::Observable<std::string> loginId();

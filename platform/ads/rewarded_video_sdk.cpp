@@ -24,12 +24,6 @@ namespace {
 
 constexpr int kSheetSortingOrder = 30000;  // above every canvas of the app
 
-// The id as the log shows it: enough to tell players apart, not the id itself.
-std::string masked(const std::string& id) {
-    if (id.size() <= 2) return std::string(id.size(), '*');
-    return std::string(id.size() - 2, '*') + id.substr(id.size() - 2);
-}
-
 // Whether the clip can be played: opened and its first frame decoded. Runs on a worker.
 std::string checkClip(const std::filesystem::path& clip) {
     try {
@@ -244,7 +238,7 @@ rx::Observable<std::string> RewardedVideoSdk::connectFailed() const {
 
 void RewardedVideoSdk::setUserIdentifier(const std::string& id) {
     core_->userIdentifier = id;
-    Log::info("[RewardedVideo] user identifier " + masked(id));
+    Log::info("[RewardedVideo] user identifier " + id);
 }
 
 const std::string& RewardedVideoSdk::userIdentifier() const {

@@ -1,5 +1,6 @@
 #include "platform/ads/video_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/widget_builders.h"
 
 namespace platform::ads {
 
@@ -18,20 +20,16 @@ namespace {
 
 using ui::Color;
 
-GameObject& placed(GameObject& parent, const char* name, const Rect& rect) {
-    GameObject& o = parent.engine().createObject(name, &parent);
-    o.addComponent<ui::RectTransform>().place(rect);
-    return o;
-}
-
-ui::Text& label(GameObject& parent, const Rect& rect, int size) {
-    auto& text = placed(parent, "Label", rect).addComponent<ui::Text>();
-    text.fontSize = size;
-    text.color = Color::white();
-    return text;
-}
+constexpr Color kPlate = Color::black(150);
+constexpr Color kReward{250, 204, 21, 255};
+constexpr Color kRewardInk{40, 32, 0, 255};
+constexpr float kBarTop = 1902, kBarHeight = 18;
 
 }  // namespace
+
+std::string VideoSheet::countdownText(int secondsLeft) {
+    return "報酬まで あと " + std::to_string(secondsLeft) + " 秒";
+}
 
 VideoSheet& VideoSheet::open(Engine& engine, const std::string& placementName,
                              const std::string& clipAddress, int sortingOrder, Handlers handlers,
@@ -53,19 +51,28 @@ VideoSheet& VideoSheet::open(Engine& engine, const std::string& placementName,
     player.setTargetAudioSource(0, &video.addComponent<media::AudioSource>());
     video.addComponent<ui::RawImage>().color = Color::white();
 
-    GameObject& pill = placed(root, "CountdownPanel", {30, 40, 520, 96});
-    pill.addComponent<ui::Image>().color = Color::black(150);
-    auto& countdown = label(pill, {0, 0, 520, 96}, 44);
-    countdown.gameObject().setName("Countdown");
+    GameObject& badge = ui::placedChild(root, "AdBadge", {36, 50, 112, 64});
+    ui::roundedShape(badge, kReward, 16);
+    ui::labelChild(badge, "Label", {0, 0, 112, 64}, 34, kRewardInk).text = "広告";
+    GameObject& plate = ui::placedChild(root, "CountdownPlate", {164, 46, 520, 72});
+    ui::roundedShape(plate, kPlate, 36);
+    auto& countdown = ui::labelChild(plate, "Countdown", {0, 0, 520, 72}, 38, Color::white());
 
-    GameObject& close = placed(root, "Close", {940, 40, 110, 110});
-    close.addComponent<ui::Image>().color = Color::black(150);
+    GameObject& close = ui::placedChild(root, "Close", {944, 34, 100, 100});
+    ui::roundedShape(close, kPlate, 50);
     auto& closeButton = close.addComponent<ui::Button>();
-    label(close, {0, 0, 110, 110}, 84).text = "×";
+    ui::labelChild(close, "Label", {0, 0, 100, 100}, 64, Color::white()).text = "×";
+
+    ui::placedChild(root, "ProgressTrack", {0, kBarTop, 1080, kBarHeight})
+        .addComponent<ui::Image>()
+        .color = Color::white(70);
+    GameObject& bar = ui::placedChild(root, "Progress", {0, kBarTop, 0, kBarHeight});
+    bar.addComponent<ui::Image>().color = kReward;
 
     auto& sheet = root.addComponent<VideoSheet>();
     sheet.Countdown = countdown;
     sheet.Close = closeButton;
+    sheet.progress_ = bar.getComponent<ui::RectTransform>();
     sheet.player_ = player;
     sheet.handlers_ = std::move(handlers);
     sheet.unattended_ = unattended;
@@ -99,13 +106,18 @@ void VideoSheet::update() {
         completed_ = true;
         if (handlers_.completed) handlers_.completed();
     }
+    const double length = player_->length();
     if (Countdown) {
         if (completed_) {
-            Countdown->text = "Reward earned";
+            Countdown->text = EarnedText;
         } else {
-            const int left = static_cast<int>(std::ceil(player_->length() - elapsed - 1e-9));
-            Countdown->text = "Reward in " + std::to_string(left < 1 ? 1 : left) + " s";
+            const int left = static_cast<int>(std::ceil(length - elapsed - 1e-9));
+            Countdown->text = countdownText(left < 1 ? 1 : left);
         }
+    }
+    if (progress_) {
+        const double done = completed_ || length <= 0 ? 1 : std::min(1.0, elapsed / length);
+        progress_->place({0, kBarTop, static_cast<float>(1080 * done), kBarHeight});
     }
     if (unattended_.closeEarly && !completed_ && elapsed >= unattended_.closeEarlyAfterSeconds)
         close();

@@ -1,8 +1,8 @@
 #pragma once
-// The SDK's full-screen player: the clip over everything the app draws, a countdown to the
-// reward and a close button. It tells its owner when the video has played to the end, when
-// the player closed it (and whether the end had been reached) and when the clip could not
-// play; after closing or failing it destroys itself.
+// The SDK's full-screen player: the clip over everything the app draws, an ad badge, a
+// countdown to the reward, a progress bar and a close button. It tells its owner when the video has
+// played to the end, when the player closed it (and whether the end had been reached) and when the
+// clip could not play; after closing or failing it destroys itself.
 
 #include <functional>
 #include <string>
@@ -12,6 +12,7 @@
 #include "platform/media/video_player.h"
 #include "platform/rx/disposable.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace platform::ads {
@@ -34,6 +35,9 @@ class VideoSheet : public Component {
                             const std::string& clipAddress, int sortingOrder, Handlers handlers,
                             Unattended unattended);
 
+    static constexpr const char* EarnedText = "報酬を獲得しました";
+    static std::string countdownText(int secondsLeft);
+
     // What the close button does.
     void close();
     // Ends the showing with a video error (the clip could not play).
@@ -51,6 +55,7 @@ class VideoSheet : public Component {
     void finish();
 
     Handle<media::VideoPlayer> player_;
+    Handle<ui::RectTransform> progress_;
     Handlers handlers_;
     Unattended unattended_;
     rx::Disposable closeClicks_;

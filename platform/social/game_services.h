@@ -1,7 +1,7 @@
 #pragma once
 // The game-services sign-in SDK. No platform account service can be reached from here, so
 // this one signs the desktop user in through a sheet of its own drawn over the app (an
-// account line, "Sign in" and "Cancel"), and remembers a sign-in in its own file
+// account line, sign-in and cancel buttons), and remembers a sign-in in its own file
 // (account_file.h), so that the next start is signed in already. Its settings asset
 // (sign_in_settings.h) switches in failures and unattended sign-ins.
 //

@@ -32,9 +32,12 @@ class SdkRun {
         clock.advanceSeconds(seconds);
         engine.tick();
     }
+    // Coarser than a display's frames: what is timed here is seconds, and each frame draws
+    // the whole canvas.
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
-            frame();
+        constexpr double kStep = 1.0 / 20;
+        for (double t = 0; t < seconds; t += kStep)
+            frame(kStep);
     }
     SignInSheet* sheet() {
         GameObject* o = engine.find("GameServicesSignIn");
@@ -84,7 +87,8 @@ TEST_F(GameServicesTest, SigningInOnTheSheetIsRememberedForTheNextStart) {
         run.frame();
         ASSERT_NE(run.sheet(), nullptr);
         run.tapOn(run.sheet()->SignIn->gameObject());
-        EXPECT_EQ(run.sheet()->Status->text, "Signing in...");
+        EXPECT_EQ(run.sheet()->Status->text, SignInSheet::SigningInText);
+        EXPECT_FALSE(run.sheet()->Cancel->interactable);
         EXPECT_TRUE(outcome.results.empty());
         run.run(run.sdk.settings().signInSeconds + 0.1);
         EXPECT_EQ(outcome.results, std::vector<bool>{true});

@@ -13,7 +13,7 @@ struct SignInSettings {
     bool unattended = false;   // no sheet: the sign-in succeeds (or fails) on its own
     double unattendedDelaySeconds = 1;
     bool startSignedIn = false;  // the SDK starts as if signed in before
-    double signInSeconds = 0.5;  // "Signing in..." after the player pressed Sign in
+    double signInSeconds = 0.5;  // the sheet's "signing in" after its sign-in button
 
     static SignInSettings load();
     static SignInSettings load(const std::vector<std::string>& overrides);

@@ -1,7 +1,8 @@
 #pragma once
-// The sign-in SDK's sheet over the app: a veil that takes every tap, and a panel with the
-// account line and the "Sign in" and "Cancel" buttons. After Sign in it shows "Signing in..."
-// for a moment, then reports; Cancel reports at once. It destroys itself when it reports.
+// The sign-in SDK's sheet over the app: a veil that takes every tap, and a bottom sheet with
+// the account line and the sign-in ("ログイン") and cancel ("キャンセル") buttons. After
+// sign-in it shows SigningInText for a moment, its buttons off, then reports; cancel reports
+// at once. It destroys itself when it reports.
 
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@ namespace platform::social {
 class SignInSheet : public Component {
   public:
     enum class Choice { SignIn, Cancel };
+    static constexpr const char* SigningInText = "ログインしています…";
 
     static SignInSheet& open(Engine& engine, const std::string& accountName, double signInSeconds,
                              std::function<void(Choice)> chosen);

@@ -49,9 +49,12 @@ class AppRun {
         clock.advanceSeconds(seconds);
         engine.tick();
     }
+    // Coarser than a display's frames: what is timed here is seconds, and each frame draws
+    // the whole canvas.
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
-            frame();
+        constexpr double kStep = 1.0 / 20;
+        for (double t = 0; t < seconds; t += kStep)
+            frame(kStep);
     }
     void tapOn(const platform::GameObject& widget) {
         const auto at = platform::ui::testing::widgetCentre(engine, widget);
