@@ -48,9 +48,11 @@ World& world() {
 }
 
 // A whole start: the app made, Startup's launch, the sign-in, the banners on the main menu.
-void startToMainMenu(World& w) {
+// Returns the frames it took.
+std::int64_t startToMainMenu(World& w) {
     AppSession app(w.server, w.device, {.name = "bench"});
     app.driver().waitFor(kLastBanner, kStartLimitSeconds);
+    return app.engine().frameTime().frameCount;
 }
 
 void BM_StartToMainMenuWarm(benchmark::State& state) {
@@ -59,8 +61,11 @@ void BM_StartToMainMenuWarm(benchmark::State& state) {
         if (!w.warm) startToMainMenu(w);  // the cold start that fills the cache
         w.warm = true;
         const int assetsBefore = w.server.logCount("event=asset");
+        std::int64_t frames = 0;
         for (auto _ : state)
-            startToMainMenu(w);
+            frames += startToMainMenu(w);
+        state.counters["frames_per_start"] =
+            benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
         state.counters["bundles_fetched"] =
             static_cast<double>(w.server.logCount("event=asset") - assetsBefore);
     } catch (const std::exception& e) {

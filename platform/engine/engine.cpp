@@ -30,12 +30,20 @@ std::vector<void (*)(Engine&)>& startingServices() {
 
 }  // namespace
 
+std::uint64_t Engine::nextSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void Engine::addStartingService(void (*start)(Engine&)) {
     startingServices().push_back(start);
 }
 
 Engine::Engine(Clock& clock)
-    : clock_(clock), startMonotonic_(clock.monotonic()), lastMonotonic_(startMonotonic_) {
+    : serial_(nextSerial()),
+      clock_(clock),
+      startMonotonic_(clock.monotonic()),
+      lastMonotonic_(startMonotonic_) {
     previous_ = g_current;
     g_current = this;
     for (auto start : startingServices())

@@ -60,6 +60,9 @@ class Engine {
 
     static Engine& current();  // the current engine; calling it with none is a fault
     static Engine* currentOrNull();
+    // Unique to this engine in the process: a later engine may take the same address, never
+    // the same serial.
+    std::uint64_t serial() const { return serial_; }
 
     Clock& clock() const { return clock_; }
     const FrameTime& frameTime() const { return time_; }
@@ -135,6 +138,8 @@ class Engine {
     std::size_t runningRoutineCount() const;
 
   private:
+    static std::uint64_t nextSerial();
+    std::uint64_t serial_;
     friend class GameObject;
     friend class Component;
     friend class SceneManager;

@@ -31,10 +31,15 @@ void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color) {
         static_cast<std::uint8_t>(color.r * a / 255), static_cast<std::uint8_t>(color.g * a / 255),
         static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a)};
     const auto width = static_cast<std::size_t>(x1 - x0) * 4;
-    // One row of what is added, so that the inner loop reads both operands in step.
-    std::vector<std::uint8_t> addRow(width);
+    // One row of what is added, so that the inner loop reads both operands in step; kept
+    // between calls (drawing is on the main thread only), so that fills allocate nothing.
+    static std::vector<std::uint8_t> addRow;
+    if (addRow.size() < width) addRow.resize(width);
     for (std::size_t i = 0; i < width; ++i)
         addRow[i] = add[i & 3];
+    // Read through a local pointer: the row's own pointer lives in memory that the byte stores
+    // below may alias, and reloading it every byte would stop the loop from being vectorised.
+    const std::uint8_t* row = addRow.data();
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* p = static_cast<std::uint8_t*>(surface->pixels) +
                           static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch) +
@@ -43,7 +48,7 @@ void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color) {
             // t / 255 for every t up to 255 * 255, in 16-bit lanes.
             const auto t = static_cast<std::uint16_t>(p[i] * keep);
             const auto scaled = static_cast<std::uint16_t>((t + 1 + (t >> 8)) >> 8);
-            p[i] = static_cast<std::uint8_t>(scaled + addRow[i]);
+            p[i] = static_cast<std::uint8_t>(scaled + row[i]);
         }
     }
 }

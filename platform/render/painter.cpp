@@ -67,7 +67,8 @@ void Painter::drawFrame(const Engine& engine, std::optional<ui::Color> fade,
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    for (const auto& node : ui::layoutUi(engine))
+    ui::layoutUi(engine, nodes_);
+    for (const auto& node : nodes_)
         drawNode(node);
 
     ui::UiNode canvas;
@@ -224,10 +225,12 @@ std::optional<Painter::TextBlock> Painter::layoutText(const std::string& text, i
     TTF_Font* font = fonts_.font(size);
     if (!font) return std::nullopt;
     TextBlock block;
-    block.lines = breakLines(text, width, wrap,
-                             [&](std::string_view line) { return texts_.measure(line, size); });
+    breakLines(
+        text, width, wrap, [&](std::string_view line) { return texts_.measure(line, size); },
+        lines_);
+    block.lines = &lines_;
     block.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * std::max(lineSpacing, 0.0f);
-    block.height = block.lineHeight * static_cast<float>(block.lines.size() - 1) +
+    block.height = block.lineHeight * static_cast<float>(lines_.size() - 1) +
                    static_cast<float>(TTF_FontHeight(font));
     return block;
 }
@@ -247,8 +250,9 @@ void Painter::drawText(const ui::UiNode& node, const Rect& rect, const std::stri
     float top = row == 0   ? rect.y
                 : row == 1 ? rect.y + (rect.height - block->height) / 2
                            : rect.y + rect.height - block->height;
-    for (std::size_t i = 0; i < block->lines.size(); ++i) {
-        const TextLine* line = texts_.line(block->lines[i], size);
+    const std::vector<std::string_view>& lines = *block->lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine* line = texts_.line(lines[i], size);
         if (!line) continue;
         float w = static_cast<float>(line->width);
         float x = column == 0   ? rect.x

@@ -39,7 +39,7 @@ class Painter {
 
   private:
     struct TextBlock {
-        std::vector<std::string> lines;
+        const std::vector<std::string_view>* lines = nullptr;  // the painter's, until the next
         float lineHeight = 0;
         float height = 0;
     };
@@ -64,6 +64,9 @@ class Painter {
     TextCache texts_;
     ImageTextures images_;
     ShapeMasks masks_;
+    // Kept from frame to frame, so that a steady frame allocates nothing.
+    std::vector<ui::UiNode> nodes_;
+    std::vector<std::string_view> lines_;
 };
 
 }  // namespace platform::render

@@ -1,20 +1,25 @@
 #include "platform/render/text_cache.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/engine/log.h"
 
 namespace platform::render {
-namespace {
 
-std::string keyOf(std::string_view text, int size) {
-    std::string key = std::to_string(size);
-    key += '\x1f';
-    key += text;
-    return key;
+const std::string& TextCache::keyOf(std::string_view text, int size) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, size).ptr;
+    key_.assign(digits, end);
+    key_ += '\x1f';
+    key_ += text;
+    return key_;
 }
 
-}  // namespace
+const char* TextCache::cString(std::string_view text) {
+    text_.assign(text);
+    return text_.c_str();
+}
 
 TextCache::TextCache(SDL_Renderer* renderer, FontCache& fonts, std::size_t capacity)
     : renderer_(renderer), fonts_(fonts), capacity_(std::max<std::size_t>(capacity, 1)) {}
@@ -28,13 +33,13 @@ float TextCache::measure(std::string_view text, int size) {
     TTF_Font* font = fonts_.font(size);
     if (!font || text.empty()) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font, cString(text), &w, &h) != 0) return 0;
     return static_cast<float>(w);
 }
 
 const TextLine* TextCache::line(std::string_view text, int size) {
     if (text.empty()) return nullptr;
-    std::string key = keyOf(text, size);
+    const std::string& key = keyOf(text, size);
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
         return it->second->line.texture ? &it->second->line : nullptr;
@@ -42,7 +47,7 @@ const TextLine* TextCache::line(std::string_view text, int size) {
     TextLine line;
     if (TTF_Font* font = fonts_.font(size)) {
         SDL_Surface* surface =
-            TTF_RenderUTF8_Blended(font, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
+            TTF_RenderUTF8_Blended(font, cString(text), SDL_Color{255, 255, 255, 255});
         if (surface) {
             line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             line.width = surface->w;
@@ -55,7 +60,7 @@ const TextLine* TextCache::line(std::string_view text, int size) {
             SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
     }
     // A failed line is remembered too, so it is not retried every frame.
-    entries_.push_front(Entry{std::move(key), line});
+    entries_.push_front(Entry{key, line});
     index_[entries_.front().key] = entries_.begin();
     if (entries_.size() > capacity_) {
         if (entries_.back().line.texture) SDL_DestroyTexture(entries_.back().line.texture);

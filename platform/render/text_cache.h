@@ -45,6 +45,11 @@ class TextCache {
     std::size_t capacity_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    // Reused for every look-up and measure, so that a line already made allocates nothing.
+    std::string key_;
+    std::string text_;
+    const std::string& keyOf(std::string_view text, int size);
+    const char* cString(std::string_view text);
 };
 
 }  // namespace platform::render

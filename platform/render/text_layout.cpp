@@ -25,7 +25,7 @@ bool closesPhrase(std::string_view s) {
 }
 
 void wrapLine(std::string_view line, float width, const MeasureText& measure,
-              std::vector<std::string>& out) {
+              std::vector<std::string_view>& out) {
     while (!line.empty()) {
         if (measure(line) <= width) {
             out.emplace_back(line);
@@ -59,9 +59,16 @@ void wrapLine(std::string_view line, float width, const MeasureText& measure,
 
 }  // namespace
 
-std::vector<std::string> breakLines(std::string_view text, float width, bool wrap,
-                                    const MeasureText& measure) {
-    std::vector<std::string> out;
+std::vector<std::string_view> breakLines(std::string_view text, float width, bool wrap,
+                                         const MeasureText& measure) {
+    std::vector<std::string_view> out;
+    breakLines(text, width, wrap, measure, out);
+    return out;
+}
+
+void breakLines(std::string_view text, float width, bool wrap, const MeasureText& measure,
+                std::vector<std::string_view>& out) {
+    out.clear();
     for (;;) {
         std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
@@ -73,7 +80,6 @@ std::vector<std::string> breakLines(std::string_view text, float width, bool wra
         if (nl == std::string_view::npos) break;
         text.remove_prefix(nl + 1);
     }
-    return out;
 }
 
 }  // namespace platform::render

@@ -18,7 +18,7 @@ TEST(TextLayoutTest, BreaksAtNewlinesSpacesAndBetweenCharacters) {
         const char* text;
         float width;
         bool wrap;
-        std::vector<std::string> lines;
+        std::vector<std::string_view> lines;
     };
     const Case cases[] = {
         {"", 100, true, {""}},

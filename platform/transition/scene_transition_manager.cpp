@@ -12,8 +12,13 @@ SceneTransitionManager::~SceneTransitionManager() {
     stopHook();
 }
 
+bool SceneTransitionManager::onCurrentEngine() const {
+    // The address alone is checked first: only a live engine is asked for its serial.
+    return engine_ && Engine::currentOrNull() == engine_ && engine_->serial() == engineSerial_;
+}
+
 void SceneTransitionManager::stopHook() {
-    if (hook_ && Engine::currentOrNull() == engine_ && engine_) engine_->removeHook(hook_);
+    if (hook_ && onCurrentEngine()) engine_->removeHook(hook_);
     hook_ = 0;
     engine_ = nullptr;
 }
@@ -29,10 +34,14 @@ void SceneTransitionManager::loadScene(std::string_view scene,
         throw std::invalid_argument("loadScene: no scene named '" + std::string(scene) + "'");
     target_ = std::string(scene);
     transition_ = transition;
-    if (engine_ != &engine) {  // a new engine (tests run many): start over on it
+    if (engine_ != &engine || engineSerial_ != engine.serial()) {
+        // A new engine (tests and benchmarks run many, one after another, often at the very
+        // address of the last): start over on it, with no hook and no fade of the old one's.
         hook_ = 0;
         engine_ = &engine;
+        engineSerial_ = engine.serial();
         stage_ = Stage::Idle;
+        fade_ = 0;
     }
     if (stage_ != Stage::FadingOut) {
         stage_ = Stage::FadingOut;

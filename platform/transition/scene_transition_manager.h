@@ -32,15 +32,17 @@ class SceneTransitionManager {
     void loadScene(std::string_view scene);
     void loadScene(std::string_view scene, const TransitionSettings& transition);
 
-    bool transitioning() const { return stage_ != Stage::Idle; }
+    // Both about the current engine: what an engine left behind when it went is no fade.
+    bool transitioning() const { return onCurrentEngine() && stage_ != Stage::Idle; }
     // 0 = scene fully visible, 1 = fully covered by the transition colour.
-    float fadeLevel() const { return fade_; }
+    float fadeLevel() const { return onCurrentEngine() ? fade_ : 0.f; }
     const TransitionSettings& activeTransition() const { return transition_; }
 
   private:
     enum class Stage { Idle, FadingOut, FadingIn };
     void step();
     void stopHook();
+    bool onCurrentEngine() const;
 
     SceneConfiguration configuration_;
     std::shared_ptr<LevelProgress> progress_;
@@ -50,6 +52,7 @@ class SceneTransitionManager {
     double stageStart_ = 0;
     float fade_ = 0;
     Engine* engine_ = nullptr;
+    std::uint64_t engineSerial_ = 0;  // an engine made where an old one was is another engine
     HookId hook_ = 0;
 };
 

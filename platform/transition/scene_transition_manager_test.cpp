@@ -1,5 +1,7 @@
 #include "platform/transition/scene_transition_manager.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace platform::transition {
@@ -36,6 +38,40 @@ TEST_F(SceneTransitionTest, FadesOutLoadsThenFadesIn) {
     frame(0.5);
     EXPECT_FALSE(manager.transitioning());
     EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.f);
+}
+
+TEST(SceneTransitionEngines, AnEngineMadeWhereTheLastOneWasStartsAfresh) {
+    SceneTransitionManager manager(SceneConfiguration::parse(
+        R"({"Name":"Test","Scenes":["A","B"],"DefaultTransition":{"FadeOutSeconds":0.5,"FadeInSeconds":0.5}})"));
+    ManualClock clock;
+    std::optional<Engine> engine;
+    auto makeEngine = [&] {
+        engine.emplace(clock);
+        engine->scenes().registerScene("A", [](Engine& e) { e.createObject("a"); });
+        engine->scenes().registerScene("B", [](Engine& e) { e.createObject("b"); });
+    };
+    auto run = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            clock.advanceSeconds(1.0 / 60);
+            engine->tick();
+        }
+    };
+    makeEngine();
+    manager.loadScene("B");
+    run(0.25);
+    ASSERT_GT(manager.fadeLevel(), 0.f);  // gone in the middle of its fade
+
+    const Engine* old = &*engine;
+    engine.reset();
+    makeEngine();
+    ASSERT_EQ(&*engine, old);  // the same address, as a heap often hands back
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.f);
+    EXPECT_FALSE(manager.transitioning());
+
+    manager.loadScene("B");
+    run(1.1);
+    EXPECT_NE(engine->find("b"), nullptr);
+    EXPECT_FALSE(manager.transitioning());
 }
 
 TEST_F(SceneTransitionTest, UnknownSceneIsRefused) {

@@ -66,13 +66,24 @@ void layout(GameObject& object, const Rect& parentRect, const Affine2& parentMap
 }  // namespace
 
 std::vector<UiNode> layoutUi(const Engine& engine) {
-    std::vector<Canvas*> canvases;
+    std::vector<UiNode> out;
+    layoutUi(engine, out);
+    return out;
+}
+
+void layoutUi(const Engine& engine, std::vector<UiNode>& out) {
+    // Main thread only, like the whole UI; kept so that a steady frame allocates nothing.
+    static std::vector<Canvas*> canvases;
+    canvases.clear();
     for (auto* root : engine.rootObjects())
         collectCanvases(*root, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* l, const Canvas* r) {
-        return l->sortingOrder < r->sortingOrder;
-    });
-    std::vector<UiNode> out;
+    // Stable by sorting order, by insertion: a handful of canvases, and no temporary buffer
+    // as std::stable_sort would take.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder;
+             --j)
+            std::swap(canvases[j], canvases[j - 1]);
+    out.clear();
     const Rect full{0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         // The canvas object spans the canvas, untransformed; its children lay out in it.
@@ -85,7 +96,6 @@ std::vector<UiNode> layoutUi(const Engine& engine) {
         for (auto* child : object.children())
             layout(*child, full, Affine2{}, own, index, out);
     }
-    return out;
 }
 
 Quad canvasQuad(const UiNode& node, const Rect& r) {

@@ -25,6 +25,8 @@ struct UiNode {
 };
 
 std::vector<UiNode> layoutUi(const Engine& engine);
+// Into `out` (emptied first), so that what lays out every frame keeps its storage.
+void layoutUi(const Engine& engine, std::vector<UiNode>& out);
 
 // The rectangle's corners on the canvas (top-left, top-right, bottom-right, bottom-left).
 struct Quad {
