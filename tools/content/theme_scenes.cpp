@@ -125,6 +125,94 @@ void finish(Canvas& c, std::uint64_t seed, double vignette) {
 }
 
 // ---------------------------------------------------------------- skies
+// What flies in the sky, by card: only clouds, hot-air balloons, a rainbow, a kite on the
+// wind, an airliner drawing its trail, sky lanterns rising.
+void skySubject(Canvas& c, int card, Random& rnd, const Sky& sky, double horizon, bool night) {
+    const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
+    switch (((card - 1) / 5) % 6) {
+        case 1: {  // hot-air balloons, the nearest largest
+            const Color colours[][2] = {{rgb(0xe8503a), rgb(0xf6c84a)},
+                                        {rgb(0x3ab0a0), rgb(0xf4f0e0)},
+                                        {rgb(0x6a4ac8), rgb(0xf08ab0)}};
+            for (int k = 2; k >= 0; --k) {
+                const double s = u * (0.07 + 0.06 * k);
+                const double x = rnd.range(s * 1.2, w - s * 1.2);  // whole within the picture
+                const double y = h * (0.25 + 0.12 * (2 - k)) + rnd.range(-0.04, 0.04) * h;
+                const Color a = colours[k][0], b = colours[k][1];
+                c.fillEllipse(x, y, s, s * 1.15, 0, a);
+                for (int g = 0; g < 3; ++g)  // the gores, narrower towards the edge
+                    c.fillEllipse(x, y, s * (0.75 - 0.25 * g), s * 1.15, 0, g % 2 ? a : b);
+                c.fillEllipse(x - s * 0.35, y - s * 0.4, s * 0.35, s * 0.5, 0.4, kWhite, 0.25,
+                              Blend::Screen);
+                c.fillRect(x - s * 0.16, y + s * 1.35, s * 0.32, s * 0.22, rgb(0x6a4228));
+                for (double side : {-1.0, 1.0})
+                    c.fillRect(x + side * s * 0.14 - s * 0.01, y + s * 1.05, s * 0.02, s * 0.3,
+                               rgb(0x3a2a20));
+            }
+            break;
+        }
+        case 2: {  // a rainbow arching out of the far hills
+            const double cx = rnd.range(0.3, 0.7) * w, cy = h * (horizon + 0.05), r = u * 0.75;
+            const Color bands[] = {rgb(0xff5050), rgb(0xffa040), rgb(0xfff060),
+                                   rgb(0x60d070), rgb(0x50a0ff), rgb(0x8060e0)};
+            for (int k = 0; k < 6; ++k)
+                c.ring(cx, cy, r - u * 0.022 * k, u * 0.024, bands[k], night ? 0.12 : 0.3);
+            break;
+        }
+        case 3: {  // a kite on the wind, its tail bowing
+            const double x = rnd.range(0.3, 0.7) * w, y = h * rnd.range(0.2, 0.32), s = u * 0.1;
+            const Point kite[] = {{x, y - s * 1.3}, {x + s, y}, {x, y + s * 1.6}, {x - s, y}};
+            c.fillPolygon(kite, rgb(0xe8503a));
+            const Point half[] = {{x, y - s * 1.3}, {x + s, y}, {x, y + s * 1.6}};
+            c.fillPolygon(half, rgb(0xf6c84a));
+            c.fillRect(x - s, y - s * 0.02, 2 * s, s * 0.04, rgb(0x3a2a20), 0.7);
+            c.fillRect(x - s * 0.02, y - s * 1.3, s * 0.04, s * 2.9, rgb(0x3a2a20), 0.7);
+            for (int k = 1; k <= 8; ++k) {
+                const double tx = x + s * 0.6 * std::sin(k * 0.8), ty = y + s * (1.6 + 0.45 * k);
+                c.fillCircle(tx, ty, s * 0.03, rgb(0x3a2a20), 0.6);
+                if (k % 2 == 0) {
+                    c.fillEllipse(tx - s * 0.1, ty, s * 0.1, s * 0.05, 0.5, rgb(0x3ab0a0));
+                    c.fillEllipse(tx + s * 0.1, ty, s * 0.1, s * 0.05, -0.5, rgb(0x3ab0a0));
+                }
+            }
+            break;
+        }
+        case 4: {  // an airliner high up, drawing its trail across the sky
+            const double y0 = h * rnd.range(0.12, 0.3), x1 = rnd.range(0.6, 0.85) * w;
+            const double y1 = y0 - h * 0.06;
+            for (int k = 0; k < 60; ++k) {
+                const double t = k / 60.0;
+                c.softCircle(x1 * t, y0 + (y1 - y0) * t, u * (0.004 + 0.018 * (1 - t)), u * 0.01,
+                             kWhite, 0.5 * t + 0.1);
+            }
+            const double s = u * 0.045;
+            c.fillEllipse(x1 + s * 0.6, y1 - s * 0.05, s * 0.7, s * 0.1, -0.1, rgb(0xf4f4f8));
+            const Point wing[] = {{x1 + s * 0.5, y1},
+                                  {x1 + s * 0.2, y1 + s * 0.5},
+                                  {x1 + s * 0.05, y1 + s * 0.5},
+                                  {x1 + s * 0.2, y1}};
+            c.fillPolygon(wing, rgb(0xd8dce8));
+            break;
+        }
+        case 5: {  // sky lanterns rising, warm against the evening
+            for (int k = 0; k < 16; ++k) {
+                const double depth = rnd.next(), s = u * (0.015 + 0.04 * depth);
+                const double x = rnd.range(0.05, 0.95) * w,
+                             y = h * (horizon - 0.05 - rnd.range(0.0, 0.55) * (0.3 + depth));
+                c.glow(x, y, s * 4, rgb(0xffa040), night ? 0.5 : 0.3, Blend::Add);
+                const Point body[] = {{x - s * 0.6, y - s},
+                                      {x + s * 0.6, y - s},
+                                      {x + s * 0.45, y + s},
+                                      {x - s * 0.45, y + s}};
+                c.fillPolygon(body, mix(rgb(0xffd890), sky.horizon, 0.2));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void skyScene(Canvas& c, int card, Random& rnd) {
     const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
     static const Sky moods[5] = {
@@ -171,6 +259,7 @@ void skyScene(Canvas& c, int card, Random& rnd) {
                 {bx - s * 2, by - s}, {bx, by}, {bx + s * 2, by - s}, {bx, by + s * 0.5}};
             c.fillPolygon(wing, mix(sky.top, kBlack, 0.5), 0.7);
         }
+    skySubject(c, card, rnd, sky, horizon, mood == 4);
     const Color far = mix(sky.middle, sky.horizon, 0.5);
     hills(c, rnd, horizon + 0.04, 0.06, mix(far, sky.top, 0.25), mix(far, sky.top, 0.35));
     mist(c, h * (horizon - 0.02), h * (horizon + 0.06), sky.horizon, 0.3);
