@@ -11,16 +11,24 @@
 namespace Pallix::E2e {
 namespace {
 
-TEST(Smoke, TheAppComesUpAgainstTheLocalServerAndAScriptDrivesIt) {
+TEST(Smoke, AStartReachesTheMainMenuWithItsBannersFromTheServer) {
     LocalServer server;
     Device device;
     AppSession app(server, device, {.name = "smoke"});
-    ASSERT_EQ(app.run("wait-for ApplicationInitializer 5\n"
-                      "advance 0.5\n"
-                      "screenshot 01_start.png\n"),
+    ASSERT_EQ(app.run("wait-for Startup/Title 5\n"
+                      "advance 0.15\n"
+                      "screenshot 01_start.png\n" +
+                      pastTheDebugMenu() +
+                      "wait-for MainMenu/**/thameNodeRoot/Thame_08 60\n"
+                      "advance 1\n"
+                      "expect-text StatusBoardCanvas/**/Coin \"30 / 30\"\n"
+                      "screenshot 02_main_menu.png\n"),
               0)
         << app.output();
-    EXPECT_TRUE(std::filesystem::exists(app.screenshotDir() / "01_start.png"));
+    EXPECT_TRUE(std::filesystem::exists(app.screenshotDir() / "02_main_menu.png"));
+    // The banners came from the server: its catalogue through the launch, its bundles.
+    EXPECT_EQ(server.logCount("event=call endpoint=Launch code=0"), 1) << server.log();
+    EXPECT_GE(server.logCount("event=asset"), 8) << server.log();
 }
 
 TEST(Smoke, AFailedStepEndsTheScriptWithTheTree) {
@@ -28,7 +36,7 @@ TEST(Smoke, AFailedStepEndsTheScriptWithTheTree) {
     Device device;
     AppSession app(server, device, {.name = "smoke"});
     EXPECT_EQ(app.run("wait-for Nowhere/Thame_01 0.5\nlog not reached\n"), 1);
-    EXPECT_NE(app.output().find("ApplicationInitializer"), std::string::npos) << app.output();
+    EXPECT_NE(app.output().find("object tree:"), std::string::npos) << app.output();
     EXPECT_EQ(app.output().find("not reached"), std::string::npos) << app.output();
 }
 

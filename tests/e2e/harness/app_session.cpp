@@ -1,5 +1,6 @@
 #include "tests/e2e/harness/app_session.h"
 
+#include "app/core/startup.h"
 #include "app/main/app_options.h"
 #include "platform/drive/object_path.h"
 #include "platform/drive/script.h"
@@ -19,6 +20,15 @@ void useServerAndDevice(const LocalServer& server, const Device& device, const S
     options.signInSettings = standIns.signIn;
     options.adSettings = standIns.ads;
     App::applySettings(options);
+}
+
+std::string pastTheDebugMenu() {
+    if (!Startup::DebugMenuEnabled()) return "";
+    return "wait-for gui:起動 60\n"
+           "tap gui:起動\n"
+           "wait-for CommonCanvas/MessageBox/Yes 5\n"
+           "advance 0.4\n"  // the dialog's opening
+           "tap CommonCanvas/MessageBox/Yes\n";
 }
 
 AppSession::AppSession(const LocalServer& server, const Device& device, SessionSetup setup)

@@ -55,6 +55,10 @@ struct SessionSetup {
     StandIns standIns;
 };
 
+// Script lines that take a start past the startup screen's debug menu where this build draws
+// one ("起動", then "はい"); none where it does not.
+std::string pastTheDebugMenu();
+
 class AppSession {
   public:
     AppSession(const LocalServer& server, const Device& device, SessionSetup setup = {});
