@@ -134,9 +134,11 @@ BENCHMARK(BM_FloorRenderCopy)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     // As the release app has it: the bot's lines would bury the figures.
     platform::Log::setEnabled(false);
-    return bench::runWithRatios(argc, argv,
-                                {{"start to the main menu, warm cache", "BM_StartToMainMenuWarm",
-                                  "BM_FloorBotLaunchAndLogin"},
-                                 {"theme screen frame (30 icons, status board)",
-                                  "BM_ThemeScreenFrame", "BM_FloorRenderCopy"}});
+    // Pairs name the runs as the library does, with their fixed iterations or time.
+    return bench::runWithRatios(
+        argc, argv,
+        {{"start to the main menu, warm cache", "BM_StartToMainMenuWarm/iterations:10",
+          "BM_FloorBotLaunchAndLogin/iterations:10"},
+         {"theme screen frame (30 icons, status board)", "BM_ThemeScreenFrame/min_time:2.000",
+          "BM_FloorRenderCopy"}});
 }
