@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/core/gv.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/render/render_service.h"
@@ -45,6 +46,13 @@ TEST_F(AppHostTest, RunsExactlyTheFramesAskedFor) {
         EXPECT_EQ(host.engine().frameTime().frameCount, frames);
         EXPECT_FALSE(host.engine().quitRequested());
     }
+}
+
+TEST_F(AppHostTest, TheGameStateOfTheAppHasItsTwoServices) {
+    AppHost host({.offscreen = true, .manualClock = true});
+    auto& state = host.engine().createObject("gv").addComponent<gv>();
+    EXPECT_NE(state.VideoAdManager(), nullptr);
+    EXPECT_NE(state.SocialPlatform(), nullptr);
 }
 
 TEST_F(AppHostTest, StandInSettingsReachTheSdksAndBadOnesAreRefused) {
