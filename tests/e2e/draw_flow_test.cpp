@@ -48,11 +48,12 @@ TEST_P(DrawSequences, PlayTheirExtraAnimationAndShowEveryCard) {
                 player.shot("02_bonus_pause");
             }
             d.waitFor(extra, 10);
-            d.advance(1.0);
+            // The card has turned over by then.
+            d.advance(s.cards > 10 ? 1.5 : 2.1);
             player.shot("03_" + std::string(s.extra));
             if (s.cards == 12) {
                 d.waitFor("ThameMenu/shakeLayer/Bonus12", 10);
-                d.advance(1.0);
+                d.advance(1.5);
                 player.shot("04_Bonus12");
             }
         }
