@@ -38,6 +38,7 @@ TEST(OfferFlow, TooFewCoinsWithoutAVideoSaysSoAndDrawsNothing) {
         EXPECT_FALSE(player.draw().drawFreeTen->interactable);
         player.driver().tap(Paths::DrawTen);
         player.driver().waitFor(Paths::Dialog, 30);
+        player.driver().advance(0.4);
         player.shot("01_not_enough_coins");
         EXPECT_EQ(player.answer("", Paths::DialogOk), "コインが足りません。");
         EXPECT_FALSE(player.draw().IsDraw());
