@@ -62,10 +62,17 @@ void ensureCertificate(const std::filesystem::path& dataDir) {
                                                                keyFile(dataDir));
 }
 
-void tune(httplib::Server& server, int threads, bool reusePort) {
+// The library listens with a queue of 5: a burst of connections beyond it (a hundred clients
+// at once) waits for the kernel to retry them, a second and more each. Listening again after
+// the bind deepens it.
+constexpr int kListenQueue = 1024;
+
+// `listening`: the socket the options were last set on, the bound one once a bind succeeded.
+void tune(httplib::Server& server, int threads, bool reusePort, socket_t* listening) {
     // The library's default shares every port (SO_REUSEPORT): a second server started on a
     // port in use would quietly take half its connections. Only when asked.
-    server.set_socket_options([reusePort](socket_t sock) {
+    server.set_socket_options([reusePort, listening](socket_t sock) {
+        *listening = sock;
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         if (reusePort) setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
@@ -94,6 +101,8 @@ struct GameServer::Parts {
     std::string adminToken;
     int port = 0;
     int adminPort = 0;
+    socket_t apiSocket = INVALID_SOCKET;
+    socket_t adminSocket = INVALID_SOCKET;
     std::atomic<bool> apiDone{false};
     std::atomic<bool> adminDone{false};
 
@@ -241,8 +250,8 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
                                                    p.options.limits);
     }
     secureDataFiles(dataDir, *p.log);
-    tune(*p.api, p.options.threads, p.options.reusePort);
-    tune(p.admin, 2, false);
+    tune(*p.api, p.options.threads, p.options.reusePort, &p.apiSocket);
+    tune(p.admin, 2, false, &p.adminSocket);
     p.api->set_exception_handler(
         [&p](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
             std::string what = "unknown";
@@ -271,6 +280,8 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(p.options.port));
     p.adminPort = p.admin.bind_to_any_port("127.0.0.1");
     if (p.adminPort <= 0) throw std::runtime_error("cannot listen for admin on 127.0.0.1");
+    ::listen(p.apiSocket, kListenQueue);
+    ::listen(p.adminSocket, kListenQueue);
     writeFileAtomically(adminPortFile(dataDir), std::to_string(p.adminPort) + "\n");
 }
 

@@ -50,7 +50,8 @@ class RunningServer {
 // More slow clients than the server has workers (64), each keeping well under the HTTP
 // library's 5 s limit on a single read: some trickle their headers, some their body, some
 // never start the TLS handshake. With a client time limit of 1 s every one is dropped within
-// a few seconds, though it would go on for 10, and a normal client is served meanwhile.
+// a few seconds, though it would go on for 10, and a normal client is served meanwhile. They
+// connect all at once, far beyond the HTTP library's listen queue of 5.
 TEST(HostileClients, SlowClientsAreDroppedAndOthersAreServed) {
     signal(SIGPIPE, SIG_IGN);
     TestDir dir;
@@ -69,9 +70,6 @@ TEST(HostileClients, SlowClientsAreDroppedAndOthersAreServed) {
     std::vector<std::thread> clients;
     for (int i = 0; i < kClients; ++i) {
         const Kind kind = i % 10 == 0 ? Kind::Silent : i % 2 ? Kind::Headers : Kind::Body;
-        // A few milliseconds apart: the library listens with a queue of 5, and a burst beyond
-        // it waits for the kernel to retry the connection, for seconds.
-        std::this_thread::sleep_for(5ms);
         clients.emplace_back([&, i, kind] {
             SlowClient client(port, kind != Kind::Silent, 15s);
             {

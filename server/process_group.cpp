@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +27,26 @@ void printAddress(const ServerOptions& options, const std::filesystem::path& cer
         << std::flush;
 }
 
+// Servers started side by side on a new data directory take turns making its certificate, key
+// and admin token, so that all of them serve the same ones (each would otherwise make its own
+// and keep it, while the files hold the last one written).
+class StartTurn {
+  public:
+    explicit StartTurn(const std::filesystem::path& dataDir) {
+        std::filesystem::create_directories(dataDir);
+        fd_ = ::open((dataDir / "start.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) throw std::runtime_error("cannot open " + (dataDir / "start.lock").string());
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~StartTurn() { ::close(fd_); }  // closing releases the lock
+    StartTurn(const StartTurn&) = delete;
+    StartTurn& operator=(const StartTurn&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 // One server in this process, from its start until a stop signal. 0 on a clean stop.
 int serve(const ServerOptions& options, const sigset_t& stopSignals,
           const std::function<void(const GameServer&)>& listening) {
@@ -31,7 +54,12 @@ int serve(const ServerOptions& options, const sigset_t& stopSignals,
     // process (TLS writes to a closed socket would raise the signal).
     ::signal(SIGPIPE, SIG_IGN);
     try {
-        GameServer server(options);
+        std::unique_ptr<GameServer> made;
+        {
+            const StartTurn turn(options.dataDir);
+            made = std::make_unique<GameServer>(options);
+        }
+        GameServer& server = *made;
         server.start();
         listening(server);
         int received = 0;

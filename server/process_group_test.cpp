@@ -11,8 +11,11 @@
 #include <sstream>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include "server/admin_client.h"
 #include "server/test_client.h"
@@ -384,6 +387,59 @@ TEST(ReusePort, ServersSideBySideShareThePortOnlyWhenAsked) {
         kill(server->pid, SIGTERM);
         EXPECT_TRUE(WIFEXITED(server->wait()));
     }
+}
+
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Servers started at once on a new data directory make one certificate and one admin token
+// between them, and every one of them serves those.
+TEST(ReusePort, ServersStartedTogetherOnANewDirectoryShareOneCertificateAndToken) {
+    TestDir dir;
+    const auto data = dir.path() / "data";
+    const std::string port = std::to_string(freePort());
+    std::vector<ServerProcess> servers(4);
+    // Stopped however the test ends: a server left running would outlive the test binary.
+    struct StopAll {
+        std::vector<ServerProcess>& servers;
+        ~StopAll() {
+            for (const auto& server : servers) {
+                if (server.pid <= 0) continue;
+                kill(server.pid, SIGTERM);
+                EXPECT_TRUE(WIFEXITED(server.wait()));
+            }
+        }
+    } stopAll{servers};
+    std::vector<std::thread> starting;
+    for (auto& server : servers) {
+        starting.emplace_back([&] {
+            server = launchServer(PALLIX_SERVER_EXECUTABLE, data, kResources,
+                                  {"--port", port, "--reuse-port"});
+        });
+    }
+    for (auto& t : starting)
+        t.join();
+    for (const auto& server : servers)
+        ASSERT_EQ(std::to_string(server.port), port);
+    std::set<std::string> processes;
+    for (int i = 0; i < 32; ++i) {
+        TestClient c(servers[0].port, data / "tls" / "server.crt", kResources);
+        const TestReply health = c.get("/api/Health");
+        EXPECT_EQ(health.status, 204) << "connection " << i;
+        processes.insert(header(health, "X-Pallix-Process"));
+    }
+    EXPECT_GE(processes.size(), 2u);
+    std::ostringstream out, err;
+    EXPECT_EQ(runAdminCommand(data, {"status"}, out, err), 0) << err.str();
 }
 
 }  // namespace

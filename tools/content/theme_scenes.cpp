@@ -93,12 +93,126 @@ void stars(Canvas& c, Random& rnd, int count, double maxY, double size, double a
     }
 }
 
+// A firework burst of radius r: sparks trailing out, each spoke its own length, drooping.
+void firework(Canvas& c, Random& rnd, double fx, double fy, double r, Color col) {
+    const double u = std::min<double>(c.width(), c.height() * 0.5625);
+    c.glow(fx, fy, r * 1.3, col, 0.3, Blend::Add);
+    for (int k = 0; k < 40; ++k) {
+        const double a = 2 * kPi * k / 40 + rnd.range(-0.05, 0.05), reach = r * rnd.range(0.7, 1.0);
+        for (int d = 1; d <= 8; ++d)
+            c.fillCircle(fx + std::cos(a) * reach * d / 8,
+                         fy + std::sin(a) * reach * d / 8 + u * 0.002 * d * d,
+                         u * 0.0012 * (1 + d * 0.4), mix(col, kWhite, d / 10.0), 0.12 * d,
+                         Blend::Screen);
+    }
+}
+
+// A small house of width s standing on `base`, its window at windowX (fraction of s from the
+// middle) lit warm, the glow as strong as `glow`.
+void litHouse(Canvas& c, double x, double base, double s, Color wall, Color roof, double windowX,
+              double glow) {
+    c.fillRect(x - s * 0.5, base - s * 0.48, s, s * 0.48, wall);
+    const Point gable[] = {
+        {x - s * 0.64, base - s * 0.48}, {x, base - s * 0.9}, {x + s * 0.64, base - s * 0.48}};
+    c.fillPolygon(gable, roof);
+    c.glow(x + windowX * s, base - s * 0.25, s * 0.85, rgb(0xffc870), glow, Blend::Screen);
+    c.fillRect(x + windowX * s - s * 0.09, base - s * 0.34, s * 0.18, s * 0.15, rgb(0xffd890));
+}
+
 void finish(Canvas& c, std::uint64_t seed, double vignette) {
     c.vignette(vignette);
     c.grain(0.012, seed);
 }
 
 // ---------------------------------------------------------------- skies
+// What flies in the sky, by card: only clouds, hot-air balloons, a rainbow, a kite on the
+// wind, an airliner drawing its trail, sky lanterns rising.
+void skySubject(Canvas& c, int card, Random& rnd, const Sky& sky, double horizon, bool night) {
+    const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
+    switch (((card - 1) / 5) % 6) {
+        case 1: {  // hot-air balloons, the nearest largest
+            const Color colours[][2] = {{rgb(0xe8503a), rgb(0xf6c84a)},
+                                        {rgb(0x3ab0a0), rgb(0xf4f0e0)},
+                                        {rgb(0x6a4ac8), rgb(0xf08ab0)}};
+            for (int k = 2; k >= 0; --k) {
+                const double s = u * (0.07 + 0.06 * k);
+                const double x = rnd.range(s * 1.2, w - s * 1.2);  // whole within the picture
+                const double y = h * (0.25 + 0.12 * (2 - k)) + rnd.range(-0.04, 0.04) * h;
+                const Color a = colours[k][0], b = colours[k][1];
+                c.fillEllipse(x, y, s, s * 1.15, 0, a);
+                for (int g = 0; g < 3; ++g)  // the gores, narrower towards the edge
+                    c.fillEllipse(x, y, s * (0.75 - 0.25 * g), s * 1.15, 0, g % 2 ? a : b);
+                c.fillEllipse(x - s * 0.35, y - s * 0.4, s * 0.35, s * 0.5, 0.4, kWhite, 0.25,
+                              Blend::Screen);
+                c.fillRect(x - s * 0.16, y + s * 1.35, s * 0.32, s * 0.22, rgb(0x6a4228));
+                for (double side : {-1.0, 1.0})
+                    c.fillRect(x + side * s * 0.14 - s * 0.01, y + s * 1.05, s * 0.02, s * 0.3,
+                               rgb(0x3a2a20));
+            }
+            break;
+        }
+        case 2: {  // a rainbow arching out of the far hills
+            const double cx = rnd.range(0.3, 0.7) * w, cy = h * (horizon + 0.05), r = u * 0.75;
+            const Color bands[] = {rgb(0xff5050), rgb(0xffa040), rgb(0xfff060),
+                                   rgb(0x60d070), rgb(0x50a0ff), rgb(0x8060e0)};
+            for (int k = 0; k < 6; ++k)
+                c.ring(cx, cy, r - u * 0.022 * k, u * 0.024, bands[k], night ? 0.12 : 0.3);
+            break;
+        }
+        case 3: {  // a kite on the wind, its tail bowing
+            const double x = rnd.range(0.3, 0.7) * w, y = h * rnd.range(0.2, 0.32), s = u * 0.1;
+            const Point kite[] = {{x, y - s * 1.3}, {x + s, y}, {x, y + s * 1.6}, {x - s, y}};
+            c.fillPolygon(kite, rgb(0xe8503a));
+            const Point half[] = {{x, y - s * 1.3}, {x + s, y}, {x, y + s * 1.6}};
+            c.fillPolygon(half, rgb(0xf6c84a));
+            c.fillRect(x - s, y - s * 0.02, 2 * s, s * 0.04, rgb(0x3a2a20), 0.7);
+            c.fillRect(x - s * 0.02, y - s * 1.3, s * 0.04, s * 2.9, rgb(0x3a2a20), 0.7);
+            for (int k = 1; k <= 8; ++k) {
+                const double tx = x + s * 0.6 * std::sin(k * 0.8), ty = y + s * (1.6 + 0.45 * k);
+                c.fillCircle(tx, ty, s * 0.03, rgb(0x3a2a20), 0.6);
+                if (k % 2 == 0) {
+                    c.fillEllipse(tx - s * 0.1, ty, s * 0.1, s * 0.05, 0.5, rgb(0x3ab0a0));
+                    c.fillEllipse(tx + s * 0.1, ty, s * 0.1, s * 0.05, -0.5, rgb(0x3ab0a0));
+                }
+            }
+            break;
+        }
+        case 4: {  // an airliner high up, drawing its trail across the sky
+            const double y0 = h * rnd.range(0.12, 0.3), x1 = rnd.range(0.6, 0.85) * w;
+            const double y1 = y0 - h * 0.06;
+            for (int k = 0; k < 60; ++k) {
+                const double t = k / 60.0;
+                c.softCircle(x1 * t, y0 + (y1 - y0) * t, u * (0.004 + 0.018 * (1 - t)), u * 0.01,
+                             kWhite, 0.5 * t + 0.1);
+            }
+            const double s = u * 0.045;
+            c.fillEllipse(x1 + s * 0.6, y1 - s * 0.05, s * 0.7, s * 0.1, -0.1, rgb(0xf4f4f8));
+            const Point wing[] = {{x1 + s * 0.5, y1},
+                                  {x1 + s * 0.2, y1 + s * 0.5},
+                                  {x1 + s * 0.05, y1 + s * 0.5},
+                                  {x1 + s * 0.2, y1}};
+            c.fillPolygon(wing, rgb(0xd8dce8));
+            break;
+        }
+        case 5: {  // sky lanterns rising, warm against the evening
+            for (int k = 0; k < 16; ++k) {
+                const double depth = rnd.next(), s = u * (0.015 + 0.04 * depth);
+                const double x = rnd.range(0.05, 0.95) * w,
+                             y = h * (horizon - 0.05 - rnd.range(0.0, 0.55) * (0.3 + depth));
+                c.glow(x, y, s * 4, rgb(0xffa040), night ? 0.5 : 0.3, Blend::Add);
+                const Point body[] = {{x - s * 0.6, y - s},
+                                      {x + s * 0.6, y - s},
+                                      {x + s * 0.45, y + s},
+                                      {x - s * 0.45, y + s}};
+                c.fillPolygon(body, mix(rgb(0xffd890), sky.horizon, 0.2));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void skyScene(Canvas& c, int card, Random& rnd) {
     const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
     static const Sky moods[5] = {
@@ -145,6 +259,7 @@ void skyScene(Canvas& c, int card, Random& rnd) {
                 {bx - s * 2, by - s}, {bx, by}, {bx + s * 2, by - s}, {bx, by + s * 0.5}};
             c.fillPolygon(wing, mix(sky.top, kBlack, 0.5), 0.7);
         }
+    skySubject(c, card, rnd, sky, horizon, mood == 4);
     const Color far = mix(sky.middle, sky.horizon, 0.5);
     hills(c, rnd, horizon + 0.04, 0.06, mix(far, sky.top, 0.25), mix(far, sky.top, 0.35));
     mist(c, h * (horizon - 0.02), h * (horizon + 0.06), sky.horizon, 0.3);
@@ -382,6 +497,82 @@ void treeLine(Canvas& c, Random& rnd, double base, double height, double width, 
         top, bottom);
 }
 
+// What the forest holds, by card: nothing but trees, a deer, a cabin with a lit window, a great
+// trunk framing the view, glowing mushrooms at the viewer's feet.
+void forestSubject(Canvas& c, int card, Random& rnd, Color tree, Color light, bool night) {
+    const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
+    const Color dark = mix(tree, kBlack, 0.55);
+    switch (((card - 1) / 5) % 5) {
+        case 1: {  // a stag at the edge of the wood
+            const double x = rnd.range(0.3, 0.7) * w, y = h * 0.93, s = u * 0.32;
+            const double dir = card % 2 == 0 ? 1 : -1;
+            c.fillEllipse(x, y - s * 0.55, s * 0.42, s * 0.2, 0, dark);
+            for (double leg : {-0.3, -0.18, 0.2, 0.32})
+                c.fillRect(x + leg * s - s * 0.03, y - s * 0.5, s * 0.06, s * 0.5, dark);
+            const Point neck[] = {{x + dir * s * 0.25, y - s * 0.7},
+                                  {x + dir * s * 0.45, y - s * 1.05},
+                                  {x + dir * s * 0.58, y - s * 1.0},
+                                  {x + dir * s * 0.42, y - s * 0.55}};
+            c.fillPolygon(neck, dark);
+            c.fillEllipse(x + dir * s * 0.6, y - s * 1.05, s * 0.13, s * 0.07, dir * 0.4, dark);
+            for (double side : {-1.0, 1.0})  // antlers, a few tines each
+                for (int k = 0; k < 3; ++k)
+                    c.fillEllipse(x + dir * s * (0.5 + 0.05 * side) + side * s * 0.05 * k,
+                                  y - s * (1.18 + 0.1 * k), s * 0.02, s * 0.1,
+                                  side * (0.3 + 0.2 * k), dark);
+            break;
+        }
+        case 2: {  // a cabin in a clearing
+            const double x = rnd.range(0.25, 0.75) * w, base = h * 0.95, s = u * 0.26;
+            const Color roof = mix(dark, kBlack, 0.4);
+            c.fillRect(x + s * 0.25, base - s * 0.95, s * 0.08, s * 0.3, roof);  // chimney
+            litHouse(c, x, base, s, dark, roof, -0.15, night ? 0.65 : 0.35);
+            for (int k = 0; k < 4; ++k)  // smoke from the chimney
+                c.softCircle(x + s * (0.3 + 0.06 * k), base - s * (1.05 + 0.18 * k),
+                             s * (0.06 + 0.03 * k), s * 0.05, mix(light, kWhite, 0.5), 0.25);
+            break;
+        }
+        case 3: {  // a great trunk and its bough framing one side
+            const bool left = card % 2 == 1;
+            const double tx = left ? w * 0.08 : w * 0.92, dir = left ? 1 : -1;
+            c.fillRect(tx - u * 0.07, 0, u * 0.14, h, dark);
+            for (int k = 0; k < 9; ++k)  // bark
+                c.fillRect(tx - u * 0.05 + u * 0.012 * (k % 5) * 2, h * rnd.range(0, 0.9),
+                           u * 0.006, h * rnd.range(0.05, 0.12), mix(dark, light, 0.12));
+            const Point bough[] = {{tx, h * 0.12},
+                                   {tx + dir * w * 0.55, h * 0.05},
+                                   {tx + dir * w * 0.6, h * 0.07},
+                                   {tx, h * 0.18}};
+            c.fillPolygon(bough, dark);
+            for (int k = 0; k < 60; ++k)  // the canopy: leaf clusters, lit at their tops
+                c.softCircle(tx + dir * w * rnd.range(0.0, 0.75), h * rnd.range(-0.02, 0.16),
+                             u * rnd.range(0.05, 0.1), u * 0.01,
+                             mix(dark, mix(tree, light, 0.2), rnd.range(0, 0.45)), 1.0);
+            break;
+        }
+        case 4: {  // toadstools glowing at the viewer's feet
+            for (int k = 0; k < 5; ++k) {
+                const double x = w * (0.12 + 0.19 * k + rnd.range(-0.04, 0.04)),
+                             base = h * rnd.range(0.93, 0.98), s = u * rnd.range(0.05, 0.1);
+                c.fillRect(x - s * 0.18, base - s * 0.7, s * 0.36, s * 0.7, rgb(0xf2e8d8));
+                c.glow(x, base - s * 0.8, s * 2.2, rgb(0xff8a6a), night ? 0.5 : 0.25, Blend::Add);
+                const Point cap[] = {{x - s * 0.7, base - s * 0.65},
+                                     {x - s * 0.45, base - s * 1.05},
+                                     {x, base - s * 1.2},
+                                     {x + s * 0.45, base - s * 1.05},
+                                     {x + s * 0.7, base - s * 0.65}};
+                c.fillPolygon(cap, rgb(0xd8402a));
+                for (int d = 0; d < 4; ++d)
+                    c.fillCircle(x + s * rnd.range(-0.45, 0.45), base - s * rnd.range(0.75, 1.05),
+                                 s * 0.07, kWhite, 0.9);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void forestScene(Canvas& c, int card, Random& rnd) {
     const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
     struct Mood {
@@ -437,6 +628,7 @@ void forestScene(Canvas& c, int card, Random& rnd) {
         if (i < layers - 1)
             mist(c, h * (0.42 + 0.13 * i), h * (0.56 + 0.13 * i), m.fog, 0.4 - 0.06 * i);
     }
+    forestSubject(c, card, rnd, m.tree, m.light, m.night);
     if (!m.night) c.rays(sunX, sunY - u * 0.2, h * 1.1, 22, 0.05, rnd.range(0, 1), m.light, 0.22);
     const int motes = m.night ? 40 : 18;
     for (int i = 0; i < motes; ++i) {  // fireflies at night, floating pollen by day
@@ -479,6 +671,96 @@ void skyline(Canvas& c, Random& rnd, double base, double tallest, double minWidt
     }
 }
 
+// What rises over the city, by card: the tower, a Ferris wheel, a lit bridge over the river
+// (in place of the nearest blocks), an elevated train, fireworks, the tower under a great
+// moon. `front`: the subjects before the nearest blocks (tower, train), else those behind.
+int citySubjectOf(int card) {
+    return ((card - 1) / 5) % 6;
+}
+
+void citySubject(Canvas& c, int card, Random& rnd, Color near, Color window, Color bokeh,
+                 Color horizon, bool front) {
+    const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
+    const int subject = citySubjectOf(card);
+    if (front != (subject == 0 || subject == 3 || subject == 5)) return;
+    switch (subject) {
+        case 1: {  // a Ferris wheel behind the nearest blocks
+            const double cx = (card % 2 == 0 ? 0.7 : 0.3) * w, cy = h * 0.6, r = u * 0.34;
+            const Color frame = mix(near, window, 0.55);
+            for (double side : {-1.0, 1.0}) {  // the two legs
+                const Point leg[] = {{cx - u * 0.008, cy},
+                                     {cx + u * 0.008, cy},
+                                     {cx + side * r * 0.55 + u * 0.012, h},
+                                     {cx + side * r * 0.55 - u * 0.012, h}};
+                c.fillPolygon(leg, frame);
+            }
+            c.ring(cx, cy, r, u * 0.014, frame);
+            c.ring(cx, cy, r * 0.93, u * 0.006, frame, 0.8);
+            for (int k = 0; k < 16; ++k) {
+                const double a = 2 * kPi * k / 16 + 0.1;
+                for (int d = 1; d <= 12; ++d)
+                    c.fillCircle(cx + std::cos(a) * r * d / 12, cy + std::sin(a) * r * d / 12,
+                                 u * 0.003, frame);
+                const double gx = cx + std::cos(a) * r, gy = cy + std::sin(a) * r;
+                const Color lamp = mix(bokeh, window, (k % 3) / 2.0);
+                c.glow(gx, gy, u * 0.05, lamp, 0.7, Blend::Add);
+                c.fillRoundRect(gx - u * 0.018, gy, u * 0.036, u * 0.03, u * 0.008, lamp);
+            }
+            c.fillCircle(cx, cy, u * 0.025, frame);
+            break;
+        }
+        case 2: {  // a suspension bridge over the river, its lamps on the water
+            const double deck = h * 0.86;
+            const Color steel = mix(near, window, 0.5);
+            c.fillRect(0, deck, w, h - deck, mix(near, kBlack, 0.3));
+            for (int i = 0; i < 60; ++i)
+                c.fillEllipse(rnd.range(0, w), deck + (h - deck) * rnd.range(0.2, 1.0),
+                              u * rnd.range(0.01, 0.04), u * 0.003, 0, window, 0.45, Blend::Screen);
+            for (double px : {0.25, 0.75}) {
+                c.fillRect(px * w - u * 0.02, deck - u * 0.42, u * 0.04, u * 0.42, steel);
+                c.glow(px * w, deck - u * 0.42, u * 0.05, rgb(0xff5050), 0.8, Blend::Add);
+            }
+            for (int k = 0; k <= 240; ++k) {  // the cables: a sag between the pylons
+                const double x = w * k / 240.0, t = std::fmod(x / w + 0.25, 0.5) / 0.5;
+                const double sag = 4 * (t - 0.5) * (t - 0.5);
+                c.fillCircle(x, deck - u * 0.42 * sag - u * 0.02, u * 0.005, steel);
+                for (int hanger = 1; k % 8 == 0 && hanger < 8; ++hanger)  // and its hangers
+                    c.fillCircle(x, deck - u * 0.42 * sag * hanger / 8, u * 0.002, steel, 0.8);
+                if (k % 6 == 0) c.fillCircle(x, deck - u * 0.015, u * 0.006, window, 0.9);
+            }
+            c.fillRect(0, deck - u * 0.012, w, u * 0.024, steel);
+            break;
+        }
+        case 3: {  // an elevated train gliding past
+            const double y = h * 0.8, len = w * 0.7, x0 = rnd.range(-0.1, 0.4) * w;
+            c.fillRect(0, y + u * 0.05, w, u * 0.02, near);
+            for (int k = 0; k < 6; ++k)
+                c.fillRect(w * (0.08 + 0.17 * k), y + u * 0.07, u * 0.025, h - y, near);
+            c.fillRoundRect(x0, y - u * 0.02, len, u * 0.07, u * 0.02, mix(near, horizon, 0.35));
+            for (int k = 0; k < 14; ++k)
+                c.fillRect(x0 + len * (0.03 + 0.07 * k), y - u * 0.005, len * 0.05, u * 0.028,
+                           window, 0.9);
+            c.glow(x0 + len, y + u * 0.015, u * 0.12, window, 0.5, Blend::Add);
+            break;
+        }
+        case 4:  // fireworks over the skyline
+            for (int b = 0; b < 3; ++b)
+                firework(c, rnd, rnd.range(0.2, 0.8) * w, h * rnd.range(0.12, 0.38),
+                         u * rnd.range(0.14, 0.22), mix(bokeh, rgb(0xffe07a), rnd.next()));
+            break;
+        default: {  // the tower with a blinking light above the rest
+            const double tx = rnd.range(0.2, 0.8) * w, tTop = h * rnd.range(0.28, 0.42);
+            const Point tower[] = {{tx - u * 0.03, h},
+                                   {tx - u * 0.006, tTop},
+                                   {tx + u * 0.006, tTop},
+                                   {tx + u * 0.03, h}};
+            c.fillPolygon(tower, near);
+            c.glow(tx, tTop, u * 0.06, rgb(0xff5050), 0.9, Blend::Add);
+            break;
+        }
+    }
+}
+
 void cityScene(Canvas& c, int card, Random& rnd) {
     const double w = c.width(), h = c.height(), u = std::min(w, h * 0.5625);
     struct Mood {
@@ -517,20 +799,20 @@ void cityScene(Canvas& c, int card, Random& rnd) {
     skyGradient(c, m.sky, 0.75);
     if (mood == 1 || mood == 2) stars(c, rnd, 70, h * 0.45, u * 0.005, 0.6);
     const double moonX = rnd.range(0.15, 0.85) * w, moonY = h * rnd.range(0.1, 0.3);
-    c.glow(moonX, moonY, u * 0.45, m.sky.horizon, 0.45);
-    if (mood != 4) c.fillCircle(moonX, moonY, u * 0.045, rgb(0xfff6e0), 0.95);
+    const bool greatMoon = ((card - 1) / 5) % 6 == 5;
+    const double moonR = u * (greatMoon ? 0.16 : 0.045);
+    c.glow(moonX, moonY, u * (greatMoon ? 0.9 : 0.45), m.sky.horizon, 0.45);
+    if (mood != 4 || greatMoon) c.fillCircle(moonX, moonY, moonR, rgb(0xfff6e0), 0.95);
     c.fadeBand(h * 0.45, h * 0.75, m.sky.horizon, 0.0, 0.5, Blend::Screen);
     skyline(c, rnd, 0.78, 0.3, u * 0.09, mix(m.far, m.sky.horizon, 0.25), m.window, 0.25,
             u * 0.008);
     c.fadeBand(h * 0.6, h * 0.85, m.sky.horizon, 0.0, 0.3, Blend::Screen);
     skyline(c, rnd, 0.9, 0.4, u * 0.13, m.far, m.window, 0.35, u * 0.012);
-    skyline(c, rnd, 1.02, 0.45, u * 0.2, m.near, m.window, 0.4, u * 0.018);
-    // A tower with a blinking light above the rest.
-    const double tx = rnd.range(0.2, 0.8) * w, tTop = h * rnd.range(0.28, 0.42);
-    const Point tower[] = {
-        {tx - u * 0.03, h}, {tx - u * 0.006, tTop}, {tx + u * 0.006, tTop}, {tx + u * 0.03, h}};
-    c.fillPolygon(tower, m.near);
-    c.glow(tx, tTop, u * 0.06, rgb(0xff5050), 0.9, Blend::Add);
+    citySubject(c, card, rnd, m.near, m.window, m.bokeh, m.sky.horizon, false);
+    const int subject = citySubjectOf(card);
+    if (subject != 2)  // the bridge's river takes the nearest blocks' place
+        skyline(c, rnd, subject == 3 ? 1.1 : 1.02, 0.45, u * 0.2, m.near, m.window, 0.4, u * 0.018);
+    citySubject(c, card, rnd, m.near, m.window, m.bokeh, m.sky.horizon, true);
     // Out-of-focus lights in front give the depth of a photograph.
     for (int i = 0; i < 26; ++i) {
         const double r = u * rnd.range(0.03, 0.09);
@@ -859,15 +1141,8 @@ void seasonsLandmark(Canvas& c, int card, Random& rnd, bool night, Color ground,
             break;
         }
         case 3: {  // a farmhouse with a warm window
-            const double x = rnd.range(0.2, 0.8) * w, base = h * 0.9, s = u * 0.22;
-            c.fillRect(x - s * 0.5, base - s * 0.5, s, s * 0.5, shade);
-            const Point roof[] = {{x - s * 0.65, base - s * 0.5},
-                                  {x, base - s * 0.95},
-                                  {x + s * 0.65, base - s * 0.5}};
-            c.fillPolygon(roof, mix(shade, kBlack, 0.35));
-            c.glow(x + s * 0.18, base - s * 0.25, s * 0.8, rgb(0xffc870), night ? 0.6 : 0.3,
-                   Blend::Screen);
-            c.fillRect(x + s * 0.1, base - s * 0.36, s * 0.16, s * 0.14, rgb(0xffd890));
+            const double x = rnd.range(0.2, 0.8) * w, base = h * 0.96, s = u * 0.22;
+            litHouse(c, x, base, s, shade, mix(shade, kBlack, 0.35), 0.18, night ? 0.6 : 0.3);
             break;
         }
         default:
@@ -985,17 +1260,7 @@ void seasonsScene(Canvas& c, int card, Random& rnd) {
         for (int b = 0; b < bursts; ++b) {
             const double fx = rnd.range(0.15, 0.85) * w, fy = h * rnd.range(0.1, 0.35),
                          r = u * rnd.range(0.12, 0.2);
-            const Color col = mix(rgb(0xff6a8a), rgb(0xffe07a), rnd.next());
-            c.glow(fx, fy, r * 1.3, col, 0.3, Blend::Add);
-            for (int k = 0; k < 40; ++k) {  // sparks trailing out, each spoke its own length
-                const double a = 2 * kPi * k / 40 + rnd.range(-0.05, 0.05),
-                             reach = r * rnd.range(0.7, 1.0);
-                for (int d = 1; d <= 8; ++d)
-                    c.fillCircle(fx + std::cos(a) * reach * d / 8,
-                                 fy + std::sin(a) * reach * d / 8 + u * 0.002 * d * d,
-                                 u * 0.0012 * (1 + d * 0.4), mix(col, kWhite, d / 10.0), 0.12 * d,
-                                 Blend::Screen);
-            }
+            firework(c, rnd, fx, fy, r, mix(rgb(0xff6a8a), rgb(0xffe07a), rnd.next()));
         }
         for (int i = 0; i < 5; ++i)
             cloud(c, rnd, rnd.range(0, 1) * w, h * rnd.range(0.1, 0.3), u * rnd.range(0.3, 0.5),
