@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -47,19 +48,38 @@ World& world() {
     return w;
 }
 
+// The device's first start: the account linked and signed in (later starts sign in by
+// themselves), the bundles downloaded into its cache.
+void firstStart(World& w) {
+    if (w.warm) return;
+    AppSession app(w.server, w.device, {.name = "bench"});
+    const int status = app.run(Pallix::E2e::pastTheDebugMenu() +
+                               "wait-for CommonCanvas/MessageBox/Yes 60\n"
+                               "advance 0.5\n"
+                               "tap CommonCanvas/MessageBox/Yes\n"
+                               "wait-for GameServicesSignIn/Panel/SignIn 10\n"
+                               "advance 0.5\n"
+                               "tap GameServicesSignIn/Panel/SignIn\n"
+                               "wait-for " +
+                               std::string(kLastBanner) + " 60\n");
+    if (status != 0) throw std::runtime_error("the first start failed:\n" + app.output());
+    w.warm = true;
+}
+
 // A whole start: the app made, Startup's launch, the sign-in, the banners on the main menu.
 // Returns the frames it took.
 std::int64_t startToMainMenu(World& w) {
     AppSession app(w.server, w.device, {.name = "bench"});
+    if (!Pallix::E2e::pastTheDebugMenu().empty()) app.run(Pallix::E2e::pastTheDebugMenu());
     app.driver().waitFor(kLastBanner, kStartLimitSeconds);
+    app.driver().frame();  // the grid places the banners in the frame after they are there
     return app.engine().frameTime().frameCount;
 }
 
 void BM_StartToMainMenuWarm(benchmark::State& state) {
     World& w = world();
     try {
-        if (!w.warm) startToMainMenu(w);  // the cold start that fills the cache
-        w.warm = true;
+        firstStart(w);
         const int assetsBefore = w.server.logCount("event=asset");
         std::int64_t frames = 0;
         for (auto _ : state)
@@ -90,10 +110,13 @@ BENCHMARK(BM_FloorBotLaunchAndLogin)->Unit(benchmark::kMillisecond)->Iterations(
 
 // The theme screen of theme 1, loaded, its tweens over.
 std::unique_ptr<AppSession> themeScreen(World& w) {
+    firstStart(w);
     auto app = std::make_unique<AppSession>(w.server, w.device,
                                             Pallix::E2e::SessionSetup{.name = "bench"});
     auto& driver = app->driver();
+    if (!Pallix::E2e::pastTheDebugMenu().empty()) app->run(Pallix::E2e::pastTheDebugMenu());
     driver.waitFor(kFirstBanner, kStartLimitSeconds);
+    driver.advance(1);  // laid out and faded in, so that the tap reaches theme 1's banner
     driver.tap(kFirstBanner);
     driver.waitFor(kLastIcon, kStartLimitSeconds);
     driver.advance(2);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 namespace platform::render {
 
@@ -26,29 +26,46 @@ void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color) {
 
     // dst = dst * (255 - a) / 255 + src * a / 255, and the alpha gains a (SDL's DRAW_MUL).
     const unsigned a = color.a;
+    if (a == 0) return;  // every byte stays as it is
     const auto keep = static_cast<std::uint16_t>(255 - a);
-    const std::uint8_t add[4] = {
+    const std::uint8_t add[8] = {
+        static_cast<std::uint8_t>(color.r * a / 255), static_cast<std::uint8_t>(color.g * a / 255),
+        static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a),
         static_cast<std::uint8_t>(color.r * a / 255), static_cast<std::uint8_t>(color.g * a / 255),
         static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a)};
+    std::uint64_t addPair = 0;  // two pixels of what is added
+    std::memcpy(&addPair, add, sizeof addPair);
     const auto width = static_cast<std::size_t>(x1 - x0) * 4;
-    // One row of what is added, so that the inner loop reads both operands in step; kept
-    // between calls (drawing is on the main thread only), so that fills allocate nothing.
-    static std::vector<std::uint8_t> addRow;
-    if (addRow.size() < width) addRow.resize(width);
-    for (std::size_t i = 0; i < width; ++i)
-        addRow[i] = add[i & 3];
-    // Read through a local pointer: the row's own pointer lives in memory that the byte stores
-    // below may alias, and reloading it every byte would stop the loop from being vectorised.
-    const std::uint8_t* row = addRow.data();
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* p = static_cast<std::uint8_t*>(surface->pixels) +
                           static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch) +
                           static_cast<std::size_t>(x0) * 4;
-        for (std::size_t i = 0; i < width; ++i) {
-            // t / 255 for every t up to 255 * 255, in 16-bit lanes.
+        std::size_t i = 0;
+        if (a == 255) {  // what is beneath counts for nothing
+            for (; i + 8 <= width; i += 8)
+                std::memcpy(p + i, &addPair, 8);
+        } else {
+            // Two pixels at a time, each byte in a 16-bit lane of its own: no lane can carry
+            // into the next (t <= 255 * 255, t + 1 + t / 256 < 65536; the sum with what is
+            // added stays within a byte).
+            for (; i + 8 <= width; i += 8) {
+                std::uint64_t v;
+                std::memcpy(&v, p + i, 8);
+                std::uint64_t even = (v & kLanes) * keep;
+                std::uint64_t odd = ((v >> 8) & kLanes) * keep;
+                even = ((even + kOnes + ((even >> 8) & kLanes)) >> 8) & kLanes;
+                odd = ((odd + kOnes + ((odd >> 8) & kLanes)) >> 8) & kLanes;
+                v = (even | (odd << 8)) + addPair;
+                std::memcpy(p + i, &v, 8);
+            }
+        }
+        for (; i < width; ++i) {  // the last odd pixel
+            // t / 255 for every t up to 255 * 255.
             const auto t = static_cast<std::uint16_t>(p[i] * keep);
             const auto scaled = static_cast<std::uint16_t>((t + 1 + (t >> 8)) >> 8);
-            p[i] = static_cast<std::uint8_t>(scaled + row[i]);
+            p[i] = static_cast<std::uint8_t>(scaled + add[i & 3]);
         }
     }
 }

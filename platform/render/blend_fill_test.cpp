@@ -38,6 +38,10 @@ TEST(BlendFill, GivesTheSoftwareRenderersPixels) {
         {"past the edges", {-10, 40, 100, 30}, {255, 255, 255, 1}},
         {"outside", {70, 60, 5, 5}, {1, 2, 3, 254}},
         {"opaque", {8, 8, 8, 8}, {9, 8, 7, 255}},
+        {"an odd number of pixels a row", {1, 2, 7, 3}, {200, 100, 50, 99}},
+        {"opaque and odd", {0, 0, 5, 4}, {250, 1, 128, 255}},
+        {"clear", {0, 0, 64, 48}, {255, 255, 255, 0}},
+        {"the whole surface, nearly opaque", {0, 0, 64, 48}, {255, 0, 255, 254}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

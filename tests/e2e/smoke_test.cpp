@@ -19,6 +19,11 @@ TEST(Smoke, AStartReachesTheMainMenuWithItsBannersFromTheServer) {
                       "advance 0.15\n"
                       "screenshot 01_start.png\n" +
                       pastTheDebugMenu() +
+                      // The account-linking question of every start until the player agrees.
+                      "wait-for CommonCanvas/MessageBox/No 60\n"
+                      "advance 0.4\n"
+                      "expect-text CommonCanvas/MessageBox/Caption データ連携\n"
+                      "tap CommonCanvas/MessageBox/No\n"
                       "wait-for MainMenu/**/thameNodeRoot/Thame_08 60\n"
                       "advance 1\n"
                       "expect-text StatusBoardCanvas/**/Coin \"30 / 30\"\n"

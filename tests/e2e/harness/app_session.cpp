@@ -28,7 +28,8 @@ std::string pastTheDebugMenu() {
            "tap gui:起動\n"
            "wait-for CommonCanvas/MessageBox/Yes 5\n"
            "advance 0.4\n"  // the dialog's opening
-           "tap CommonCanvas/MessageBox/Yes\n";
+           "tap CommonCanvas/MessageBox/Yes\n"
+           "advance 0.4\n";  // its closing, so that the next wait is for the next dialog
 }
 
 AppSession::AppSession(const LocalServer& server, const Device& device, SessionSetup setup)
