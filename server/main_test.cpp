@@ -11,20 +11,29 @@
 #include "server/test_client.h"
 #include "server/test_dir.h"
 #include "server/test_server_process.h"
+#include "server/test_stores.h"
 
 namespace pallix::server {
 namespace {
 
 const std::filesystem::path kResources = PALLIX_SERVER_TEST_RESOURCES;
 
-ServerProcess launch(const std::filesystem::path& dataDir) {
-    return launchServer(PALLIX_SERVER_EXECUTABLE, dataDir, kResources);
-}
+class PallixServerExecutable : public ::testing::TestWithParam<StoreChoice::Kind> {
+  protected:
+    // The server on a data directory, its store of the test's kind there.
+    ServerProcess launch(const testing::TestStore& store, const std::filesystem::path& dataDir) {
+        return launchServer(PALLIX_SERVER_EXECUTABLE, dataDir, kResources,
+                            {"--store", store.spec()});
+    }
+};
 
-TEST(PallixServerExecutable, ServesAndStopsCleanlyOnEitherSignal) {
+INSTANTIATE_TEST_SUITE_P(Stores, PallixServerExecutable, testing::kStores, testing::storeName);
+
+TEST_P(PallixServerExecutable, ServesAndStopsCleanlyOnEitherSignal) {
     for (int signal : {SIGTERM, SIGINT}) {
         TestDir dir;
-        const ServerProcess server = launch(dir.path());
+        const testing::TestStore store(GetParam(), dir.path());
+        const ServerProcess server = launch(store, dir.path());
         ASSERT_GT(server.port, 0);
         ASSERT_EQ(server.certificate, (dir.path() / "tls" / "server.crt").string());
 
@@ -60,11 +69,12 @@ TEST(PallixServerExecutable, ServesAndStopsCleanlyOnEitherSignal) {
 
 // A server killed right after a draw committed: the repeat of that call after the restart is
 // answered from the database, not drawn and charged again.
-TEST(PallixServerExecutable, AKeptAnswerOutlivesAKillAfterItsCommit) {
+TEST_P(PallixServerExecutable, AKeptAnswerOutlivesAKillAfterItsCommit) {
     TestDir dir;
+    const testing::TestStore store(GetParam(), dir.path());
     using platform::json::Object;
     const Object drawData{{"Thame", "74c8c73b74005cb2bb1d2f78304f565d"}, {"DrawType", 1}};
-    ServerProcess server = launch(dir.path());
+    ServerProcess server = launch(store, dir.path());
     ASSERT_GT(server.port, 0);
     std::string sessionId;
     Object answered;
@@ -84,7 +94,7 @@ TEST(PallixServerExecutable, AKeptAnswerOutlivesAKillAfterItsCommit) {
     kill(server.pid, SIGKILL);
     server.wait();
 
-    server = launch(dir.path());
+    server = launch(store, dir.path());
     ASSERT_GT(server.port, 0);
     {
         TestClient c(server.port, server.certificate, kResources);

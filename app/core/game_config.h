@@ -14,6 +14,10 @@ struct GameConfig {
     static std::string Asset_Server_Url;
     static const std::string Store_Url;
     static const std::string Privacy_Policy_Url;
+    // The external portal page, opened from the main menu.
+    static const std::string Portal_Url;
+    // Whether the startup screen offers its test menu (a build setting: on in debug builds).
+    static const bool Debug_Menu;
     static constexpr int Default_Timeout = 60;  // seconds, for every server call
     static const std::string Consumer_Key;
     static const std::string Consumer_Secret;

@@ -1,21 +1,30 @@
 #include "app/scenes/scene_set.h"
 
-#include "app/core/application_initializer.h"
 #include "app/core/config.h"
+#include "app/scenes/layouts.h"
+#include "app/scenes/persistent_objects.h"
 
 namespace Pallix::Scenes {
 namespace {
 
+// The persistent objects come first: the screen of any scene finds the dialog, the overlay
+// and gv when it starts, whichever scene a run begins with.
 void buildStartup(platform::Engine& engine) {
-    engine.createObject("ApplicationInitializer").addComponent<ApplicationInitializer>();
+    ensurePersistentObjects(engine);
+    showStatusBoard(engine, false);
+    buildStartupLayout(engine);
 }
 
 void buildMainMenu(platform::Engine& engine) {
-    engine.createObject("MainMenu");
+    ensurePersistentObjects(engine);
+    showStatusBoard(engine, true);
+    buildMainMenuLayout(engine);
 }
 
 void buildThameMenu(platform::Engine& engine) {
-    engine.createObject("ThameMenu");
+    ensurePersistentObjects(engine);
+    showStatusBoard(engine, true);
+    buildThameMenuLayout(engine);
 }
 
 }  // namespace

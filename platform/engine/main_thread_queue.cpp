@@ -13,6 +13,7 @@ namespace platform {
 struct MainThreadQueue::State {
     std::mutex mutex;
     std::deque<std::function<void()>> posted;
+    std::deque<std::function<void()>> running;  // main thread only
     bool closed = false;
 };
 
@@ -45,12 +46,15 @@ std::size_t MainThreadQueue::pendingCount() const {
 }
 
 void MainThreadQueue::runPosted() {
-    // Only what was posted before this frame: work that posts again runs next frame.
-    std::deque<std::function<void()>> due;
+    // Only what was posted before this frame: work that posts again runs next frame. The two
+    // queues trade places and keep their storage, so that a frame with nothing posted (or the
+    // same few things) allocates nothing.
     {
         std::lock_guard lock(state_->mutex);
-        due.swap(state_->posted);
+        if (state_->posted.empty()) return;
+        state_->running.swap(state_->posted);
     }
+    auto& due = state_->running;
     for (auto& work : due) {
         try {
             work();
@@ -58,6 +62,7 @@ void MainThreadQueue::runPosted() {
             Log::error(std::string("[MainThreadQueue] posted work failed: ") + e.what());
         }
     }
+    due.clear();
 }
 
 }  // namespace platform

@@ -16,8 +16,16 @@ bool opaque(const Image& image) {
 }  // namespace
 
 ImageTextures::~ImageTextures() {
-    for (auto& [key, e] : entries_)
+    for (auto& [key, e] : entries_) {
+        dropScaled(e);
         if (e.texture) SDL_DestroyTexture(e.texture);
+    }
+}
+
+void ImageTextures::dropScaled(Entry& e) {
+    if (e.scaled) SDL_DestroyTexture(e.scaled);
+    e.scaled = nullptr;
+    e.scaledWidth = e.scaledHeight = 0;
 }
 
 SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
@@ -30,12 +38,17 @@ SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
     // A new image at the address of a dead one must not inherit its texture.
     bool same = !e.image.owner_before(image) && !image.owner_before(e.image) && !e.image.expired();
     if (!same) {
+        dropScaled(e);
         if (e.texture) SDL_DestroyTexture(e.texture);
         e = Entry{image};
     }
     if (e.texture && e.width == image->width && e.height == image->height &&
         e.revision == image->revision)
         return e.texture;
+    // The copy was made from pixels that are no more; a picture that changes every frame (a
+    // movie) never holds still long enough to get one.
+    dropScaled(e);
+    e.askedTimes = 0;
     if (!e.texture || e.width != image->width || e.height != image->height) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
@@ -57,9 +70,57 @@ SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
     return e.texture;
 }
 
+SDL_Texture* ImageTextures::textureFor(const std::shared_ptr<const Image>& image, int width,
+                                       int height) {
+    SDL_Texture* plain = texture(image);
+    if (!plain) return nullptr;
+    Entry& e = entries_[image.get()];
+    if (width == e.width && height == e.height) return plain;
+    if (e.scaled && width == e.scaledWidth && height == e.scaledHeight) return e.scaled;
+    // A size held for a few frames running, not one a tween passes through.
+    if (width == e.askedWidth && height == e.askedHeight) {
+        ++e.askedTimes;
+    } else {
+        e.askedWidth = width;
+        e.askedHeight = height;
+        e.askedTimes = 1;
+    }
+    if (e.askedTimes < kSteadyRequests || width <= 0 || height <= 0) return plain;
+    SDL_Texture* scaled = makeScaled(e, width, height);
+    return scaled ? scaled : plain;
+}
+
+SDL_Texture* ImageTextures::makeScaled(Entry& e, int width, int height) {
+    dropScaled(e);
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return nullptr;
+    // The renderer's own scaling, once, with the pixels taken as they are.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(e.texture, &mode);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(e.texture, 255);
+    const bool drawn = SDL_SetRenderTarget(renderer_, target) == 0 &&
+                       SDL_RenderCopy(renderer_, e.texture, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(e.texture, mode);
+    if (!drawn) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(target, mode);
+    e.scaled = target;
+    e.scaledWidth = width;
+    e.scaledHeight = height;
+    return target;
+}
+
 void ImageTextures::sweep() {
     std::erase_if(entries_, [](auto& kv) {
         if (!kv.second.image.expired()) return false;
+        if (kv.second.scaled) SDL_DestroyTexture(kv.second.scaled);
         if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
         return true;
     });

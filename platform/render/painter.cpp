@@ -58,7 +58,11 @@ Painter::Painter(SDL_Renderer* renderer, FontFace font, SDL_Surface* canvasPixel
       blendTarget_(canBlendFill(canvasPixels) ? canvasPixels : nullptr),
       fonts_(std::move(font)),
       texts_(renderer, fonts_),
-      images_(renderer) {}
+      images_(renderer) {
+    SDL_RendererInfo info{};
+    scalesInSoftware_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void Painter::drawFrame(const Engine& engine, std::optional<ui::Color> fade,
                         const std::vector<ui::GuiButtonDraw>& gui, Vector2 guiScale) {
@@ -95,17 +99,16 @@ void Painter::drawNode(const ui::UiNode& node) {
         ui::Color color = graphic->color * node.tint;
         if (color.a == 0) continue;
         if (auto* image = dynamic_cast<const ui::Image*>(graphic)) {
-            SDL_Texture* texture = images_.texture(image->sprite);
             if (!image->sprite && image->cornerRadius > 0)
                 rounded(node, node.rect, image->cornerRadius, 0, color);
             else if (!image->sprite)
                 fill(node, node.rect, color);
-            else if (texture)
-                blit(node,
-                     image->preserveAspect
-                         ? fitted(node.rect, image->sprite->width, image->sprite->height)
-                         : node.rect,
-                     texture, color);
+            else
+                blitImage(node,
+                          image->preserveAspect
+                              ? fitted(node.rect, image->sprite->width, image->sprite->height)
+                              : node.rect,
+                          image->sprite, color);
         } else if (auto* shadow = dynamic_cast<const ui::Shadow*>(graphic)) {
             const Rect& r = node.rect;
             const float s = shadow->spread;
@@ -114,8 +117,7 @@ void Painter::drawNode(const ui::UiNode& node) {
                      r.height + 2 * s},
                     shadow->cornerRadius, shadow->blur, color);
         } else if (auto* raw = dynamic_cast<const ui::RawImage*>(graphic)) {
-            if (SDL_Texture* texture = images_.texture(raw->texture))
-                blit(node, node.rect, texture, color);
+            blitImage(node, node.rect, raw->texture, color);
         } else if (auto* text = dynamic_cast<const ui::Text*>(graphic)) {
             drawText(node, node.rect, text->text, text->fontSize, text->alignment, text->wrap,
                      text->lineSpacing, color);
@@ -137,6 +139,19 @@ void Painter::fill(const ui::UiNode& node, const Rect& rect, ui::Color color) {
     } else {
         geometry(renderer_, q, nullptr, color);
     }
+}
+
+void Painter::blitImage(const ui::UiNode& node, const Rect& rect,
+                        const std::shared_ptr<const Image>& image, ui::Color color) {
+    SDL_Texture* texture = images_.texture(image);
+    if (!texture) return;
+    if (scalesInSoftware_ && node.toCanvas.axisAligned()) {
+        // The software renderer draws the whole pixels it truncates the rectangle to: a copy
+        // already of that size is copied, not scaled.
+        const SDL_FRect r = bounds(ui::canvasQuad(node, rect));
+        texture = images_.textureFor(image, static_cast<int>(r.w), static_cast<int>(r.h));
+    }
+    blit(node, rect, texture, color);
 }
 
 void Painter::blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture,

@@ -49,6 +49,9 @@ class Painter {
     void drawNode(const ui::UiNode& node);
     void fill(const ui::UiNode& node, const Rect& rect, ui::Color color);
     void blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color);
+    // An image's texture, or its copy at the drawn size where the renderer scales slowly.
+    void blitImage(const ui::UiNode& node, const Rect& rect,
+                   const std::shared_ptr<const Image>& image, ui::Color color);
     // `source`: the part of the texture to copy, all of it when null.
     void copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color,
               const SDL_Rect* source = nullptr);
@@ -63,6 +66,7 @@ class Painter {
 
     SDL_Renderer* renderer_;
     SDL_Surface* blendTarget_;  // null unless blendFill can draw on it
+    bool scalesInSoftware_ = false;
     FontCache fonts_;
     TextCache texts_;
     ImageTextures images_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -240,6 +241,33 @@ TEST_F(RenderTest, SpritesAndRawImagesShowTheirPixels) {
     ++video->revision;
     shot = frame();
     EXPECT_TRUE(near(at(shot, 50, 250), kBlack));
+}
+
+TEST_F(RenderTest, AScaledPictureHeldStillLooksTheSameAndFollowsItsChanges) {
+    // Drawn at one size frame after frame, a picture is copied from a copy of that size: the
+    // frames must look as the scaled ones did, and a change of the picture must show.
+    auto sprite = std::make_shared<Image>();
+    sprite->resize(4, 2);
+    for (int i = 0; i < 8; ++i) {
+        sprite->rgba[i * 4 + 0] = static_cast<std::uint8_t>(30 * i);
+        sprite->rgba[i * 4 + 1] = static_cast<std::uint8_t>(255 - 30 * i);
+        sprite->rgba[i * 4 + 2] = 90;
+        sprite->rgba[i * 4 + 3] = 255;
+    }
+    GameObject& s = box("Sprite", {100, 100, 803, 401}, kWhite);
+    s.getComponent<ui::Image>()->sprite = sprite;
+    const Image first = frame();
+    Image held;
+    for (int i = 0; i < 5; ++i)
+        held = frame();
+    EXPECT_EQ(held.rgba, first.rgba);
+
+    std::fill(sprite->rgba.begin(), sprite->rgba.end(), 255);
+    ++sprite->revision;
+    for (int i = 0; i < 5; ++i) {
+        const Image shot = frame();
+        ASSERT_TRUE(near(at(shot, 500, 300), kWhite)) << "frame " << i << " shows an old copy";
+    }
 }
 
 TEST_F(RenderTest, TransitionFadeCoversTheCanvas) {

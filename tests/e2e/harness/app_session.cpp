@@ -8,7 +8,7 @@
 
 namespace Pallix::E2e {
 
-void useServerAndDevice(const LocalServer& server, const Device& device) {
+void useServerAndDevice(const LocalServer& server, const Device& device, const StandIns& standIns) {
     platform::Resources::setRoot(PALLIX_E2E_RESOURCES);
     App::AppOptions options;
     options.serverUrl = server.apiUrl();
@@ -16,12 +16,14 @@ void useServerAndDevice(const LocalServer& server, const Device& device) {
     options.caFile = server.certificate();
     options.dataDir = device.dataDir();
     options.cacheDir = device.cacheDir();
+    options.signInSettings = standIns.signIn;
+    options.adSettings = standIns.ads;
     App::applySettings(options);
 }
 
 AppSession::AppSession(const LocalServer& server, const Device& device, SessionSetup setup)
     : screenshotDir_(std::filesystem::path(PALLIX_E2E_SCREENS) / setup.name) {
-    useServerAndDevice(server, device);
+    useServerAndDevice(server, device, setup.standIns);
     // What an earlier session of this process cached belongs to its own run of the app.
     Corvane::Runtime::Preferences::Clear();
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/main/app_host.h"
 #include "platform/drive/driver.h"
@@ -33,16 +34,25 @@ class Device {
     platform::testing::TempDir cache_{"pallix-e2e-cache"};
 };
 
-// Points the process-wide settings (servers, trusted certificate, user directories, resources)
-// at the server and the device, as the app's command line would. Sessions do it themselves;
-// other clients of the same server in the process (pallix-bot's) call it.
-void useServerAndDevice(const LocalServer& server, const Device& device);
+// The stand-in SDKs' settings, as `pallix --sign-in KEY=VALUE --ads KEY=VALUE` gives them
+// ("Unattended=true", "PlayerClosesEarly=true", ...).
+struct StandIns {
+    std::vector<std::string> signIn;
+    std::vector<std::string> ads;
+};
+
+// Points the process-wide settings (servers, trusted certificate, user directories, resources,
+// stand-in SDKs) at the server and the device, as the app's command line would. Sessions do it
+// themselves; other clients of the same server in the process (pallix-bot's) call it.
+void useServerAndDevice(const LocalServer& server, const Device& device,
+                        const StandIns& standIns = {});
 
 struct SessionSetup {
     // Screenshots go to <build>/tests/e2e/screens/<name>/.
     std::string name = "session";
     // Where the driver writes what its steps noticed, besides output(); null for nowhere.
     std::ostream* notes = nullptr;
+    StandIns standIns;
 };
 
 class AppSession {
