@@ -50,7 +50,4 @@ class PgStorage final : public Storage {
     std::string where_;
 };
 
-// The schema's steps: entry i takes it from version i to i + 1.
-const std::vector<const char*>& pgMigrations();
-
 }  // namespace pallix::server

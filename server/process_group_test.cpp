@@ -419,15 +419,14 @@ TEST(ReusePort, ServersStartedTogetherOnANewDirectoryShareOneCertificateAndToken
             }
         }
     } stopAll{servers};
-    std::vector<std::thread> starting;
-    for (auto& server : servers) {
-        starting.emplace_back([&] {
-            server = launchServer(PALLIX_SERVER_EXECUTABLE, data, kResources,
-                                  {"--port", port, "--reuse-port"});
-        });
+    std::vector<StartingServer> starting;
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        starting.push_back(spawnServer(PALLIX_SERVER_EXECUTABLE, data, kResources,
+                                       {"--port", port, "--reuse-port"}));
+        servers[i].pid = starting.back().pid;
     }
-    for (auto& t : starting)
-        t.join();
+    for (std::size_t i = 0; i < servers.size(); ++i)
+        servers[i] = awaitListening(starting[i]);
     for (const auto& server : servers)
         ASSERT_EQ(std::to_string(server.port), port);
     std::set<std::string> processes;

@@ -1,7 +1,9 @@
 #pragma once
 // For tests: the pallix-server executable started on a data directory as an operator starts
 // it (with more arguments when given), its certificate and port read from what it prints.
-// Its standard error goes to "stderr.txt" in the data directory.
+// Its standard error goes to "stderr.txt" in the data directory. It ends with the thread that
+// started it (a test binary that crashed leaves no server behind), so start it from the test's
+// own thread.
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +35,13 @@ struct ServerProcess {
     }
 };
 
-inline ServerProcess launchServer(const std::filesystem::path& executable,
+// A server started, its address not read yet: several can start at once.
+struct StartingServer {
+    pid_t pid = -1;
+    int output = -1;  // its standard output
+};
+
+inline StartingServer spawnServer(const std::filesystem::path& executable,
                                   const std::filesystem::path& dataDir,
                                   const std::filesystem::path& resources,
                                   const std::vector<std::string>& more = {}) {
@@ -46,11 +56,14 @@ inline ServerProcess launchServer(const std::filesystem::path& executable,
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string err = (dataDir / "stderr.txt").string();
+    const pid_t test = getpid();
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != test) _exit(127);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
@@ -59,9 +72,14 @@ inline ServerProcess launchServer(const std::filesystem::path& executable,
         _exit(127);
     }
     close(out[1]);
+    return {pid, out[0]};
+}
+
+// Reads the certificate and the port as the server prints them.
+inline ServerProcess awaitListening(const StartingServer& starting) {
     ServerProcess server;
-    server.pid = pid;
-    FILE* lines = fdopen(out[0], "r");
+    server.pid = starting.pid;
+    FILE* lines = fdopen(starting.output, "r");
     char buffer[4096];
     while (fgets(buffer, sizeof buffer, lines)) {
         const std::string line(buffer);
@@ -74,6 +92,13 @@ inline ServerProcess launchServer(const std::filesystem::path& executable,
     }
     fclose(lines);
     return server;
+}
+
+inline ServerProcess launchServer(const std::filesystem::path& executable,
+                                  const std::filesystem::path& dataDir,
+                                  const std::filesystem::path& resources,
+                                  const std::vector<std::string>& more = {}) {
+    return awaitListening(spawnServer(executable, dataDir, resources, more));
 }
 
 }  // namespace pallix::server

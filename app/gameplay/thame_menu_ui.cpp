@@ -1,5 +1,6 @@
 #include "app/gameplay/thame_menu_ui.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/content/asset_bundle_table.h"
@@ -83,6 +84,9 @@ void ThameMenuUI::onBundles(const AssetBundleLoader::Bundle& thame,
         node.SetSprite(std::move(icon), k - 1);
         node.Initialize();
     }
+    // A theme with fewer cards than the layout has icons shows only its own.
+    for (std::size_t i = static_cast<std::size_t>(std::max(cards, 0)); i < iconNodes.size(); ++i)
+        iconNodes[i]->gameObject().setActive(false);
     background->sprite = spriteOf(
         AssetBundleLoader::DownloadAndDelete(thame, table.AssetName(AssetBundleType::Background)));
     header->sprite = spriteOf(AssetBundleLoader::DownloadAndDelete(

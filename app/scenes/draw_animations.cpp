@@ -19,14 +19,15 @@ using platform::ui::Color;
 
 constexpr Color kGold{236, 196, 92, 255};
 
-// A card with a back and a face; the face starts folded (x scale 0).
-platform::ui::Image& card(GameObject& parent, const std::string& name, const Rect& rect) {
+// A card with the theme's back and a face; the face starts folded (x scale 0).
+platform::ui::Image& card(GameObject& parent, const std::string& name, const Rect& rect,
+                          int thame) {
     GameObject& c = Kit::node(parent, name, rect);
     GameObject& back = Kit::stretched(c, "Back");
-    back.addComponent<platform::ui::Image>().color = kGold;
-    Kit::box(back, "Inner", {8, 8, rect.width - 16, rect.height - 16}, {40, 36, 86, 255});
-    Kit::label(back, "Mark", {0, 0, rect.width, rect.height}, "P", static_cast<int>(rect.width / 2),
-               kGold);
+    auto& backImage = back.addComponent<platform::ui::Image>();
+    backImage.color = Color::white();
+    backImage.sprite =
+        Kit::cardBack(thame, static_cast<int>(rect.width), static_cast<int>(rect.height));
     GameObject& front = Kit::stretched(c, "Front");
     auto& face = front.addComponent<platform::ui::Image>();
     face.color = Color::white();
@@ -46,9 +47,9 @@ GameObject& backdrop(GameObject& root, Color color) {
     return b;
 }
 
-platform::ui::Image& burst(GameObject& root, const Rect& rect, Color tint) {
-    auto& image = Kit::box(root, "Burst", rect, tint);
-    image.sprite = Kit::burstImage();
+platform::ui::Image& burst(GameObject& root, const Rect& rect, bool warm) {
+    auto& image = Kit::box(root, "Burst", rect, Color::white());
+    image.sprite = Kit::lightBurst(512, warm);
     image.raycastTarget = false;
     return image;
 }
@@ -61,10 +62,11 @@ void addAnimation(GameObject& root, const std::shared_ptr<const AnimationClip>& 
 
 }  // namespace
 
-DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, int cards) {
+DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, int cards,
+                                  int thame) {
     GameObject& root = Kit::stretched(parent, name);
     backdrop(root, {10, 8, 24, 255});
-    burst(root, {140, 560, 800, 800}, Color::white());
+    burst(root, {140, 560, 800, 800}, false);
     auto& cardFaces = root.addComponent<DrawAnimationCards>();
 
     const bool single = cards == 1;
@@ -80,7 +82,7 @@ DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, i
         const int column = i % 5, row = i / 5;
         const float x = single ? 330 : 50 + column * 200.f;
         const float y = single ? 586 : 580 + row * 400.f;
-        cardFaces.faces.emplace_back(&card(root, cardName, {x, y, w, h}));
+        cardFaces.faces.emplace_back(&card(root, cardName, {x, y, w, h}, thame));
         const double t0 = 0.3 + 0.06 * i;
         const Vector3 fromCentre{540 - (x + w / 2), 960 - (y + h / 2), 0};
         clip->position(cardName, {{t0, fromCentre}, {t0 + 0.35, {0, 0, 0}}});
@@ -93,18 +95,19 @@ DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, i
     return {&root, clip, nullptr};
 }
 
-DrawAnimation buildRevealAnimation(GameObject& parent, const std::string& name, RevealKind kind) {
+DrawAnimation buildRevealAnimation(GameObject& parent, const std::string& name, RevealKind kind,
+                                   int thame) {
     const bool secret = kind == RevealKind::Secret;
     GameObject& root = Kit::stretched(parent, name);
     backdrop(root, secret ? Color{34, 10, 48, 255} : Color{8, 14, 40, 255});
-    burst(root, {-180, 240, 1440, 1440}, secret ? kGold : Color{200, 230, 255, 255});
+    burst(root, {-180, 240, 1440, 1440}, secret);
     const char* caption = kind == RevealKind::Bonus         ? "BONUS!"
                           : kind == RevealKind::DoubleBonus ? "DOUBLE BONUS!"
                                                             : "SECRET";
     Kit::label(root, "Caption", {0, 300, 1080, 180}, caption, secret ? 140 : 120, kGold);
     Kit::label(root, "Sub", {0, 1480, 1080, 100},
                secret ? "シークレットカード出現！" : "ボーナスカード獲得！", 56, Color::white());
-    platform::ui::Image& face = card(root, "Card", {330, 560, 420, 747});
+    platform::ui::Image& face = card(root, "Card", {330, 560, 420, 747}, thame);
 
     const double length = secret ? 3.0 : 2.4;
     const double reveal = secret ? 1.6 : 1.1;

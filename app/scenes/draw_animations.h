@@ -19,10 +19,11 @@ struct DrawAnimation {
     platform::ui::Image* face = nullptr;  // the revealed card of an extra animation
 };
 
-// `cards`: 1 or 10 cards turned over.
-DrawAnimation buildCardsAnimation(platform::GameObject& parent, const std::string& name, int cards);
+// `cards`: 1 or 10 cards turned over; the backs are theme `thame`'s.
+DrawAnimation buildCardsAnimation(platform::GameObject& parent, const std::string& name, int cards,
+                                  int thame);
 enum class RevealKind { Bonus, DoubleBonus, Secret };
 DrawAnimation buildRevealAnimation(platform::GameObject& parent, const std::string& name,
-                                   RevealKind kind);
+                                   RevealKind kind, int thame);
 
 }  // namespace Pallix::Scenes

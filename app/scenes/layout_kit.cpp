@@ -1,8 +1,11 @@
 #include "app/scenes/layout_kit.h"
 
 #include <algorithm>
-#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 
+#include "app/art/ui_art.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
 
@@ -50,30 +53,42 @@ platform::ui::Button& button(GameObject& parent, const std::string& name, const 
     return b;
 }
 
-std::shared_ptr<const platform::render::Image> burstImage() {
-    static const std::shared_ptr<const platform::render::Image> image = [] {
-        auto img = std::make_shared<platform::render::Image>();
-        constexpr int size = 256;
-        img->resize(size, size);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const double dx = (x + 0.5) / size * 2 - 1;
-                const double dy = (y + 0.5) / size * 2 - 1;
-                const double r = std::sqrt(dx * dx + dy * dy);
-                const double glow = std::max(0.0, 1 - r) * std::max(0.0, 1 - r);
-                const double rays =
-                    std::pow(std::abs(std::cos(std::atan2(dy, dx) * 6)), 12) * std::max(0.0, 1 - r);
-                const double a = std::clamp(glow + 0.6 * rays, 0.0, 1.0);
-                std::uint8_t* p = &img->rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-                p[0] = 255;
-                p[1] = 255;
-                p[2] = static_cast<std::uint8_t>(200 + 55 * glow);
-                p[3] = static_cast<std::uint8_t>(a * 255);
-            }
-        }
-        return img;
-    }();
-    return image;
+namespace {
+
+// Draws the picture the first time its key is asked for.
+Sprite cached(const std::string& key, const std::function<platform::render::Image()>& draw) {
+    static std::map<std::string, Sprite> pictures;
+    auto it = pictures.find(key);
+    if (it == pictures.end())
+        it = pictures.emplace(key, std::make_shared<const platform::render::Image>(draw())).first;
+    return it->second;
+}
+
+std::string key(const char* kind, std::initializer_list<int> numbers) {
+    std::string k = kind;
+    for (int n : numbers)
+        k += "/" + std::to_string(n);
+    return k;
+}
+
+}  // namespace
+
+Sprite lightBurst(int size, bool warm) {
+    return cached(key("burst", {size, warm}), [=] { return Art::lightBurst(size, warm); });
+}
+
+Sprite cardBack(int thame, int width, int height) {
+    thame = std::max(thame, 1);
+    return cached(key("back", {thame, width, height}),
+                  [=] { return Art::cardBack(thame, width, height); });
+}
+
+Sprite lockCover(int size) {
+    return cached(key("lock", {size}), [=] { return Art::lockCover(size); });
+}
+
+Sprite newBadge(int width, int height) {
+    return cached(key("new", {width, height}), [=] { return Art::newBadge(width, height); });
 }
 
 }  // namespace Pallix::Scenes::Kit

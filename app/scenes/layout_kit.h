@@ -29,7 +29,13 @@ platform::ui::Text& label(GameObject& parent, const std::string& name, const Rec
 platform::ui::Button& button(GameObject& parent, const std::string& name, const Rect& rect,
                              const std::string& caption, Color color, int fontSize = 48);
 
-// A soft radial glow with rays, white on transparent, made once.
-std::shared_ptr<const platform::render::Image> burstImage();
+using Sprite = std::shared_ptr<const platform::render::Image>;
+
+// The app's own pictures as sprites, each drawn once per run for its arguments (scenes are
+// rebuilt at every visit; the pictures stay the same).
+Sprite lightBurst(int size, bool warm);
+Sprite cardBack(int thame, int width, int height);
+Sprite lockCover(int size);
+Sprite newBadge(int width, int height);
 
 }  // namespace Pallix::Scenes::Kit

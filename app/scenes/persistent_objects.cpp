@@ -5,6 +5,7 @@
 #include "app/gameplay/status_board.h"
 #include "app/protocol/error_handler.h"
 #include "app/scenes/layout_kit.h"
+#include "app/services/services.h"
 #include "app/ui/templates.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
@@ -60,7 +61,11 @@ void ensurePersistentObjects(platform::Engine& engine) {
             *platform::Resources::loadTemplate(UiTemplates::CommonCanvasTemplate));
         common.markDontDestroyOnLoad();
     }
-    if (!findRoot(engine, SystemRootName)) buildSystem(engine);
+    if (!findRoot(engine, SystemRootName)) {
+        // gv makes its two service managers when it is created.
+        Services::install();
+        buildSystem(engine);
+    }
     if (!findRoot(engine, StatusBoardCanvasName)) buildStatusBoard(engine);
 }
 

@@ -14,7 +14,8 @@ void buildStartupLayout(platform::Engine& engine) {
     platform::GameObject& root = engine.createObject("Startup");
     root.addComponent<platform::ui::Canvas>();
     Kit::box(root, "Background", {0, 0, 1080, 1920}, {22, 28, 52, 255});
-    Kit::box(root, "Glow", {140, 560, 800, 800}, {255, 255, 255, 255}).sprite = Kit::burstImage();
+    Kit::box(root, "Glow", {140, 560, 800, 800}, {255, 255, 255, 255}).sprite =
+        Kit::lightBurst(512, true);
     Kit::label(root, "Title", {0, 820, 1080, 200}, "Pallix", 160, {255, 236, 180, 255});
     Kit::label(root, "Subtitle", {0, 1020, 1080, 100}, "壁紙コレクション", 64,
                {220, 225, 255, 255});

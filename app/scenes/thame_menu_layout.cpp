@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/core/gv.h"
 #include "app/gameplay/draw_controller.h"
 #include "app/gameplay/icon_node.h"
 #include "app/gameplay/mini_wallpaper_node.h"
@@ -46,8 +47,8 @@ IconNode& buildIcon(GameObject& icons, int k) {
     countBack.raycastTarget = false;
     auto& count =
         Kit::label(countBack.gameObject(), "DrawCount", {0, 0, 80, 40}, "x0", 30, Color::white());
-    auto& cover = Kit::box(icon, "Cover", {0, 0, kIcon, kIcon}, {34, 32, 58, 255});
-    Kit::label(cover.gameObject(), "Mark", {0, 0, kIcon, kIcon}, "？", 80, {150, 146, 190, 255});
+    auto& cover = Kit::box(icon, "Cover", {0, 0, kIcon, kIcon}, Color::white());
+    cover.sprite = Kit::lockCover(static_cast<int>(kIcon));
     auto& node = icon.addComponent<IconNode>();
     node.Background = art;
     node.Cover = cover.gameObject();
@@ -63,9 +64,9 @@ MiniWallpaperNode& buildResultNode(GameObject& panel, int k) {
     auto& frame = node.addComponent<platform::ui::Image>();
     frame.color = Color::white();
     node.addComponent<platform::ui::Button>();
-    auto& badge = Kit::box(node, "New", {-14, -14, 120, 56}, {226, 54, 64, 255});
+    auto& badge = Kit::box(node, "New", {-18, -18, 128, 64}, Color::white());
+    badge.sprite = Kit::newBadge(128, 64);
     badge.raycastTarget = false;
-    Kit::label(badge.gameObject(), "Label", {0, 0, 120, 56}, "NEW", 36, Color::white());
     auto& mini = node.addComponent<MiniWallpaperNode>();
     mini.Background = frame;
     mini.IsNew = badge.gameObject();
@@ -124,7 +125,7 @@ void buildThameMenuLayout(platform::Engine& engine) {
         buildView(shakeLayer, "drawWallpaper", {0, 0, 1080, 1920}, {0, 0, 0, 120}, false);
     drawWallpaper.gameObject().setActive(false);
     GameObject& panel = Kit::stretched(shakeLayer, "miniWallpaperPanel");
-    panel.addComponent<platform::ui::Image>().color = {8, 8, 20, 215};
+    panel.addComponent<platform::ui::Image>().color = {8, 8, 20, 238};
     Kit::label(panel, "Title", {0, 120, 1080, 110}, "ドロー結果", 64, {255, 224, 120, 255});
     Kit::label(panel, "Hint", {0, 1560, 1080, 90}, "タップして閉じる", 44, {220, 220, 235, 255});
     auto& draw = root.addComponent<DrawController>();
@@ -132,12 +133,16 @@ void buildThameMenuLayout(platform::Engine& engine) {
         draw.miniWallpaperNodes.emplace_back(&buildResultNode(panel, k));
     panel.setActive(false);
 
-    const DrawAnimation one = buildCardsAnimation(shakeLayer, "DrawOne", 1);
-    const DrawAnimation ten = buildCardsAnimation(shakeLayer, "DrawTen", 10);
-    const DrawAnimation bonus11 = buildRevealAnimation(shakeLayer, "Bonus11", RevealKind::Bonus);
+    // The card backs are in the colours of the theme the main menu chose.
+    const int thame = gv::Instance ? gv::Instance->CurrentThameNum() : 1;
+    const DrawAnimation one = buildCardsAnimation(shakeLayer, "DrawOne", 1, thame);
+    const DrawAnimation ten = buildCardsAnimation(shakeLayer, "DrawTen", 10, thame);
+    const DrawAnimation bonus11 =
+        buildRevealAnimation(shakeLayer, "Bonus11", RevealKind::Bonus, thame);
     const DrawAnimation bonus12 =
-        buildRevealAnimation(shakeLayer, "Bonus12", RevealKind::DoubleBonus);
-    const DrawAnimation secret = buildRevealAnimation(shakeLayer, "Secret", RevealKind::Secret);
+        buildRevealAnimation(shakeLayer, "Bonus12", RevealKind::DoubleBonus, thame);
+    const DrawAnimation secret =
+        buildRevealAnimation(shakeLayer, "Secret", RevealKind::Secret, thame);
 
     GameObject& viewerRoot = Kit::stretched(root, "wallpaperRoot");
     viewerRoot.addComponent<platform::ui::Image>().color = {0, 0, 0, 225};

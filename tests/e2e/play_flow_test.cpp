@@ -1,0 +1,123 @@
+// The app played end to end against the local server: the whole way from the start to the
+// results and back, a launch that fails before it succeeds, and a second start on a warm cache.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/core/game_config.h"
+#include "app/core/gv.h"
+#include "tests/e2e/player.h"
+
+namespace Pallix::E2e {
+namespace {
+
+TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
+    LocalServer server({.rules = PlainDraws});
+    Device device;
+    Player player(server, device, "PlayFlow.Whole");
+    player.play([&] {
+        auto& d = player.driver();
+        d.advance(0.2);
+        player.shot("01_startup");
+        player.passStartup();
+        d.waitFor(Paths::Dialog, 60);
+        d.advance(0.4);
+        player.shot("02_linking_question");
+        player.declineLinking();
+        d.waitFor(Paths::Banner1, 60);
+        d.advance(0.6);
+        d.expectText(Paths::Coin, "30 / 30");
+        for (int n = 1; n <= 8; ++n)
+            d.expectActive("MainMenu/thameNodeRoot/Thame_0" + std::to_string(n));
+        player.shot("03_main_menu");
+
+        player.toThame(1);
+        d.expectText(Paths::Total, "0枚");
+        d.expectActive(Paths::icon(1) + "/Cover");
+        d.expectText(Paths::icon(1) + "/**/DrawCount", "x0");
+        // A locked icon opens nothing.
+        d.tap(Paths::icon(1));
+        d.advance(0.4);
+        EXPECT_FALSE(player.active(Paths::ViewerRoot));
+        player.shot("04_theme_screen");
+
+        player.drawTen();
+        d.advance(0.6);
+        player.shot("05_draw_cards_flying");
+        d.advance(0.9);
+        player.shot("06_draw_cards_turning");
+        player.waitForResults();
+        d.advance(0.3);
+        player.shot("07_results");
+        d.expectText(Paths::Coin, "20 / 30");
+        d.expectText(Paths::Total, "10枚");
+        EXPECT_EQ(player.results().size(), 10u);
+
+        player.closeResults();
+        // An icon of a card drawn is unlocked now and opens its wallpaper.
+        std::string unlocked;
+        for (int k = 1; k <= 30 && unlocked.empty(); ++k)
+            if (!player.active(Paths::icon(k) + "/Cover")) unlocked = Paths::icon(k);
+        ASSERT_FALSE(unlocked.empty()) << player.app().tree();
+        EXPECT_NE(player.text(unlocked + "/**/DrawCount"), "x0");
+        d.tap(unlocked);
+        d.advance(0.15);
+        // The first tap, during the opening, does not close it.
+        d.tap(Paths::Viewer);
+        d.advance(0.4);
+        d.expectActive(Paths::Viewer);
+        player.shot("08_viewer");
+        d.tap(Paths::Viewer);
+        d.advance(0.5);
+        EXPECT_FALSE(player.active(Paths::ViewerRoot));
+
+        d.tap(Paths::Back);
+        d.waitFor(Paths::Banner1, 60);
+        // Signed in once per run: no linking question and no second login on the way back.
+        EXPECT_FALSE(player.active(Paths::Dialog));
+        EXPECT_EQ(server.logCount("endpoint=Login"), 1) << server.log();
+    });
+}
+
+TEST(PlayFlow, ALaunchThatFailsThreeTimesShowsThreeDialogsThenTheMainMenu) {
+    LocalServer server;
+    Device device;
+    server.stop();
+    Player player(server, device, "PlayFlow.LaunchRetries");
+    player.play([&] {
+        for (int round = 1; round <= 3; ++round) {
+            player.driver().waitFor(Paths::Dialog, 120);
+            player.driver().advance(0.4);
+            if (round == 3) {
+                // The server is back before the third dialog is closed.
+                server.start();
+                useServerAndDevice(server, device);
+            }
+            EXPECT_FALSE(player.active(Paths::Loading));
+            if (round == 1) player.shot("01_launch_error");
+            EXPECT_EQ(player.answer("ERROR", Paths::DialogOk), "エラーが発生しました");
+        }
+        player.toMainMenu();
+        EXPECT_EQ(server.logCount("endpoint=Launch"), 1) << server.log();
+    });
+}
+
+TEST(PlayFlow, ASecondStartOnAWarmCacheDownloadsNoBundle) {
+    LocalServer server({.rules = PlainDraws});
+    Device device;
+    {
+        Player first(server, device, "PlayFlow.WarmCache.First");
+        first.play([&] { first.toThame(1); });
+    }
+    const int served = server.logCount("event=asset");
+    EXPECT_GT(served, 0) << server.log();
+    Player second(server, device, "PlayFlow.WarmCache.Second");
+    second.play([&] {
+        second.toThame(1);
+        second.driver().expectText(Paths::Coin, "30 / 30");
+    });
+    EXPECT_EQ(server.logCount("event=asset"), served) << server.log();
+}
+
+}  // namespace
+}  // namespace Pallix::E2e
