@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
             dir = argv[++i];
         } else if (arg == "--cards" && i + 1 < argc) {
             cards = std::atoi(argv[++i]);
-            if (cards < 1 || cards > 60) return usage();
+            if (cards < 0 || cards > 60) return usage();  // 0: the pieces without pictures
         } else {
             return usage();
         }

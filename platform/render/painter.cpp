@@ -188,6 +188,26 @@ void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* textur
     }
 }
 
+void Painter::edgeLines(const ui::UiNode& node, const Rect& part, const ShapeMask& mask,
+                        const SDL_Rect& piece, bool acrossRows, ui::Color color) {
+    const Image& image = *mask.image;
+    const int count = acrossRows ? piece.h : piece.w;
+    for (int j = 0; j < count; ++j) {
+        const int x = acrossRows ? mask.border : piece.x + j;
+        const int y = acrossRows ? piece.y + j : mask.border;
+        const std::uint8_t coverage =
+            image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3];
+        if (coverage == 0) continue;
+        ui::Color line = color;
+        line.a = static_cast<std::uint8_t>((color.a * coverage + 127) / 255);
+        const float step = (acrossRows ? part.height : part.width) / static_cast<float>(count);
+        fill(node,
+             acrossRows ? Rect{part.x, part.y + step * j, part.width, step}
+                        : Rect{part.x + step * j, part.y, step, part.height},
+             line);
+    }
+}
+
 void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, float blur,
                       ui::Color color) {
     // The mask is made in canvas pixels at the node's scale, so a shape drawn at scale 1
@@ -217,6 +237,10 @@ void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, fl
             ys[i] = (std::round(m.d * ys[i] + m.ty) - m.ty) / m.d;
         }
     const int src[4] = {0, k, k + 1, 2 * k + 1};
+    // At scale 1 on a surface in memory, an edge is drawn as flat lines of one coverage each:
+    // SDL's stretched, blended copy of it costs several times a whole dialog frame.
+    const bool lines =
+        blendTarget_ && m.axisAligned() && std::fabs(m.a - 1) < 1e-4f && std::fabs(m.d - 1) < 1e-4f;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const Rect part{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
@@ -229,6 +253,10 @@ void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, fl
             }
             const SDL_Rect piece{src[col], src[row], src[col + 1] - src[col],
                                  src[row + 1] - src[row]};
+            if (lines && (row == 1) != (col == 1)) {
+                edgeLines(node, part, mask, piece, row != 1, color);
+                continue;
+            }
             copy(node, part, texture, color, &piece);
         }
 }

@@ -58,6 +58,9 @@ class Painter {
     // A rounded rectangle over `rect` (blur 0) or its soft shadow spilling past it.
     void rounded(const ui::UiNode& node, const Rect& rect, float radius, float blur,
                  ui::Color color);
+    // One edge slice `piece` of `mask` over `part`, line by line (rows when acrossRows).
+    void edgeLines(const ui::UiNode& node, const Rect& part, const ShapeMask& mask,
+                   const SDL_Rect& piece, bool acrossRows, ui::Color color);
     void drawText(const ui::UiNode& node, const Rect& rect, const std::string& text, int size,
                   ui::TextAlignment alignment, bool wrap, float lineSpacing, ui::Color color);
 
