@@ -3,10 +3,12 @@
 // the one FILE names: CTest's set-up and clean-up around the tests that share it, and the load
 // benchmark's database.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "server/pg_connection.h"
 #include "server/test_postgres.h"
 
 using pallix::server::testing::PostgresCluster;
@@ -26,6 +28,22 @@ int main(int argc, char** argv) {
             { PostgresCluster owned(dir, true); }
             std::remove(file.c_str());
             return 0;
+        }
+        // Started again before its stop (ctest --repeat runs the set-up each time): the
+        // running cluster serves on, rather than a second one that nothing would stop.
+        if (std::ifstream in{file}; in) {
+            std::string dir;
+            if (std::getline(in, dir) && std::filesystem::exists(dir)) {
+                PostgresCluster running(dir, false);
+                try {
+                    pallix::server::PgConnection probe(running.url("postgres"));
+                    std::cout << running.url("postgres") << "\n";
+                    return 0;
+                } catch (const pallix::server::PgError&) {
+                    // Not running: stopped and removed below.
+                }
+                { PostgresCluster stale(dir, true); }
+            }
         }
         PostgresCluster::Settings settings;
         settings.fsync = command == "start-durable";
