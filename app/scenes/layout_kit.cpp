@@ -47,7 +47,9 @@ platform::ui::Text& label(GameObject& parent, const std::string& name, const Rec
 platform::ui::Button& button(GameObject& parent, const std::string& name, const Rect& rect,
                              const std::string& caption, Color color, int fontSize) {
     GameObject& o = node(parent, name, rect);
-    o.addComponent<platform::ui::Image>().color = color;
+    auto& face = o.addComponent<platform::ui::Image>();
+    face.color = color;
+    face.cornerRadius = std::min(rect.height / 2, 36.0f);
     auto& b = o.addComponent<platform::ui::Button>();
     label(o, "Label", {0, 0, rect.width, rect.height}, caption, fontSize, Color::white());
     return b;
