@@ -5,9 +5,11 @@
 #include <map>
 #include <string>
 
+#include "app/art/canvas.h"
 #include "app/art/ui_art.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/widget_builders.h"
 
 namespace Pallix::Scenes::Kit {
 
@@ -47,9 +49,10 @@ platform::ui::Text& label(GameObject& parent, const std::string& name, const Rec
 platform::ui::Button& button(GameObject& parent, const std::string& name, const Rect& rect,
                              const std::string& caption, Color color, int fontSize) {
     GameObject& o = node(parent, name, rect);
-    auto& face = o.addComponent<platform::ui::Image>();
-    face.color = color;
-    face.cornerRadius = std::min(rect.height / 2, 36.0f);
+    // Rounded on a soft shadow, drawn by the renderer at any size.
+    const float radius = std::min(rect.height / 2, 40.0f);
+    platform::ui::softShadow(o, Color::black(110), radius, 14, {0, 8});
+    platform::ui::roundedShape(o, color, radius);
     auto& b = o.addComponent<platform::ui::Button>();
     label(o, "Label", {0, 0, rect.width, rect.height}, caption, fontSize, Color::white());
     return b;
@@ -83,6 +86,25 @@ Sprite cardBack(int thame, int width, int height) {
     thame = std::max(thame, 1);
     return cached(key("back", {thame, width, height}),
                   [=] { return Art::cardBack(thame, width, height); });
+}
+
+Sprite menuBackdrop() {
+    return cached("menu", [] {
+        // Night blue to violet, with out-of-focus lights: the banners' colours stand out on it.
+        Art::Canvas canvas(540, 960);
+        const Art::GradientStop stops[] = {
+            {0, Art::rgb(0x1a1440)}, {0.55, Art::rgb(0x2c1d5c)}, {1, Art::rgb(0x120e2a)}};
+        canvas.gradient(stops, 3.14159265358979 / 2);
+        Art::Random random(0x3E5Bull);
+        for (int i = 0; i < 26; ++i) {
+            const double r = random.range(14, 60);
+            canvas.softCircle(random.range(0, 540), random.range(0, 960), r, r * 0.4,
+                              Art::mix(Art::rgb(0x8a6aff), Art::rgb(0xff9ac8), random.next()),
+                              random.range(0.05, 0.16), Art::Blend::Screen);
+        }
+        canvas.grain(0.012, 7);
+        return canvas.take();
+    });
 }
 
 Sprite lockCover(int size) {

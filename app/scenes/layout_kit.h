@@ -37,5 +37,7 @@ Sprite lightBurst(int size, bool warm);
 Sprite cardBack(int thame, int width, int height);
 Sprite lockCover(int size);
 Sprite newBadge(int width, int height);
+// The main menu's backdrop: night blue to violet with soft lights.
+Sprite menuBackdrop();
 
 }  // namespace Pallix::Scenes::Kit

@@ -57,14 +57,14 @@ void buildMainMenuLayout(platform::Engine& engine) {
 
     GameObject& root = engine.createObject("MainMenu");
     root.addComponent<platform::ui::Canvas>();
-    Kit::box(root, "Background", {0, 0, 1080, 1920}, {236, 232, 245, 255});
+    Kit::box(root, "Background", {0, 0, 1080, 1920}, Color::white()).sprite = Kit::menuBackdrop();
     auto& header = Kit::box(root, "Header", {0, 120, 1080, 200}, {58, 52, 110, 255});
     Kit::label(header.gameObject(), "Title", {0, 0, 1080, 200}, "テーマをえらぶ", 72,
                Color::white());
     GameObject& banners = Kit::node(root, "thameNodeRoot", {0, kBannerTop, 1080, 4 * kRowPitch});
     banners.addComponent<BannerGrid>();
     auto& special = Kit::button(root, "specialEvent", {60, 1700, 460, 120}, "スペシャルイベント",
-                                {222, 110, 80, 255}, 44);
+                                {196, 72, 48, 255}, 44);
     auto& privacy = Kit::button(root, "plivacyPolicy", {560, 1700, 460, 120},
                                 "プライバシーポリシー", {110, 110, 130, 255}, 40);
 

@@ -112,13 +112,12 @@ void buildThameMenuLayout(platform::Engine& engine) {
         menu.iconNodes.emplace_back(&buildIcon(icons, k));
 
     auto& drawTen =
-        Kit::button(root, "drawTen", {60, 1520, 620, 220}, "10連ドロー", {222, 92, 70, 255}, 64);
-    Kit::label(drawTen.gameObject(), "Cost", {0, 150, 620, 60}, "コイン10枚", 34,
-               {255, 236, 220, 255});
+        Kit::button(root, "drawTen", {60, 1520, 620, 220}, "10連ドロー", {196, 72, 48, 255}, 64);
+    Kit::label(drawTen.gameObject(), "Cost", {0, 150, 620, 60}, "コイン10枚", 34, Color::white());
     drawTen.gameObject().children().front()->getComponent<platform::ui::Text>()->alignment =
         platform::ui::TextAlignment::MiddleCenter;
     auto& drawFreeTen = Kit::button(root, "drawFreeTen", {720, 1520, 300, 220}, "動画で\n無料10連",
-                                    {64, 150, 110, 255}, 44);
+                                    {40, 120, 84, 255}, 44);
 
     GameObject& shakeLayer = Kit::stretched(root, "shakeLayer");
     Wallpaper& drawWallpaper =
