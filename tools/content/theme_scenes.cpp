@@ -1317,7 +1317,7 @@ double sceneFocus(int thame, int) {
         case Art::Motif::CityLights:
             return 0.62;
         case Art::Motif::Seasons:
-            return 0.45;
+            return 0.58;  // the peak above, the lake and what stands by it below
         default:
             return 0.5;
     }
