@@ -5,6 +5,7 @@
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 
 namespace Pallix::Scenes {
 
@@ -15,8 +16,10 @@ using platform::ui::Color;
 
 constexpr const char* kBannerTemplate = "Templates/MainMenu/BannerNode";
 constexpr int kColumns = 2;
-constexpr float kBannerWidth = 480, kBannerHeight = 150;
-constexpr float kBannerTop = 380, kRowPitch = 190, kColumnPitch = 520, kLeft = 40;
+// The banners' art is 640 x 200; two columns of them fill the space between the header and
+// the link buttons.
+constexpr float kBannerWidth = 500, kBannerHeight = 156;
+constexpr float kBannerTop = 420, kRowPitch = 280, kColumnPitch = 520, kLeft = 30;
 
 // Places the banners in two columns, in the order they were added.
 class BannerGrid : public platform::Component {
@@ -36,6 +39,9 @@ class BannerGrid : public platform::Component {
 
 void buildBannerNode(GameObject& root) {
     root.addComponent<platform::ui::RectTransform>().place({0, 0, kBannerWidth, kBannerHeight});
+    auto& shadow = root.addComponent<platform::ui::Shadow>();
+    shadow.offset = {0, 10};
+    shadow.blur = 24;
     auto& image = root.addComponent<platform::ui::Image>();
     image.color = Color::white();
     root.addComponent<platform::ui::Button>();
