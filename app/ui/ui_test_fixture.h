@@ -8,6 +8,7 @@
 #include "app/ui/now_loading.h"
 #include "app/ui/templates.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/manual_frames.h"
 #include "platform/render/image.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
@@ -26,15 +27,9 @@ class SharedUiTest : public ::testing::Test {
             *platform::Resources::loadTemplate(UiTemplates::CommonCanvasTemplate));
         frame();  // the dialog starts and hides itself
     }
-    void frame(double seconds = 1.0 / 60) {
-        clock.advanceSeconds(seconds);
-        engine.tick();
-    }
+    void frame(double seconds = 1.0 / 60) { platform::testing::stepFrame(clock, engine, seconds); }
     // Runs frames covering `seconds` of game time.
-    void run(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
-            frame();
-    }
+    void run(double seconds) { platform::testing::runFrames(clock, engine, seconds); }
     void pointer(bool down, platform::Vector2 canvasPoint) {
         engine.input().setPointer(down,
                                   {canvasPoint.x, platform::ui::kCanvasHeight - canvasPoint.y});

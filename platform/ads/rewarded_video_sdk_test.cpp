@@ -9,6 +9,7 @@
 #include "platform/ads/video_sheet.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/testing/manual_frames.h"
 #include "platform/engine/testing/pump.h"
 #include "platform/render/render_service.h"
 #include "platform/rx/composite_disposable.h"
@@ -52,17 +53,10 @@ class RewardedVideoSdkTest : public ::testing::Test {
     }
     ~RewardedVideoSdkTest() override { keep.dispose(); }
 
-    void frame(double seconds = 1.0 / 60) {
-        clock.advanceSeconds(seconds);
-        engine.tick();
-    }
+    void frame(double seconds = 1.0 / 60) { platform::testing::stepFrame(clock, engine, seconds); }
     // Coarser than a display's frames: what is timed here is seconds, and each frame draws
     // the whole canvas.
-    void run(double seconds) {
-        constexpr double kStep = 1.0 / 20;
-        for (double t = 0; t < seconds; t += kStep)
-            frame(kStep);
-    }
+    void run(double seconds) { platform::testing::runFrames(clock, engine, seconds, 1.0 / 20); }
     std::shared_ptr<Placement> connectedPlacement(const char* name = "Draw") {
         run(sdk.settings().connectDelaySeconds + 0.1);
         return sdk.createPlacement(name);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/testing/manual_frames.h"
 #include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/render/render_service.h"
 #include "platform/social/sign_in_sheet.h"
@@ -28,17 +29,10 @@ class SdkRun {
         sdk.initialize(ClientConfiguration::defaultConfiguration());
         sdk.activate();
     }
-    void frame(double seconds = 1.0 / 60) {
-        clock.advanceSeconds(seconds);
-        engine.tick();
-    }
+    void frame(double seconds = 1.0 / 60) { platform::testing::stepFrame(clock, engine, seconds); }
     // Coarser than a display's frames: what is timed here is seconds, and each frame draws
     // the whole canvas.
-    void run(double seconds) {
-        constexpr double kStep = 1.0 / 20;
-        for (double t = 0; t < seconds; t += kStep)
-            frame(kStep);
-    }
+    void run(double seconds) { platform::testing::runFrames(clock, engine, seconds, 1.0 / 20); }
     SignInSheet* sheet() {
         GameObject* o = engine.find("GameServicesSignIn");
         return o ? o->getComponent<SignInSheet>() : nullptr;

@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/testing/manual_frames.h"
 #include "platform/rx/debug.h"
 #include "platform/rx/test_support.h"
 
@@ -33,18 +34,12 @@ using rx::testing::Recorder;
 // A real engine on a manual clock, 60 frames a second.
 class RxExtensionsTest : public ::testing::Test {
   protected:
-    void frame(double seconds = 1.0 / 60) {
-        clock.advanceSeconds(seconds);
-        engine.tick();
-    }
+    void frame(double seconds = 1.0 / 60) { platform::testing::stepFrame(clock, engine, seconds); }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             frame();
     }
-    void run(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60)
-            frame();
-    }
+    void run(double seconds) { platform::testing::runFrames(clock, engine, seconds); }
     std::int64_t frameCount() const { return engine.frameTime().frameCount; }
 
     // An inactive object whose 0.5-second default clip "Open" plays when it becomes active,

@@ -17,6 +17,7 @@
 #include "platform/ads/rewarded_video_sdk.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/testing/manual_frames.h"
 #include "platform/render/render_service.h"
 #include "platform/social/game_services.h"
 #include "platform/social/sign_in_sheet.h"
@@ -45,17 +46,10 @@ class AppRun {
     AppRun(const AppRun&) = delete;
     AppRun& operator=(const AppRun&) = delete;
 
-    void frame(double seconds = 1.0 / 60) {
-        clock.advanceSeconds(seconds);
-        engine.tick();
-    }
+    void frame(double seconds = 1.0 / 60) { platform::testing::stepFrame(clock, engine, seconds); }
     // Coarser than a display's frames: what is timed here is seconds, and each frame draws
     // the whole canvas.
-    void run(double seconds) {
-        constexpr double kStep = 1.0 / 20;
-        for (double t = 0; t < seconds; t += kStep)
-            frame(kStep);
-    }
+    void run(double seconds) { platform::testing::runFrames(clock, engine, seconds, 1.0 / 20); }
     void tapOn(const platform::GameObject& widget) {
         const auto at = platform::ui::testing::widgetCentre(engine, widget);
         ASSERT_TRUE(at) << widget.name() << " is not on screen";
