@@ -20,7 +20,7 @@ std::string Paths::icon(int card) {
     return name;
 }
 
-Player::Player(const LocalServer& server, const Device& device, const std::string& name)
+Player::Player(const ServerEndpoints& server, const Device& device, const std::string& name)
     : app_(server, device, {.name = name}) {}
 
 void Player::play(const std::function<void()>& moves) {

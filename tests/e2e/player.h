@@ -53,7 +53,7 @@ std::string icon(int card);
 
 class Player {
   public:
-    Player(const LocalServer& server, const Device& device, const std::string& name);
+    Player(const ServerEndpoints& server, const Device& device, const std::string& name);
 
     AppSession& app() { return app_; }
     platform::drive::Driver& driver() { return app_.driver(); }

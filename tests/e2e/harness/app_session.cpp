@@ -9,12 +9,13 @@
 
 namespace Pallix::E2e {
 
-void useServerAndDevice(const LocalServer& server, const Device& device, const StandIns& standIns) {
+void useServerAndDevice(const ServerEndpoints& server, const Device& device,
+                        const StandIns& standIns) {
     platform::Resources::setRoot(PALLIX_E2E_RESOURCES);
     App::AppOptions options;
-    options.serverUrl = server.apiUrl();
-    options.assetsUrl = server.assetsUrl();
-    options.caFile = server.certificate();
+    options.serverUrl = server.apiUrl;
+    options.assetsUrl = server.assetsUrl;
+    options.caFile = server.certificate;
     options.dataDir = device.dataDir();
     options.cacheDir = device.cacheDir();
     options.signInSettings = standIns.signIn;
@@ -32,7 +33,7 @@ std::string pastTheDebugMenu() {
            "advance 0.4\n";  // its closing, so that the next wait is for the next dialog
 }
 
-AppSession::AppSession(const LocalServer& server, const Device& device, SessionSetup setup)
+AppSession::AppSession(const ServerEndpoints& server, const Device& device, SessionSetup setup)
     : screenshotDir_(std::filesystem::path(PALLIX_E2E_SCREENS) / setup.name) {
     useServerAndDevice(server, device, setup.standIns);
     // What an earlier session of this process cached belongs to its own run of the app.

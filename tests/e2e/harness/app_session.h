@@ -44,7 +44,7 @@ struct StandIns {
 // Points the process-wide settings (servers, trusted certificate, user directories, resources,
 // stand-in SDKs) at the server and the device, as the app's command line would. Sessions do it
 // themselves; other clients of the same server in the process (pallix-bot's) call it.
-void useServerAndDevice(const LocalServer& server, const Device& device,
+void useServerAndDevice(const ServerEndpoints& server, const Device& device,
                         const StandIns& standIns = {});
 
 struct SessionSetup {
@@ -61,7 +61,7 @@ std::string pastTheDebugMenu();
 
 class AppSession {
   public:
-    AppSession(const LocalServer& server, const Device& device, SessionSetup setup = {});
+    AppSession(const ServerEndpoints& server, const Device& device, SessionSetup setup = {});
     ~AppSession();
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;

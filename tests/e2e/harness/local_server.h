@@ -16,6 +16,14 @@
 
 namespace Pallix::E2e {
 
+// Where an app finds a server: its API, its bundles and the certificate to trust. A LocalServer
+// is one; a server run in the test's own process (the soak's, on a manual clock) is another.
+struct ServerEndpoints {
+    std::string apiUrl;
+    std::string assetsUrl;
+    std::filesystem::path certificate;
+};
+
 struct ServerSetup {
     std::string rules;  // rules.json (any subset of the rule members), empty for the defaults
 };
@@ -37,6 +45,7 @@ class LocalServer {
     std::string apiUrl() const;     // https://127.0.0.1:PORT/api
     std::string assetsUrl() const;  // https://127.0.0.1:PORT/assets/
     const std::filesystem::path& certificate() const { return certificate_; }
+    operator ServerEndpoints() const { return {apiUrl(), assetsUrl(), certificate_}; }
     const std::filesystem::path& dataDir() const { return dir_.path(); }
 
     // `pallix-server admin --data DIR <words>`; returns its exit status.
