@@ -132,7 +132,8 @@ class Soak {
 
     void run(double minutes) {
         auto& d = player_.driver();
-        player_.toMainMenu();
+        player_.passStartup();
+        toMenu();
         const double end = minutes * 60;
         bool restartedOnce = false, restartedTwice = false;
         while (d.elapsedSeconds() < end) {
@@ -178,6 +179,7 @@ class Soak {
 
     void playTheme(int theme) {
         auto& d = player_.driver();
+        toMenu();
         player_.toThame(theme);
         // Three paid draws empty the thirty coins.
         for (int i = 0; i < 3; ++i) drawAndClose([&] { player_.drawTen(); });
@@ -198,8 +200,7 @@ class Soak {
             player_.answer("エラー", Paths::DialogOk, 60);
         }
         d.tap(Paths::Back);
-        d.waitFor(Paths::Banner1, 60);
-        d.advance(0.5);
+        toMenu();
         ++themesOpened_;
     }
 
@@ -224,6 +225,27 @@ class Soak {
         ASSERT_TRUE(player_.draw().drawFreeTen->interactable) << player_.app().tree();
     }
 
+    // Frames until the main menu stands with its banners and no dialog, declining the linking
+    // question wherever the menu asks it again.
+    void toMenu() {
+        auto& d = player_.driver();
+        for (double t = 0; t < 120; t += 0.25) {
+            if (player_.active(Paths::Dialog)) {
+                if (player_.text(Paths::DialogCaption) == "データ連携") {
+                    d.advance(0.4);
+                    player_.declineLinking();
+                    ++linkingQuestions_;
+                    continue;
+                }
+            } else if (player_.active(Paths::Banner1)) {
+                d.advance(0.5);
+                return;
+            }
+            d.advance(0.25);
+        }
+        throw platform::drive::DriveFailure("no main menu within 120 s", player_.app().tree());
+    }
+
     // The first check sets the baseline: every later return to the menu must match it.
     void checkAtMenu() {
         const Live now = live();
@@ -236,13 +258,13 @@ class Soak {
 
     void maintenanceOnAndOff() {
         auto& d = player_.driver();
+        toMenu();
         ASSERT_EQ(server_.admin({"maintenance", "on"}), 0);
         player_.toThame(1);  // the theme's bundles come from the cache; the draw meets the switch
         d.tap(Paths::DrawTen);
         player_.answer(PipelineNotices::MaintenanceCaption, Paths::DialogOk, 60);
-        d.waitFor(Paths::Banner1, 60);
         ASSERT_EQ(server_.admin({"maintenance", "off"}), 0);
-        d.advance(0.5);
+        toMenu();
         ++maintenances_;
     }
 
@@ -275,9 +297,9 @@ class Soak {
         EXPECT_LT(s, 1.0) << "resident memory grows by " << s << " MB per 1,000 minutes";
         std::printf(
             "soak: %.0f virtual minutes, %d themes opened, %ld draws answered and stored, %d "
-            "maintenance switches, %d server restarts; resident memory %.1f MB at the first "
+            "maintenance switches, %d server restarts, %d linking questions declined; resident memory %.1f MB at the first "
             "check, %.1f MB at the last, slope %.3f MB per 1,000 minutes; %s\n",
-            minutes, themesOpened_, answeredDraws_, maintenances_, restarts_,
+            minutes, themesOpened_, answeredDraws_, maintenances_, restarts_, linkingQuestions_,
             memory_.empty() ? 0 : memory_.front().second,
             memory_.empty() ? 0 : memory_.back().second, s, describe(baseline_).c_str());
     }
@@ -287,7 +309,7 @@ class Soak {
     Player player_;
     Live baseline_{};
     long answeredDraws_ = 0;
-    int themesOpened_ = 0, maintenances_ = 0, restarts_ = 0;
+    int themesOpened_ = 0, maintenances_ = 0, restarts_ = 0, linkingQuestions_ = 0;
     std::vector<std::pair<double, double>> memory_;  // (virtual minutes, resident MB)
 };
 
