@@ -107,6 +107,11 @@ ClientConnection::Step ClientConnection::readAvailable(std::size_t limit) {
     }
 }
 
+void ClientConnection::finishWriting() {
+    if (ssl_ && !failed_) SSL_shutdown(ssl_);
+    shutdown(fd_, SHUT_WR);
+}
+
 bool ClientConnection::writeNow(std::string_view bytes) {
     if (failed_) return false;
     if (ssl_)

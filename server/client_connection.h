@@ -40,6 +40,9 @@ class ClientConnection final : public httplib::Stream {
     Step readAvailable(std::size_t limit);
     // The bytes received and not yet served.
     std::string& buffered() { return in_; }
+    // Says the server has finished writing (TLS close_notify, then a TCP half-close); reading
+    // goes on.
+    void finishWriting();
     // A short interim answer (100 Continue) written at once, or false.
     bool writeNow(std::string_view bytes);
 

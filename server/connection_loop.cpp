@@ -17,6 +17,8 @@ using Clock = std::chrono::steady_clock;
 using Step = ClientConnection::Step;
 
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+// How long a closing connection's late bytes are read and dropped.
+constexpr std::chrono::milliseconds kLinger{2000};
 
 // What one connection may hold unserved: a head, a chunked body with its framing, one read.
 std::size_t bufferLimit(const FramingLimits& framing) {
@@ -127,7 +129,8 @@ void ConnectionLoop::takeInbox() {
     }
     for (auto& entry : returned) {
         const int fd = entry.connection->socket();
-        entry.phase = Phase::Idle;
+        entry.phase = entry.closing ? Phase::Closing : Phase::Idle;
+        if (entry.closing) entry.connection->finishWriting();
         watch(fd, std::move(entry));
         // A pipelined request may be here already, in the buffer or inside TLS.
         advance(fd);
@@ -146,7 +149,9 @@ void ConnectionLoop::watch(int fd, Entry entry) {
         return;
     }
     setDeadline(fd, placed,
-                phase == Phase::Handshake ? settings_.limits.handshake : settings_.limits.idle);
+                phase == Phase::Handshake ? settings_.limits.handshake
+                : phase == Phase::Closing ? kLinger
+                                          : settings_.limits.idle);
 }
 
 void ConnectionLoop::setDeadline(int fd, Entry& entry, std::chrono::milliseconds limit) {
@@ -188,6 +193,15 @@ void ConnectionLoop::advance(int fd) {
         setDeadline(fd, entry, settings_.limits.idle);
     }
     const Step step = connection.readAvailable(bufferLimit(settings_.framing));
+    if (entry.phase == Phase::Closing) {
+        connection.buffered().clear();
+        if (step == Step::Closed || step == Step::Failed) {
+            drop(fd);
+        } else {
+            interest(fd, step == Step::Done ? Step::WantRead : step);
+        }
+        return;
+    }
     if (step == Step::Failed) {
         drop(fd);
         return;
@@ -263,7 +277,9 @@ void ConnectionLoop::serveOnWorker(const std::shared_ptr<Handed>& handed) {
     connection.endRequest();
     ++entry.served;
     entry.continueSent = false;
-    if (answered && !connection.failed() && !closed && !last) {
+    // The client of a request that could not be framed may still be sending it.
+    entry.closing = !framed && !handed->peerClosed;
+    if (answered && !connection.failed() && (entry.closing || (!closed && !last))) {
         {
             const std::lock_guard lock(inboxMutex_);
             if (!stopping_) {

@@ -61,12 +61,16 @@ class ConnectionLoop {
     void shutdown();
 
   private:
-    enum class Phase { Handshake, Idle, Head, Body };
+    // Closing: the answer to a request that could not be framed went out and the server's
+    // side is shut; what the client still sends is read and dropped until it closes too, so
+    // that its unread bytes do not make the kernel reset the connection over that answer.
+    enum class Phase { Handshake, Idle, Head, Body, Closing };
     struct Entry {
         std::unique_ptr<ClientConnection> connection;
         Phase phase = Phase::Idle;
         std::size_t served = 0;
         bool continueSent = false;
+        bool closing = false;  // comes back only to be closed (Phase::Closing)
         std::multimap<std::chrono::steady_clock::time_point, int>::iterator deadline;
     };
     struct Handed {
