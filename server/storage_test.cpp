@@ -217,188 +217,185 @@ TEST_P(StorageTest, EveryKeyKeepsItsAnswerNotOnlyTheLatest) {
     EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome("A", 700)));
     EXPECT_TRUE(std::holds_alternative<RepeatedAnswer>(outcome("k0", 701)));
     EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 303);
+}
 
-    // Erasing takes every row of the player and nothing of anyone else's; the sessions it held
-    // are remembered as erased until they would have expired, and the platform id is free again.
-    TEST_P(StorageTest, ErasingAPlayerTakesAllItsRowsAndOnlyThose) {
-        auto opened = store_.open();
-        Storage& storage = *opened;
-        LoginRequestData linked = newPlayer("s1");
-        linked.socialPlatformId = "platform-1";
-        const auto id = storage.login(linked).player.id;
-        LoginRequestData second = newPlayer("s1b");
-        second.sessionHash = "s1";  // replaces s1
-        ASSERT_EQ(storage.login(second).player.id, id);
-        LoginRequestData aged = newPlayer("s1-old");
-        aged.sessionHash = "s1b";
-        aged.sessionExpires = 5;  // expired by the erasure
-        ASSERT_EQ(storage.login(aged).player.id, id);
-        LoginRequestData fresh = newPlayer("s1c");
-        fresh.socialPlatformId = "platform-1";
-        ASSERT_EQ(storage.login(fresh).player.id, id);
-        ASSERT_TRUE(storage.draw(id, kThame, 30, keyed("k1", "t/1", 10), tenForOneAnswering));
-        ASSERT_TRUE(storage.draw(id, "another", 30, {}, tenForOne));
-        const auto other = storage.login(newPlayer("s2")).player.id;
-        ASSERT_TRUE(storage.draw(other, kThame, 30, {}, tenForOne));
-        const std::int64_t otherRows = store_.rowsOfPlayer(other);
+// Erasing takes every row of the player and nothing of anyone else's; the sessions it held
+// are remembered as erased until they would have expired, and the platform id is free again.
+TEST_P(StorageTest, ErasingAPlayerTakesAllItsRowsAndOnlyThose) {
+    auto opened = store_.open();
+    Storage& storage = *opened;
+    LoginRequestData linked = newPlayer("s1");
+    linked.socialPlatformId = "platform-1";
+    const auto id = storage.login(linked).player.id;
+    LoginRequestData second = newPlayer("s1b");
+    second.sessionHash = "s1";  // replaces s1
+    ASSERT_EQ(storage.login(second).player.id, id);
+    LoginRequestData aged = newPlayer("s1-old");
+    aged.sessionHash = "s1b";
+    aged.sessionExpires = 5;  // expired by the erasure
+    ASSERT_EQ(storage.login(aged).player.id, id);
+    LoginRequestData fresh = newPlayer("s1c");
+    fresh.socialPlatformId = "platform-1";
+    ASSERT_EQ(storage.login(fresh).player.id, id);
+    ASSERT_TRUE(storage.draw(id, kThame, 30, keyed("k1", "t/1", 10), tenForOneAnswering));
+    ASSERT_TRUE(storage.draw(id, "another", 30, {}, tenForOne));
+    const auto other = storage.login(newPlayer("s2")).player.id;
+    ASSERT_TRUE(storage.draw(other, kThame, 30, {}, tenForOne));
+    const std::int64_t otherRows = store_.rowsOfPlayer(other);
 
-        const auto erased = storage.erasePlayer(id, 20);
-        ASSERT_TRUE(erased);
-        EXPECT_EQ(erased->id, id);
-        EXPECT_TRUE(erased->wasLinked);
-        EXPECT_EQ(erased->sessions, 1);  // s1c; s1-old had expired
-        EXPECT_EQ(erased->cards, 20);
-        EXPECT_EQ(erased->draws, 2);
-        EXPECT_EQ(store_.rowsOfPlayer(id), 0);
-        EXPECT_EQ(storage.player(id), std::nullopt);
-        EXPECT_EQ(storage.sessionPlayer("s1c", 20), std::nullopt);
-        EXPECT_EQ(storage.draw(id, kThame, 30, {}, tenForOne), std::nullopt);
+    const auto erased = storage.erasePlayer(id, 20);
+    ASSERT_TRUE(erased);
+    EXPECT_EQ(erased->id, id);
+    EXPECT_TRUE(erased->wasLinked);
+    EXPECT_EQ(erased->sessions, 1);  // s1c; s1-old had expired
+    EXPECT_EQ(erased->cards, 20);
+    EXPECT_EQ(erased->draws, 2);
+    EXPECT_EQ(store_.rowsOfPlayer(id), 0);
+    EXPECT_EQ(storage.player(id), std::nullopt);
+    EXPECT_EQ(storage.sessionPlayer("s1c", 20), std::nullopt);
+    EXPECT_EQ(storage.draw(id, kThame, 30, {}, tenForOne), std::nullopt);
 
-        struct Case {
-            const char* session;
-            std::int64_t now;
-            bool erased;
-        };
-        for (const Case& c :
-             {Case{"s1c", 20, true}, Case{"s1c", 100, false}, Case{"s1-old", 20, false},
-              Case{"s2", 20, false}, Case{"unknown", 20, false}}) {
-            EXPECT_EQ(storage.isErasedSession(c.session, c.now), c.erased)
-                << c.session << " " << c.now;
-        }
-        // Erased already: nothing, and nothing else changes.
-        EXPECT_EQ(storage.erasePlayer(id, 21), std::nullopt);
-        EXPECT_EQ(store_.rowsOfPlayer(other), otherRows);
-        EXPECT_EQ(storage.player(other)->coins.coin, kStartCoins - 1);
-
-        // The platform id signs in a new player now, and the old session finds nobody.
-        LoginRequestData again = newPlayer("s3");
-        again.sessionHash = "s1c";
-        again.socialPlatformId = "platform-1";
-        again.now = 22;
-        const auto reborn = storage.login(again);
-        EXPECT_TRUE(reborn.isFirstLogin);
-        EXPECT_NE(reborn.player.id, id);
-        EXPECT_EQ(reborn.player.socialPlatformId, "platform-1");
-        EXPECT_EQ(reborn.player.coins.coin, kStartCoins);
-
-        // The erasure outlives a restart.
-        opened.reset();
-        EXPECT_TRUE(store_.open()->isErasedSession("s1c", 30));
+    struct Case {
+        const char* session;
+        std::int64_t now;
+        bool erased;
+    };
+    for (const Case& c : {Case{"s1c", 20, true}, Case{"s1c", 100, false}, Case{"s1-old", 20, false},
+                          Case{"s2", 20, false}, Case{"unknown", 20, false}}) {
+        EXPECT_EQ(storage.isErasedSession(c.session, c.now), c.erased) << c.session << " " << c.now;
     }
+    // Erased already: nothing, and nothing else changes.
+    EXPECT_EQ(storage.erasePlayer(id, 21), std::nullopt);
+    EXPECT_EQ(store_.rowsOfPlayer(other), otherRows);
+    EXPECT_EQ(storage.player(other)->coins.coin, kStartCoins - 1);
 
-    // Two stores on one database stand for two server processes: draws of one player from both
-    // at once spend each coin once, and every draw is whole.
-    TEST_P(StorageTest, DrawsOfOnePlayerFromTwoServersAtOnceSpendEachCoinOnce) {
-        constexpr int kThreads = 8;
-        constexpr int kDraws = 25;
-        constexpr std::int64_t kCoins = kThreads * kDraws;  // exactly enough for half of them
-        auto first = store_.open();
-        auto second = store_.open();
-        LoginRequestData login = newPlayer("s");
-        login.initialCoin = kCoins;
-        const auto id = first->login(login).player.id;
-        std::atomic<int> granted{0};
-        std::atomic<int> refused{0};
+    // The platform id signs in a new player now, and the old session finds nobody.
+    LoginRequestData again = newPlayer("s3");
+    again.sessionHash = "s1c";
+    again.socialPlatformId = "platform-1";
+    again.now = 22;
+    const auto reborn = storage.login(again);
+    EXPECT_TRUE(reborn.isFirstLogin);
+    EXPECT_NE(reborn.player.id, id);
+    EXPECT_EQ(reborn.player.socialPlatformId, "platform-1");
+    EXPECT_EQ(reborn.player.coins.coin, kStartCoins);
+
+    // The erasure outlives a restart.
+    opened.reset();
+    EXPECT_TRUE(store_.open()->isErasedSession("s1c", 30));
+}
+
+// Two stores on one database stand for two server processes: draws of one player from both
+// at once spend each coin once, and every draw is whole.
+TEST_P(StorageTest, DrawsOfOnePlayerFromTwoServersAtOnceSpendEachCoinOnce) {
+    constexpr int kThreads = 8;
+    constexpr int kDraws = 25;
+    constexpr std::int64_t kCoins = kThreads * kDraws;  // exactly enough for half of them
+    auto first = store_.open();
+    auto second = store_.open();
+    LoginRequestData login = newPlayer("s");
+    login.initialCoin = kCoins;
+    const auto id = first->login(login).player.id;
+    std::atomic<int> granted{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2 * kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            Storage& storage = t % 2 ? *first : *second;
+            for (int i = 0; i < kDraws; ++i) {
+                const auto decision =
+                    storage.draw(id, kThame, 30, {}, [](const DrawState& state) -> DrawDecision {
+                        if (state.player.coins.coin < 1) return Corvane::ErrorCode::Not_Enough_Coin;
+                        return tenForOne(state);
+                    });
+                ++(decision && std::holds_alternative<DrawChange>(*decision) ? granted : refused);
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(granted.load(), kCoins);
+    EXPECT_EQ(refused.load(), kCoins);
+    EXPECT_EQ(first->player(id)->coins.coin, 0);
+    const auto totals = store_.totals();
+    EXPECT_EQ(totals.draws, kCoins);
+    EXPECT_EQ(totals.spent, kCoins);
+    EXPECT_EQ(totals.cardsOwned, kCoins * 10);
+    EXPECT_EQ(totals.drawCounts, kCoins * 10);
+}
+
+// Two logins linking one new platform id at once, through two servers: one player gets it,
+// and both sessions lead to that player.
+TEST_P(StorageTest, TwoDevicesLinkingOneIdAtOnceReachOnePlayer) {
+    auto first = store_.open();
+    auto second = store_.open();
+    for (int round = 0; round < 10; ++round) {
+        const std::string platformId = "platform-" + std::to_string(round);
         std::vector<std::thread> threads;
-        for (int t = 0; t < 2 * kThreads; ++t) {
+        std::int64_t players[4] = {};
+        for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&, t] {
-                Storage& storage = t % 2 ? *first : *second;
-                for (int i = 0; i < kDraws; ++i) {
-                    const auto decision = storage.draw(
-                        id, kThame, 30, {}, [](const DrawState& state) -> DrawDecision {
-                            if (state.player.coins.coin < 1)
-                                return Corvane::ErrorCode::Not_Enough_Coin;
-                            return tenForOne(state);
-                        });
-                    ++(decision && std::holds_alternative<DrawChange>(*decision) ? granted
-                                                                                 : refused);
-                }
+                LoginRequestData r = newPlayer(platformId + "-session-" + std::to_string(t));
+                r.socialPlatformId = platformId;
+                players[t] = (t % 2 ? *first : *second).login(r).player.id;
             });
         }
         for (auto& t : threads)
             t.join();
-        EXPECT_EQ(granted.load(), kCoins);
-        EXPECT_EQ(refused.load(), kCoins);
-        EXPECT_EQ(first->player(id)->coins.coin, 0);
-        const auto totals = store_.totals();
-        EXPECT_EQ(totals.draws, kCoins);
-        EXPECT_EQ(totals.spent, kCoins);
-        EXPECT_EQ(totals.cardsOwned, kCoins * 10);
-        EXPECT_EQ(totals.drawCounts, kCoins * 10);
-    }
-
-    // Two logins linking one new platform id at once, through two servers: one player gets it,
-    // and both sessions lead to that player.
-    TEST_P(StorageTest, TwoDevicesLinkingOneIdAtOnceReachOnePlayer) {
-        auto first = store_.open();
-        auto second = store_.open();
-        for (int round = 0; round < 10; ++round) {
-            const std::string platformId = "platform-" + std::to_string(round);
-            std::vector<std::thread> threads;
-            std::int64_t players[4] = {};
-            for (int t = 0; t < 4; ++t) {
-                threads.emplace_back([&, t] {
-                    LoginRequestData r = newPlayer(platformId + "-session-" + std::to_string(t));
-                    r.socialPlatformId = platformId;
-                    players[t] = (t % 2 ? *first : *second).login(r).player.id;
-                });
-            }
-            for (auto& t : threads)
-                t.join();
-            EXPECT_EQ(first->player(players[0])->socialPlatformId, platformId) << round;
-            for (int t = 0; t < 4; ++t) {
-                EXPECT_EQ(players[t], players[0]) << round;
-                EXPECT_EQ(first->sessionPlayer(platformId + "-session-" + std::to_string(t), 50),
-                          players[0]);
-            }
+        EXPECT_EQ(first->player(players[0])->socialPlatformId, platformId) << round;
+        for (int t = 0; t < 4; ++t) {
+            EXPECT_EQ(players[t], players[0]) << round;
+            EXPECT_EQ(first->sessionPlayer(platformId + "-session-" + std::to_string(t), 50),
+                      players[0]);
         }
     }
+}
 
-    // Draws run in a child that is killed at an arbitrary moment; every draw the child saw
-    // committed is in the database, and every draw there is whole: coins, cards, counts agree.
-    TEST_P(StorageTest, KilledWriterLosesNoCommittedDrawAndLeavesNoHalfDraw) {
-        std::int64_t id = 0;
-        {
-            auto storage = store_.open();
-            id = storage->login(newPlayer("s")).player.id;
-        }
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            auto storage = store_.open();
-            for (;;) {
-                storage->draw(id, kThame, 30, {}, tenForOne);
-                const char committed = 1;
-                if (write(pipeFds[1], &committed, 1) != 1) _exit(1);
-            }
-        }
-        close(pipeFds[1]);
-        int seen = 0;
-        char byte = 0;
-        while (seen < 200 && read(pipeFds[0], &byte, 1) == 1)
-            ++seen;
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        // Commits reported after the count above may be in the pipe still: count them too.
-        while (read(pipeFds[0], &byte, 1) == 1)
-            ++seen;
+// Draws run in a child that is killed at an arbitrary moment; every draw the child saw
+// committed is in the database, and every draw there is whole: coins, cards, counts agree.
+TEST_P(StorageTest, KilledWriterLosesNoCommittedDrawAndLeavesNoHalfDraw) {
+    std::int64_t id = 0;
+    {
+        auto storage = store_.open();
+        id = storage->login(newPlayer("s")).player.id;
+    }
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
         close(pipeFds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        auto reopened = store_.open();
-        const auto totals = store_.totals();
-        EXPECT_GE(totals.draws, seen);
-        EXPECT_LE(totals.draws, seen + 1);  // at most the one that committed as the child died
-        EXPECT_EQ(totals.cardsOwned, totals.cardsDrawn);
-        const auto collection = reopened->collection(id, {kThame}, 30);
-        EXPECT_EQ(collection[0].drawCount, totals.cardsDrawn);
-        EXPECT_EQ(totals.cardsDrawn, totals.draws * 10);
-        EXPECT_EQ(reopened->player(id)->coins.coin, kStartCoins - totals.spent);
+        auto storage = store_.open();
+        for (;;) {
+            storage->draw(id, kThame, 30, {}, tenForOne);
+            const char committed = 1;
+            if (write(pipeFds[1], &committed, 1) != 1) _exit(1);
+        }
     }
+    close(pipeFds[1]);
+    int seen = 0;
+    char byte = 0;
+    while (seen < 200 && read(pipeFds[0], &byte, 1) == 1)
+        ++seen;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Commits reported after the count above may be in the pipe still: count them too.
+    while (read(pipeFds[0], &byte, 1) == 1)
+        ++seen;
+    close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto reopened = store_.open();
+    const auto totals = store_.totals();
+    EXPECT_GE(totals.draws, seen);
+    EXPECT_LE(totals.draws, seen + 1);  // at most the one that committed as the child died
+    EXPECT_EQ(totals.cardsOwned, totals.cardsDrawn);
+    const auto collection = reopened->collection(id, {kThame}, 30);
+    EXPECT_EQ(collection[0].drawCount, totals.cardsDrawn);
+    EXPECT_EQ(totals.cardsDrawn, totals.draws * 10);
+    EXPECT_EQ(reopened->player(id)->coins.coin, kStartCoins - totals.spent);
+}
 
 }  // namespace
 }  // namespace pallix::server
