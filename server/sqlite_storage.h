@@ -29,7 +29,7 @@ struct SqliteSettings {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
 
@@ -43,6 +43,8 @@ class SqliteStorage final : public Storage {
     std::optional<DrawOutcome> draw(
         std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) override;
+    std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) override;
+    bool isErasedSession(const std::string& sessionHash, std::int64_t now) override;
 
   private:
     void migrate(SqliteConnection& connection);
