@@ -26,6 +26,8 @@ TEST(Document, EachReadGivesWhatParseGivesWhateverTheTreeHeldBefore) {
         R"({"a":1,"A":2,"b":{"c_d":[[{"e":1}]]}})",
         R"([1,"two",{"three":3},[4.5],true,null])",
         R"({"unterminated":[1,2)",
+        R"({"a":1})",
+        "\"invalid UTF-8 \xff\"",  // refused before any value is read
         R"("just a string that is long enough to live on the heap")",
         R"({})",
         R"({"a":1,"b":"a string longer than the short ones","c":[1,2,3]})",

@@ -365,9 +365,9 @@ void detail::readInto(ReadBuffers& buffers, std::string_view text, const KeyRewr
     const simdjson::padded_string_view input(buffers.padded.data(), text.size(),
                                              buffers.padded.size());
 
-    od::document document = take(buffers.parser.iterate(input));
-    Reader reader(buffers.scratch, text, keys, wideNumbers);
     try {
+        od::document document = take(buffers.parser.iterate(input));
+        Reader reader(buffers.scratch, text, keys, wideNumbers);
         reader.readRoot(document, into);
         // Anything but blanks after the value makes the document malformed.
         const char* rest = nullptr;
