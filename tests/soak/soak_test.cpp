@@ -7,9 +7,6 @@
 // the main menu the live subscriptions, timers, frame hooks, routines and tweens must be back at
 // the first menu's count; resident memory must stay flat; and at the end the server's store
 // must hold exactly the draws the app was answered. scripts/soak runs it on the release build.
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,11 +17,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include "app/protocol/error_handler.h"
 #include "platform/ads/rewarded_video_sdk.h"
-#include "platform/rx/debug.h"
 #include "platform/engine/testing/temp_dir.h"
+#include "platform/rx/debug.h"
 #include "platform/tween/tween.h"
 #include "server/admin_client.h"
 #include "server/game_server.h"
@@ -144,8 +143,7 @@ class Soak {
             }
             maintenanceOnAndOff();
             if (!restartedOnce && d.elapsedSeconds() > end / 3) restartServer(restartedOnce);
-            if (!restartedTwice && d.elapsedSeconds() > 2 * end / 3)
-                restartServer(restartedTwice);
+            if (!restartedTwice && d.elapsedSeconds() > 2 * end / 3) restartServer(restartedTwice);
         }
         const auto [draws, cards] = storedDraws(server_);
         EXPECT_EQ(draws, answeredDraws_) << "the store and the app disagree on the draws";
@@ -182,7 +180,8 @@ class Soak {
         toMenu();
         player_.toThame(theme);
         // Three paid draws empty the thirty coins.
-        for (int i = 0; i < 3; ++i) drawAndClose([&] { player_.drawTen(); });
+        for (int i = 0; i < 3; ++i)
+            drawAndClose([&] { player_.drawTen(); });
         // In two themes of each round (a round takes most of a day) a video is watched to its
         // end for a free draw, within the rules' three a day; otherwise it is closed early and
         // the draw fails with its notice.
@@ -284,11 +283,13 @@ class Soak {
             if (m.first >= from) tail.push_back(m);
         if (tail.size() < 2) return 0;
         double mx = 0, my = 0;
-        for (const auto& [x, y] : tail) mx += x, my += y;
+        for (const auto& [x, y] : tail)
+            mx += x, my += y;
         mx /= static_cast<double>(tail.size());
         my /= static_cast<double>(tail.size());
         double num = 0, den = 0;
-        for (const auto& [x, y] : tail) num += (x - mx) * (y - my), den += (x - mx) * (x - mx);
+        for (const auto& [x, y] : tail)
+            num += (x - mx) * (y - my), den += (x - mx) * (x - mx);
         return den > 0 ? num / den * 1000 : 0;
     }
 
@@ -297,7 +298,8 @@ class Soak {
         EXPECT_LT(s, 1.0) << "resident memory grows by " << s << " MB per 1,000 minutes";
         std::printf(
             "soak: %.0f virtual minutes, %d themes opened, %ld draws answered and stored, %d "
-            "maintenance switches, %d server restarts, %d linking questions declined; resident memory %.1f MB at the first "
+            "maintenance switches, %d server restarts, %d linking questions declined; resident "
+            "memory %.1f MB at the first "
             "check, %.1f MB at the last, slope %.3f MB per 1,000 minutes; %s\n",
             minutes, themesOpened_, answeredDraws_, maintenances_, restarts_, linkingQuestions_,
             memory_.empty() ? 0 : memory_.front().second,
