@@ -149,6 +149,7 @@ class Soak {
         EXPECT_EQ(draws, answeredDraws_) << "the store and the app disagree on the draws";
         EXPECT_EQ(cards, 10 * answeredDraws_);
         EXPECT_TRUE(restartedOnce && restartedTwice) << "the soak was too short to restart";
+        EXPECT_GT(videosWatched_, 0) << "no video was watched to its end";
         report(minutes);
     }
 
@@ -185,18 +186,23 @@ class Soak {
         // In two themes of each round (a round takes most of a day) a video is watched to its
         // end for a free draw, within the rules' three a day; otherwise it is closed early and
         // the draw fails with its notice.
-        waitForVideo();
         const bool watch = theme % 4 == 1;
-        ads().playerClosesAtEnd = watch;
-        ads().playerClosesEarly = !watch;
-        ads().closeEarlyAfterSeconds = 1;
-        d.tap(Paths::DrawFreeTen);
-        player_.answer("", Paths::DialogYes, 30);
-        if (watch) {
-            d.waitFor(Paths::DrawAnimation, 60);
-            finishDraw();
+        if (waitForVideo()) {
+            ads().playerClosesAtEnd = watch;
+            ads().playerClosesEarly = !watch;
+            ads().closeEarlyAfterSeconds = 1;
+            d.tap(Paths::DrawFreeTen);
+            player_.answer("", Paths::DialogYes, 30);
+            if (watch) {
+                d.waitFor(Paths::DrawAnimation, 60);
+                finishDraw();
+                ++videosWatched_;
+            } else {
+                player_.answer("エラー", Paths::DialogOk, 60);
+                ++videosClosedEarly_;
+            }
         } else {
-            player_.answer("エラー", Paths::DialogOk, 60);
+            ++videosNotReady_;
         }
         d.tap(Paths::Back);
         toMenu();
@@ -217,11 +223,13 @@ class Soak {
         if (player_.active(Paths::Movie)) player_.driver().advance(30);
     }
 
-    void waitForVideo() {
+    // Frames until the free-draw button follows a ready video; false when none came (the ad
+    // SDK asks again after a failed request with a growing delay).
+    bool waitForVideo() {
         auto& d = player_.driver();
-        for (double t = 0; t < 120 && !player_.draw().drawFreeTen->interactable; t += 0.5)
+        for (double t = 0; t < 180 && !player_.draw().drawFreeTen->interactable; t += 0.5)
             d.advance(0.5);
-        ASSERT_TRUE(player_.draw().drawFreeTen->interactable) << player_.app().tree();
+        return player_.draw().drawFreeTen->interactable;
     }
 
     // Frames until the main menu stands with its banners and no dialog, declining the linking
@@ -302,6 +310,7 @@ class Soak {
             "memory %.1f MB at the first "
             "check, %.1f MB at the last, slope %.3f MB per 1,000 minutes; %s\n",
             minutes, themesOpened_, answeredDraws_, maintenances_, restarts_, linkingQuestions_,
+            videosWatched_, videosClosedEarly_, videosNotReady_,
             memory_.empty() ? 0 : memory_.front().second,
             memory_.empty() ? 0 : memory_.back().second, s, describe(baseline_).c_str());
     }
@@ -312,6 +321,7 @@ class Soak {
     Live baseline_{};
     long answeredDraws_ = 0;
     int themesOpened_ = 0, maintenances_ = 0, restarts_ = 0, linkingQuestions_ = 0;
+    int videosWatched_ = 0, videosClosedEarly_ = 0, videosNotReady_ = 0;
     std::vector<std::pair<double, double>> memory_;  // (virtual minutes, resident MB)
 };
 
