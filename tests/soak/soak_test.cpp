@@ -306,9 +306,9 @@ class Soak {
         EXPECT_LT(s, 1.0) << "resident memory grows by " << s << " MB per 1,000 minutes";
         std::printf(
             "soak: %.0f virtual minutes, %d themes opened, %ld draws answered and stored, %d "
-            "maintenance switches, %d server restarts, %d linking questions declined; resident "
-            "memory %.1f MB at the first "
-            "check, %.1f MB at the last, slope %.3f MB per 1,000 minutes; %s\n",
+            "maintenance switches, %d server restarts, %d linking questions declined; videos: %d "
+            "watched, %d closed early, %d not ready; resident memory %.1f MB at the first check, "
+            "%.1f MB at the last, slope %.3f MB per 1,000 minutes; %s\n",
             minutes, themesOpened_, answeredDraws_, maintenances_, restarts_, linkingQuestions_,
             videosWatched_, videosClosedEarly_, videosNotReady_,
             memory_.empty() ? 0 : memory_.front().second,
