@@ -91,15 +91,31 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
     }
     // What the first schema lacked is taken away again: SQLite keeps a player's latest call
     // in the player's row, PostgreSQL in a table of its own.
-    const std::vector<std::string> toFirstSchema =
+    // The console's step likewise, alike on both stores.
+    std::vector<std::string> toFirstSchema{"DROP TABLE operator_sessions",
+                                           "DROP TABLE operators",
+                                           "DROP TABLE audit_log",
+                                           "DROP TABLE thame_rules",
+                                           "DROP TABLE server_hosts",
+                                           "DROP INDEX draws_by_time",
+                                           "ALTER TABLE players DROP COLUMN locked_reason",
+                                           "ALTER TABLE sessions DROP COLUMN created_at",
+                                           "ALTER TABLE draws DROP COLUMN kind",
+                                           "ALTER TABLE draws DROP COLUMN cards",
+                                           "ALTER TABLE draws DROP COLUMN coin_before",
+                                           "ALTER TABLE draws DROP COLUMN coin_after",
+                                           "ALTER TABLE draws DROP COLUMN call_key"};
+    const std::vector<std::string> toFirstCalls =
         GetParam() == StoreChoice::Kind::Sqlite
-            ? std::vector<std::string>{"ALTER TABLE players DROP COLUMN call_key",
+            ? std::vector<std::string>{"DROP INDEX draws_by_player",
+                                       "ALTER TABLE players DROP COLUMN call_key",
                                        "ALTER TABLE players DROP COLUMN call_request",
                                        "ALTER TABLE players DROP COLUMN call_answer",
                                        "ALTER TABLE players DROP COLUMN call_kept_until",
                                        "PRAGMA user_version=1"}
             : std::vector<std::string>{"DROP TABLE call_answers",
                                        "UPDATE schema_version SET version = 1"};
+    toFirstSchema.insert(toFirstSchema.end(), toFirstCalls.begin(), toFirstCalls.end());
     for (const auto& statement : toFirstSchema)
         store_.execute(statement);
     auto upgraded = store_.open();
