@@ -11,6 +11,7 @@
 #include "platform/json/reader.h"
 #include "platform/json/writer.h"
 #include "server/admin_token.h"
+#include "server/console/operator_command.h"
 #include "server/console/sign_in_limiter.h"
 #include "server/game_server.h"
 #include "server/test_client.h"
@@ -239,6 +240,35 @@ TEST_P(ConsoleRoutesTest, TheServerRefusesWhatTheRoleOrTheTokenDoesNotAllow) {
     Operator stranger(server_->adminPort());
     EXPECT_EQ(stranger.get(p).status, 401);
     EXPECT_EQ(stranger.post(p + "/grant", grant).status, 401);
+}
+
+TEST_P(ConsoleRoutesTest, TheCommandLineMakesOperatorsInTheStore) {
+    const StoreChoice store = parseStore(store_.spec(), dir_.path());
+    auto run = [&](const std::vector<std::string>& command, const std::string& input = "") {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int status = runOperatorCommand(store, command, in, out, err);
+        return std::make_pair(status, out.str() + err.str());
+    };
+    EXPECT_EQ(run({"operator", "add", "kim", "support"}, kPassword + "\n").first, 0);
+    EXPECT_EQ(run({"operator", "add", "kim", "admin"}, kPassword + "\n").first, 1);  // taken
+    EXPECT_EQ(run({"operator", "add", "lou", "support"}, "short\n").first, 1);
+    EXPECT_EQ(run({"operator", "add", "lou", "owner"}, kPassword + "\n").first, 2);
+    EXPECT_EQ(run({"operator", "add", "Lou Reed", "support"}, kPassword + "\n").first, 2);
+    const auto listed = run({"operator", "list"});
+    EXPECT_NE(listed.second.find("kim support"), std::string::npos) << listed.second;
+    EXPECT_EQ(listed.second.find(kPassword), std::string::npos);
+
+    Operator kim(server_->adminPort());
+    const Reply signedIn = kim.signIn("kim", kPassword);
+    ASSERT_EQ(signedIn.status, 200);
+    EXPECT_EQ(text(signedIn, "Role"), "support");
+    EXPECT_EQ(run({"operator", "remove", "kim"}).first, 0);
+    EXPECT_EQ(kim.get("/console/api/me").status, 401);  // its session ended with it
+    const Reply audit = admin_->get("/console/api/audit?target=operator:kim");
+    ASSERT_EQ(audit.body.find("Audit")->asArray().size(), 2u);
+    EXPECT_EQ(audit.body.find("Audit")->asArray()[0].asObject().find("Operator")->asString(),
+              "(command line)");
 }
 
 TEST_P(ConsoleRoutesTest, ASessionEndsAtItsExpiryOnTheServersClock) {
