@@ -213,6 +213,12 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       await submit(page, "#rules-form");
       await confirm(page);
       await noticeSays(page, "hold from the next draw");
+      if (settings.content) {
+        // The catalogue lists the bundles with the sizes of their files.
+        const sizes = await page.$$eval("#bundles-table tbody tr td:last-child", (c) => c.map((e) => e.textContent));
+        assert.equal(sizes.length, 18);
+        assert.ok(sizes.every((s) => s.endsWith("KiB")), sizes.join());
+      }
       await shot(page, "rules");
       const [draw] = await player("draw", "3");
       assert.equal(draw.cards.length, 12, JSON.stringify(draw));
@@ -257,30 +263,6 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       assert.equal(login.coins, coins + 30 - 3 * 10);  // three draws since, nothing granted
     });
 
-    await step("a player is exported whole and then erased, the audit log keeping only that it happened", async () => {
-      const exported = await page.evaluate(async (id) => {
-        const response = await fetch(`/console/api/players/${id}/export`);
-        return { type: response.headers.get("Content-Disposition"), body: await response.json() };
-      }, playerId);
-      assert.match(exported.type, /attachment; filename="pallix-player-\d+\.json"/);
-      assert.equal(String(exported.body.Player.Id), playerId);
-      assert.equal(exported.body.Draws.length, 5);
-      assert.ok(exported.body.Audit.some((a) => a.Action === "grant"));
-      await fillForm(page, "#erase-form", { Reason: "the player asked, ticket 4420" });
-      await submit(page, "#erase-form");
-      await confirm(page);
-      await noticeSays(page, `Player ${playerId} was erased`);
-      await fillForm(page, "#find-number-form", { PlayerId: playerId });
-      await submit(page, "#find-number-form");
-      await page.waitForFunction(() => document.querySelector("#find-error").textContent === "no such player");
-      const audit = await post(page, "/find-player", { PlayerId: Number(playerId) });
-      assert.equal(audit.status, 404);
-      const lines = await page.evaluate(async (id) => (await (await fetch(`/console/api/audit?target=player:${id}`)).json()).Audit, playerId);
-      assert.equal(lines[0].Action, "erase");
-      assert.equal(lines[0].Operator, "ada");
-      assert.ok(lines.slice(1).every((l) => l.Reason === "" && l.Detail === ""), JSON.stringify(lines));
-    });
-
     await step("an operator removed is signed out at the next step", async () => {
       const other = await browser.createBrowserContext();
       try {
@@ -311,6 +293,34 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       await page.setViewport({ width: 1280, height: 800 });
       assert.deepEqual(policyViolations, []);
     });
+    await step("a player is exported whole and then erased, the audit log keeping only that it happened", async () => {
+      await goTo(page, "players", "#find-number-form");
+      await fillForm(page, "#find-number-form", { PlayerId: playerId });
+      await submit(page, "#find-number-form");
+      await page.waitForSelector("#player", { visible: true });
+      const exported = await page.evaluate(async (id) => {
+        const response = await fetch(`/console/api/players/${id}/export`);
+        return { type: response.headers.get("Content-Disposition"), body: await response.json() };
+      }, playerId);
+      assert.match(exported.type, /attachment; filename="pallix-player-\d+\.json"/);
+      assert.equal(String(exported.body.Player.Id), playerId);
+      assert.equal(exported.body.Draws.length, 5);
+      assert.ok(exported.body.Audit.some((a) => a.Action === "grant"));
+      await fillForm(page, "#erase-form", { Reason: "the player asked, ticket 4420" });
+      await submit(page, "#erase-form");
+      await confirm(page);
+      await noticeSays(page, `Player ${playerId} was erased`);
+      await fillForm(page, "#find-number-form", { PlayerId: playerId });
+      await submit(page, "#find-number-form");
+      await page.waitForFunction(() => document.querySelector("#find-error").textContent === "no such player");
+      const audit = await post(page, "/find-player", { PlayerId: Number(playerId) });
+      assert.equal(audit.status, 404);
+      const lines = await page.evaluate(async (id) => (await (await fetch(`/console/api/audit?target=player:${id}`)).json()).Audit, playerId);
+      assert.equal(lines[0].Action, "erase");
+      assert.equal(lines[0].Operator, "ada");
+      assert.ok(lines.slice(1).every((l) => l.Reason === "" && l.Detail === ""), JSON.stringify(lines));
+    });
+
   } finally {
     await browser.close();
     await server.stop();

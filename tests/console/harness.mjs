@@ -3,7 +3,7 @@
 // driven by puppeteer-core. Everything started here is stopped by its own handle.
 
 import { execFile, spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, mkdirSync, existsSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, delimiter } from "node:path";
 import { promisify } from "node:util";
@@ -16,6 +16,7 @@ export const settings = {
   bot: process.env.PALLIX_BOT,
   testPostgres: process.env.PALLIX_TEST_POSTGRES_TOOL,
   resources: process.env.PALLIX_RESOURCES,
+  content: process.env.PALLIX_CONTENT,  // the sample themes' catalogue and bundles, if built
   store: process.env.PALLIX_CONSOLE_STORE || "sqlite",
   screenshots: process.env.PALLIX_SCREENSHOTS || join(tmpdir(), "pallix-console-shots"),
 };
@@ -40,6 +41,10 @@ export async function startPostgres(scratch) {
 export async function startServer(scratch, storeUrl) {
   const data = join(scratch, "data");
   mkdirSync(data, { recursive: true });
+  if (settings.content && existsSync(join(settings.content, "catalogue.json"))) {
+    copyFileSync(join(settings.content, "catalogue.json"), join(data, "catalogue.json"));
+    symlinkSync(join(settings.content, "assets"), join(data, "assets"));
+  }
   const args = ["--data", data, "--port", "0", "--resources", settings.resources];
   if (storeUrl) args.push("--store", storeUrl);
   const child = spawn(settings.server, args, { stdio: ["ignore", "pipe", "pipe"] });

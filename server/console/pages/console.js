@@ -68,6 +68,11 @@ function notice(text, kind = "info") {
   box.hidden = !text;
 }
 
+// A refusal for being signed out has been shown already, on the sign-in page.
+function reportFailure(error) {
+  if (!(error instanceof Refused && error.status === 401)) notice(error.message, "error");
+}
+
 function showError(form, error) {
   const slot = form.querySelector("[data-error]");
   if (slot) slot.textContent = error ? error.message : "";
@@ -123,7 +128,7 @@ function show(page) {
   clearInterval(overviewTimer);
   overviewTimer = null;
   notice("");
-  loaders[page]().catch((e) => notice(e.message, "error"));
+  loaders[page]().catch(reportFailure);
   if (page === "overview") overviewTimer = setInterval(() => loadOverview().catch(() => {}), 5000);
   $("#main").focus({ preventScroll: true });
 }
@@ -384,7 +389,7 @@ $("#export-button").addEventListener("click", async () => {
     link.remove();
     notice("The export was downloaded.");
   } catch (e) {
-    notice(e.message, "error");
+    reportFailure(e);
   }
 });
 
@@ -397,7 +402,7 @@ async function loadAudit(target = "") {
 
 $("#audit-filter").addEventListener("submit", (event) => {
   event.preventDefault();
-  loadAudit(event.target.target.value.trim()).catch((e) => notice(e.message, "error"));
+  loadAudit(event.target.target.value.trim()).catch(reportFailure);
 });
 
 // ---- rules ----
@@ -491,7 +496,7 @@ async function removeOperator(name) {
     await loadOperators();
     notice(`${name} was removed.`);
   } catch (e) {
-    notice(e.message, "error");
+    reportFailure(e);
   }
 }
 
