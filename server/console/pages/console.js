@@ -153,7 +153,7 @@ function signedOut(message) {
   for (const p of pages) $("#page-" + p).hidden = true;
   $("#page-sign-in").hidden = false;
   notice(message || "", message ? "error" : "info");
-  $("#sign-in-form [name=Name]").focus();
+  $("#page-sign-in form:not([hidden]) input").focus();
 }
 
 // ---- overview ----
@@ -539,6 +539,7 @@ $("#first-operator-form").addEventListener("submit", async (event) => {
     const answer = await call("POST", "/first-operator", { Token: form.Token.value, Name: form.Name.value, Password: form.Password.value });
     form.reset();
     form.hidden = true;
+    $("#sign-in-form").hidden = false;
     signedIn(answer);
   } catch (e) {
     showError(form, e);
@@ -561,7 +562,9 @@ window.addEventListener("hashchange", route);
   if (response.ok) {
     signedIn(answer);
   } else {
+    // Until the first operator exists there is nobody to sign in as.
     $("#first-operator-form").hidden = !answer.FirstOperatorNeeded;
+    $("#sign-in-form").hidden = answer.FirstOperatorNeeded;
     signedOut("");
   }
 })();
