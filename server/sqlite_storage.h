@@ -31,7 +31,7 @@ struct SqliteSettings {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
     explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
     ~SqliteStorage() override;
@@ -48,6 +48,8 @@ class SqliteStorage final : public Storage {
     std::optional<DrawOutcome> draw(
         std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) override;
+    std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) override;
+    bool isErasedSession(const std::string& sessionHash, std::int64_t now) override;
 
   private:
     void migrate(SqliteConnection& connection);

@@ -170,6 +170,7 @@ void addPlayerRoutes(httplib::Server& server, ConsoleContext& context) {
 
     addLockRoute(server, context, true);
     addLockRoute(server, context, false);
+    addEraseRoute(server, context);
 
     // Everything the store holds about the player, for a request for their data.
     server.Get(std::string(kPlayerPath) + "/export",

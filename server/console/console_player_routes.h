@@ -10,5 +10,7 @@
 namespace pallix::server {
 
 void addPlayerRoutes(httplib::Server& server, ConsoleContext& context);
+// The erasure (console_erase_route.cpp).
+void addEraseRoute(httplib::Server& server, ConsoleContext& context);
 
 }  // namespace pallix::server
