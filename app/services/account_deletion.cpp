@@ -3,7 +3,9 @@
 #include "app/content/asset_bundle_loader.h"
 #include "app/protocol/web_api.h"
 #include "app/state/gv.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/media/sound_player.h"
 #include "toolkit/preferences.h"
 
 namespace Pallix::AccountDeletion {
@@ -17,6 +19,8 @@ platform::rx::Observable<platform::rx::Unit> deleteAccount() {
 
 void forgetThisPlayer() {
     Corvane::Runtime::Preferences::DeleteAll();
+    // The mixer holds the settings it read; the new player hears the defaults.
+    platform::Engine::current().service<platform::media::SoundPlayer>().reloadSettings();
     // A cache that stays is only downloaded content, the same for every player: logged, not
     // a failure of the erasure.
     if (!AssetBundleLoader::CleanCache())

@@ -14,6 +14,7 @@
 #include "app/screens/thame_menu/wallpaper_keeper.h"
 #include "app/state/gv.h"
 #include "platform/engine/testing/temp_dir.h"
+#include "platform/media/sound_player.h"
 #include "platform/net/asset_bundle.h"
 #include "platform/pictures/pictures_folder.h"
 #include "platform/render/image_codec.h"
@@ -103,6 +104,10 @@ TEST(SettingsFlow, VolumesAndMuteAreAppliedAtOnceAndKeptAcrossARestart) {
             d.expectText(kMusicValue, "50%");
             d.tap(kMute);
             d.expectText(kMute + std::string("/Label"), Texts::MuteOn);
+            // The mixer has them at once.
+            auto& mixer = player.app().engine().service<platform::media::SoundPlayer>();
+            EXPECT_FLOAT_EQ(mixer.musicVolume(), 0.5f);
+            EXPECT_TRUE(mixer.muted());
             player.shot("02_sound_changed");
             d.tap("Settings/About/Licences");
             d.advance(0.2);

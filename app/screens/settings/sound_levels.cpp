@@ -1,35 +1,40 @@
 #include "app/screens/settings/sound_levels.h"
 
-#include <algorithm>
-
-#include "toolkit/preferences.h"
+#include "platform/engine/engine.h"
+#include "platform/media/sound_player.h"
 
 namespace Pallix::SoundLevels {
 
-using Corvane::Runtime::Preferences;
+namespace {
+
+platform::media::SoundPlayer& mixer() {
+    return platform::Engine::current().service<platform::media::SoundPlayer>();
+}
+
+}  // namespace
 
 float music() {
-    return std::clamp(Preferences::GetFloat(MusicVolumeKey, DefaultMusicVolume), 0.0f, 1.0f);
+    return mixer().musicVolume();
 }
 
 void music(float volume) {
-    Preferences::SetFloat(MusicVolumeKey, std::clamp(volume, 0.0f, 1.0f));
+    mixer().setMusicVolume(volume);
 }
 
 float effects() {
-    return std::clamp(Preferences::GetFloat(EffectsVolumeKey, DefaultEffectsVolume), 0.0f, 1.0f);
+    return mixer().effectsVolume();
 }
 
 void effects(float volume) {
-    Preferences::SetFloat(EffectsVolumeKey, std::clamp(volume, 0.0f, 1.0f));
+    mixer().setEffectsVolume(volume);
 }
 
 bool muted() {
-    return Preferences::GetBool(MutedKey, false);
+    return mixer().muted();
 }
 
 void muted(bool value) {
-    Preferences::SetBool(MutedKey, value);
+    mixer().setMuted(value);
 }
 
 }  // namespace Pallix::SoundLevels

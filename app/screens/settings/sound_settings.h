@@ -1,7 +1,7 @@
 #pragma once
-// The settings' sound rows: music and effects volume and mute. They show the stored settings
-// when the screen starts and store every change at once, under the keys the mixer reads, so
-// that they hold across runs.
+// The settings' sound rows: music and effects volume and mute. They show the mixer's settings
+// when the screen starts and hand every change to it at once; it keeps them in the preference
+// store, so that they hold across runs.
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
