@@ -15,6 +15,7 @@
 #include "app/services/login_answer.h"
 #include "app/services/service_calls.h"
 #include "app/state/gv.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/message_box.h"
 #include "app/ui/now_loading.h"
 #include "platform/engine/application.h"
@@ -47,6 +48,7 @@ void backToMainMenu() {
 
 void MainMenuUI::start() {
     NowLoading::Instance->reset();
+    GameSounds::playMusic(GameSounds::MainMenuMusic);
     specialEvent->onClick()
         .subscribe([](const platform::rx::Unit&) {
             platform::Application::openURL(GameConfig::Portal_Url);

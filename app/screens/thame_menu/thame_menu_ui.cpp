@@ -10,6 +10,7 @@
 #include "app/screens/thame_menu/icon_node.h"
 #include "app/screens/thame_menu/wallpaper_keeper.h"
 #include "app/state/gv.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/now_loading.h"
 #include "app/ui/scene_object_number.h"
 #include "app/ui/wallpaper.h"
@@ -32,6 +33,7 @@ ThameMenuUI::Sprite ThameMenuUI::GetWallpaperSprite(int n) const {
 
 void ThameMenuUI::start() {
     drawControl = gameObject().getComponent<DrawController>();
+    GameSounds::playMusic(GameSounds::thameMusic(gv::Instance->CurrentThameNum()));
     icons->setActive(false);
     back->onClick()
         .subscribe([](const platform::rx::Unit&) {
