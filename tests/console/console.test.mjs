@@ -217,7 +217,7 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
         // The catalogue lists the bundles with the sizes of their files.
         const sizes = await page.$$eval("#bundles-table tbody tr td:last-child", (c) => c.map((e) => e.textContent));
         assert.equal(sizes.length, 18);
-        assert.ok(sizes.every((s) => s.endsWith("KiB")), sizes.join());
+        assert.ok(sizes.every((s) => /\d (KiB|MiB)$/.test(s)), sizes.join());
       }
       await shot(page, "rules");
       const [draw] = await player("draw", "3");

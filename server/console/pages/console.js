@@ -102,6 +102,11 @@ function row(...cells) {
   return el("tr", {}, ...cells.map((c) => (c instanceof Node && c.tagName === "TD" ? c : el("td", {}, c))));
 }
 
+function sizeText(bytes) {
+  if (bytes < 0) return "missing";
+  return bytes >= 1 << 20 ? `${(bytes / (1 << 20)).toFixed(1)} MiB` : `${(bytes / 1024).toFixed(1)} KiB`;
+}
+
 function when(text) {
   return text ? text.replace("T", " ") : "—";
 }
@@ -424,7 +429,7 @@ async function loadRules() {
   }
   fill($("#rules-table"), rows);
   fill($("#bundles-table"), rulesData.Bundles.map((b) =>
-    row(b.Id, el("td", { class: "mono" }, b.Name), ["banner", "theme", "header", "banner node"][b.Type] ?? b.Type, el("td", { class: "mono" }, b.Hash), b.CRC, b.Size < 0 ? "missing" : `${(b.Size / 1024).toFixed(1)} KiB`)));
+    row(b.Id, el("td", { class: "mono" }, b.Name), ["banner", "theme", "header", "banner node"][b.Type] ?? b.Type, el("td", { class: "mono" }, b.Hash), b.CRC, sizeText(b.Size))));
   $("#rules-form").hidden = true;
 }
 
