@@ -69,10 +69,14 @@ void buildMainMenuLayout(platform::Engine& engine) {
     auto& privacy = Kit::button(root, "plivacyPolicy", {560, 1610, 460, 120},
                                 "プライバシーポリシー", {110, 110, 130, 255}, 40);
 
+    auto& settings = Kit::button(header.gameObject(), "settings", {850, 30, 200, 140}, "設定",
+                                 {70, 70, 96, 255}, 44);
+
     auto& menu = root.addComponent<MainMenuUI>();
     menu.thameNodeRoot = banners;
     menu.specialEvent = special;
     menu.plivacyPolicy = privacy;
+    menu.settings = settings;
     menu.BannerNodeTemplate = platform::Resources::loadTemplate(kBannerTemplate);
 }
 

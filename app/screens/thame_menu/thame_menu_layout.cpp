@@ -8,6 +8,7 @@
 #include "app/screens/draw/mini_wallpaper_node.h"
 #include "app/screens/thame_menu/icon_node.h"
 #include "app/screens/thame_menu/thame_menu_ui.h"
+#include "app/screens/thame_menu/wallpaper_keeper.h"
 #include "app/state/gv.h"
 #include "app/ui/layout_kit.h"
 #include "app/ui/movie_player.h"
@@ -152,6 +153,10 @@ void buildThameMenuLayout(platform::Engine& engine) {
     viewerRoot.addComponent<platform::ui::Image>().color = {0, 0, 0, 225};
     Wallpaper& viewer =
         buildView(viewerRoot, "wallpaper", {70, 136, 940, 1671}, Color::white(), true);
+    auto& save = Kit::button(viewerRoot, "Save", {340, 1806, 400, 100}, WallpaperKeeper::SaveLabel,
+                             {28, 98, 196, 255}, 44);
+    auto& keeper = viewerRoot.addComponent<WallpaperKeeper>();
+    keeper.Save = save;
     viewerRoot.setActive(false);
 
     GameObject& movieCanvas =
@@ -165,6 +170,7 @@ void buildThameMenuLayout(platform::Engine& engine) {
     menu.icons = icons;
     menu.wallpaperRoot = viewerRoot;
     menu.wallpaper = viewer;
+    menu.keeper = keeper;
 
     draw.shakeLayer = shakeLayer;
     draw.drawFreeTen = drawFreeTen;
