@@ -7,8 +7,9 @@
 // floor is simdjson's own on-demand walk over the same text, visiting every key and value,
 // with the padding already in place. Both count the heap blocks of a read after the first.
 //
-// Writing: a draw request body in the fixed layout; the floor is copying a string of the same
-// length.
+// Writing: a draw request's body in the fixed layout, by the draw request's own writer
+// (WriteDrawRequest) and by the generic writer (WriteDrawRequestGeneric, unpaired: what it cost
+// before the draw request had its own). The floor is copying a string of the same length.
 
 #include <cctype>
 #include <cstdint>
@@ -19,12 +20,14 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include "app/protocol/draw_request.h"
 #include "bench/alloc_counter.h"
 #include "bench/ratio_report.h"
 #include "platform/crypto/bytes.h"
 #include "platform/crypto/digest.h"
 #include "platform/json/document.h"
 #include "platform/json/value.h"
+#include "platform/json/version.h"
 #include "platform/json/writer.h"
 #include "toolkit/network/json_extention.h"
 
@@ -99,12 +102,12 @@ std::string loginAnswer() {
     return json::write(answer);
 }
 
-json::Object drawRequestBody() {
-    return json::Object{
-        {"AppVersion", "1.2.4.0"},
-        {"SessionId", "5f0c2b9e7d1a4e6f8b3c0a9d2e4f6a8b"},
-        {"Data", json::Object{{"Thame", md5Hex("Thame_03")}, {"DrawType", 1}}},
-    };
+Pallix::DrawRequest drawRequest() {
+    Pallix::RequestEnvelope envelope;
+    envelope.serverUrl = "https://127.0.0.1:8443/api";
+    envelope.appVersion = json::Version(1, 2, 4, 0);
+    envelope.sessionId = "5f0c2b9e7d1a4e6f8b3c0a9d2e4f6a8b";
+    return Pallix::DrawRequest("Thame_03", Pallix::DrawType::Ten, envelope);
 }
 
 // Touches every value the way a reader must: keys unescaped, strings unescaped, numbers
@@ -192,7 +195,7 @@ void ReadLoginAnswerNewTree(benchmark::State& state) {
 }
 
 void CopySameLength(benchmark::State& state) {
-    const std::string text(json::write(drawRequestBody()).size(), 'x');
+    const std::string text(drawRequest().BodyJson().size(), 'x');
     for (auto _ : state) {
         std::string copy(text);
         benchmark::DoNotOptimize(copy);
@@ -200,9 +203,15 @@ void CopySameLength(benchmark::State& state) {
 }
 
 void WriteDrawRequest(benchmark::State& state) {
-    const json::Object body = drawRequestBody();
+    const Pallix::DrawRequest request = drawRequest();
     for (auto _ : state)
-        benchmark::DoNotOptimize(json::write(body));
+        benchmark::DoNotOptimize(request.BodyJson());
+}
+
+void WriteDrawRequestGeneric(benchmark::State& state) {
+    const Pallix::DrawRequest request = drawRequest();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json::write(request.Body()));
 }
 
 BENCHMARK(RawSimdjsonWalk);
@@ -210,6 +219,7 @@ BENCHMARK(ReadLoginAnswer);
 BENCHMARK(ReadLoginAnswerNewTree);
 BENCHMARK(CopySameLength);
 BENCHMARK(WriteDrawRequest);
+BENCHMARK(WriteDrawRequestGeneric);
 
 }  // namespace
 
@@ -219,6 +229,6 @@ int main(int argc, char** argv) {
                              {{"read login answer 8x30", "ReadLoginAnswer", "RawSimdjsonWalk"},
                               {"write draw request", "WriteDrawRequest", "CopySameLength"}});
     std::fprintf(bench::summaryStream(), "login answer: %zu bytes; draw request body: %zu bytes\n",
-                 loginAnswer().size(), json::write(drawRequestBody()).size());
+                 loginAnswer().size(), drawRequest().BodyJson().size());
     return rc;
 }

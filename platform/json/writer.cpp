@@ -274,6 +274,41 @@ std::string writeThroughBuffer(Write write) {
 
 }  // namespace
 
+char* copyWrittenAsItStands(char* at, const std::string& text) {
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+#if defined(__SSE2__)
+    // Every string's buffer holds at least sixteen bytes (its capacity of fifteen or more and
+    // the final zero), so a short one is read in one load and the bytes past it masked off.
+    if (size < 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), c);
+        const unsigned wanted = (1u << size) - 1;
+        return (plainMask(c) & wanted) == wanted ? at + size : nullptr;
+    }
+    unsigned plain = 0xFFFF;
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), c);
+        plain &= plainMask(c);
+    }
+    if (i < size) {
+        // The last sixteen bytes, overlapping the block before.
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + size - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + size - 16), c);
+        plain &= plainMask(c);
+    }
+    return plain == 0xFFFF ? at + size : nullptr;
+#else
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!isPlain(static_cast<unsigned char>(bytes[i]))) return nullptr;
+        at[i] = bytes[i];
+    }
+    return at + size;
+#endif
+}
+
 std::string write(const Value& value) {
     return writeThroughBuffer([&](Writer& writer, char* at) { return writer.value(at, value, 0); });
 }

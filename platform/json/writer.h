@@ -25,4 +25,10 @@ namespace platform::json {
 std::string write(const Value& value);
 std::string write(const Object& object);
 
+// For writers of a fixed shape: copies `text` to `at` and returns the end of the copy when
+// write() would put it between its quotes byte for byte, escaping nothing; otherwise nullptr,
+// with `at` partly written. Copies sixteen bytes at a time, so `at` needs room for
+// text.size() + 15 bytes; what lies past the copy's end is left undefined.
+char* copyWrittenAsItStands(char* at, const std::string& text);
+
 }  // namespace platform::json

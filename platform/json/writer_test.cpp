@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,48 @@ TEST(Writer, EscapesACharacterWhereverItStandsInALongString) {
     }
     // Two escapes in a row and at both ends.
     EXPECT_EQ(write(Value("\"\n\"")), "\"\\\"\\n\\\"\"");
+}
+
+// The copy for writers of a fixed shape must agree with write() on every byte, wherever it
+// stands in the blocks it is read in; its destination has only the room it asks for, so that
+// the sanitizer sees a store past it.
+TEST(Writer, CopiesTextAsItStandsExactlyWhenWriteEscapesNothing) {
+    for (std::size_t length : {1, 6, 15, 16, 17, 31, 32, 33, 40}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string text(length, 'a');
+                text[at] = static_cast<char>(byte);
+                std::vector<char> room(text.size() + 15);
+                const char* end = copyWrittenAsItStands(room.data(), text);
+                const bool asItStands = write(Value(text)) == "\"" + text + "\"";
+                ASSERT_EQ(end != nullptr, asItStands)
+                    << "byte " << byte << " at " << at << " of " << length;
+                if (end) {
+                    ASSERT_EQ(
+                        std::string_view(room.data(), static_cast<std::size_t>(end - room.data())),
+                        text);
+                }
+            }
+        }
+    }
+}
+
+TEST(Writer, CopiesTextAsItStandsRegardlessOfWhatItsBufferHeldBefore) {
+    std::vector<char> room(64);
+    std::string empty;
+    EXPECT_EQ(copyWrittenAsItStands(room.data(), empty), room.data());
+
+    // Quotes left past the end in the string's own small buffer and in a heap buffer.
+    std::string small = "abc\"\"\"\"";
+    small.resize(3);
+    std::string large = std::string(5, 'a') + std::string(35, '"');
+    large.resize(5);
+    for (const std::string* text : {&small, &large}) {
+        const char* end = copyWrittenAsItStands(room.data(), *text);
+        ASSERT_NE(end, nullptr) << *text;
+        EXPECT_EQ(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())),
+                  *text);
+    }
 }
 
 }  // namespace

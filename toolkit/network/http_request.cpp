@@ -16,8 +16,12 @@ HttpRequest::HttpRequest(const std::string& url, const platform::json::Version& 
 
 HttpRequest::~HttpRequest() = default;
 
+std::string HttpRequest::BodyJson() const {
+    return platform::json::write(body_);
+}
+
 WebForm HttpRequest::Form() const {
-    const std::string json = platform::json::write(body_);
+    const std::string json = BodyJson();
     // The masked copy costs a second write; skip it while the log is off (release builds).
     if (platform::Log::enabled())
         platform::Log::info("[WebAPI::Form] JSON: " +

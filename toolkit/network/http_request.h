@@ -30,8 +30,12 @@ class HttpRequest {
     platform::json::Object& Body() { return body_; }
     void Body(platform::json::Object body) { body_ = std::move(body); }
 
-    // Writes Body as JSON and enciphers it with the shared cipher, anew on every read, into
-    // a form with the one field "param". Logs "[WebAPI::Form] JSON: " with the body (session
+    // Body as JSON text in the writer's fixed layout. A record whose body has a fixed shape
+    // may write it its own, faster way, to the same bytes.
+    virtual std::string BodyJson() const;
+
+    // Writes Body as JSON (BodyJson) and enciphers it with the shared cipher, anew on every read,
+    // into a form with the one field "param". Logs "[WebAPI::Form] JSON: " with the body (session
     // id masked) and "[WebAPI::Form] Send Text: " with the length of the enciphered text,
     // which carries the session id.
     WebForm Form() const;
