@@ -11,7 +11,7 @@ bool canBlendFill(const SDL_Surface* surface) {
            !SDL_MUSTLOCK(surface);
 }
 
-void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color) {
+void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color, const SDL_Rect* clip) {
     // The software renderer truncates position and size separately, and draws at least one
     // pixel each way.
     int x0 = static_cast<int>(rect.x);
@@ -22,6 +22,12 @@ void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color) {
     y0 = std::max(y0, 0);
     x1 = std::min(x1, surface->w);
     y1 = std::min(y1, surface->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
     if (x0 >= x1 || y0 >= y1) return;
 
     // dst = dst * (255 - a) / 255 + src * a / 255, and the alpha gains a (SDL's DRAW_MUL).

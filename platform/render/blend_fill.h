@@ -13,8 +13,10 @@ namespace platform::render {
 // Whether blendFill can draw on `surface`.
 bool canBlendFill(const SDL_Surface* surface);
 
-// Blends `color` over `rect` of `surface` (clipped to it) as SDL_RenderFillRectF does with
-// SDL_BLENDMODE_BLEND on a software renderer without a clip rectangle or scaling.
-void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color);
+// Blends `color` over `rect` of `surface` (clipped to it, and to `clip` when given) as
+// SDL_RenderFillRectF does with SDL_BLENDMODE_BLEND on a software renderer with that clip
+// rectangle and no scaling.
+void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color,
+               const SDL_Rect* clip = nullptr);
 
 }  // namespace platform::render

@@ -1,13 +1,16 @@
 #include "platform/render/render_service.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
 #include "platform/engine/application.h"
 #include "platform/render/image_codec.h"
+#include "platform/render/image_compare.h"
 #include "platform/render/offscreen_backend.h"
 #include "platform/render/painter.h"
 #include "platform/render/sdl_runtime.h"
@@ -18,7 +21,10 @@
 
 namespace platform::render {
 
-RenderService::RenderService(Engine& engine) : engine_(engine) {}
+RenderService::RenderService(Engine& engine) : engine_(engine) {
+    const char* check = std::getenv("PALLIX_CHECK_REPAINT");
+    checkRepaint_ = check && std::string_view(check) == "1";
+}
 
 RenderService::~RenderService() {
     close();
@@ -70,23 +76,62 @@ std::optional<ui::Color> RenderService::fadeColor() const {
     return ui::Color{c[0], c[1], c[2], alpha};
 }
 
+namespace {
+
+Vector2 guiScale(const ScreenState& screen) {
+    return {screen.width > 0
+                ? static_cast<float>(ui::kCanvasWidth) / static_cast<float>(screen.width)
+                : 1,
+            screen.height > 0
+                ? static_cast<float>(ui::kCanvasHeight) / static_cast<float>(screen.height)
+                : 1};
+}
+
+}  // namespace
+
 void RenderService::renderFrame() {
     if (!backend_) return;
-    const ScreenState& screen = engine_.screen();
-    Vector2 guiScale{screen.width > 0
-                         ? static_cast<float>(ui::kCanvasWidth) / static_cast<float>(screen.width)
-                         : 1,
-                     screen.height > 0
-                         ? static_cast<float>(ui::kCanvasHeight) / static_cast<float>(screen.height)
-                         : 1};
+    const Vector2 guiScale = render::guiScale(engine_.screen());
+    if (backend_->canvasLost()) painter_->invalidate();
+    if (!painter_->prepareFrame(engine_, fadeColor(),
+                                engine_.service<ui::ImmediateGui>().drawList(), guiScale)) {
+        backend_->idleFrame();
+        return;
+    }
     backend_->beginFrame();
-    painter_->drawFrame(engine_, fadeColor(), engine_.service<ui::ImmediateGui>().drawList(),
-                        guiScale);
+    painter_->paint();
     backend_->endFrame();
+}
+
+void RenderService::checkRepaint() {
+    // Only a software renderer paints the same pixels as the fresh one made here.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(backend_->renderer(), &info) != 0 ||
+        (info.flags & SDL_RENDERER_SOFTWARE) == 0)
+        return;
+    OffscreenBackend fresh;
+    Painter full(fresh.renderer(), japaneseFont(),
+                 backend_->canvasSurface() ? fresh.canvasSurface() : nullptr);
+    const ScreenState& screen = engine_.screen();
+    full.drawFrame(engine_, fadeColor(), engine_.service<ui::ImmediateGui>().drawList(),
+                   guiScale(screen));
+    SDL_RenderFlush(fresh.renderer());
+    const Image expected = fresh.readCanvas();
+    const Image painted = backend_->readCanvas();
+    if (auto difference = firstDifference(painted, expected)) {
+        // Both pictures, for a person to compare, where the environment asks for them.
+        if (const char* dir = std::getenv("PALLIX_REPAINT_DIFF_DIR")) {
+            savePng(painted, std::filesystem::path(dir) / "damaged.png");
+            savePng(expected, std::filesystem::path(dir) / "full.png");
+        }
+        throw std::runtime_error("the frame painted through damage differs from a full repaint: " +
+                                 *difference);
+    }
 }
 
 Image RenderService::screenshot() {
     if (!backend_) throw std::runtime_error("no renderer is open for a screenshot");
+    if (checkRepaint_) checkRepaint();
     return backend_->readCanvas();
 }
 
