@@ -129,18 +129,25 @@ std::unique_ptr<AppSession> themeScreen(World& w) {
     return app;
 }
 
-void BM_ThemeScreenFrame(benchmark::State& state) {
-    World& w = world();
+// That screen after a second more, when whatever is made once is made; null (the benchmark
+// skipped with the reason) when it cannot be reached.
+std::unique_ptr<AppSession> steadyThemeScreen(benchmark::State& state) {
     std::unique_ptr<AppSession> app;
     try {
-        app = themeScreen(w);
+        app = themeScreen(world());
+        for (int i = 0; i < 60; ++i)
+            app->driver().frame();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        return;
+        app.reset();
     }
+    return app;
+}
+
+void BM_ThemeScreenFrame(benchmark::State& state) {
+    std::unique_ptr<AppSession> app = steadyThemeScreen(state);
+    if (!app) return;
     auto& driver = app->driver();
-    for (int i = 0; i < 60; ++i)
-        driver.frame();  // whatever is made once is made
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const bench::AllocationScope scope;
@@ -159,16 +166,8 @@ enum class Change { Nothing, Countdown, Everything };
 constexpr const char* kCountdown = "StatusBoardCanvas/**/RecoveryTime";
 
 void themeScreenPaint(benchmark::State& state, Change change) {
-    World& w = world();
-    std::unique_ptr<AppSession> app;
-    try {
-        app = themeScreen(w);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    for (int i = 0; i < 60; ++i)
-        app->driver().frame();
+    std::unique_ptr<AppSession> app = steadyThemeScreen(state);
+    if (!app) return;
     auto& render = app->engine().service<platform::render::RenderService>();
     platform::GameObject* countdownObject = app->find(kCountdown);
     auto* countdown =
