@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "bench/render_floor.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/render/blend_rows.h"
 #include "platform/render/painter.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
@@ -73,6 +75,28 @@ void BM_FloorRenderCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorRenderCopy)->Unit(benchmark::kMillisecond);
 
+// A full-screen veil's rows blended by one form of the loop (the plain one, or the fastest
+// this machine runs).
+void veilRows(benchmark::State& state, platform::render::BlendRow blend) {
+    std::vector<std::uint8_t> canvas(1080u * 1920u * 4u, 90);
+    const std::uint8_t add[4] = {0, 0, 0, 200};
+    for (auto _ : state) {
+        for (std::size_t y = 0; y < 1920; ++y)
+            blend(canvas.data() + y * 1080 * 4, 1080, 55, add);
+        benchmark::DoNotOptimize(canvas.data());
+    }
+}
+
+void BM_VeilRowsFastest(benchmark::State& state) {
+    veilRows(state, platform::render::fastestBlendRow());
+}
+BENCHMARK(BM_VeilRowsFastest)->Unit(benchmark::kMillisecond);
+
+void BM_VeilRowsPlain(benchmark::State& state) {
+    veilRows(state, platform::render::blendRowForms().front().blend);
+}
+BENCHMARK(BM_VeilRowsPlain)->Unit(benchmark::kMillisecond);
+
 void BM_FloorCopyAndVeil(benchmark::State& state) {
     bench::renderCopyAndVeilFloor(state);
 }
@@ -86,7 +110,9 @@ int main(int argc, char** argv) {
         {{"dialog over full-screen image", "BM_DialogOverImage", "BM_FloorCopyAndVeil"},
          {"dialog over full-screen image, against the copy alone", "BM_DialogOverImage",
           "BM_FloorRenderCopy"},
-         {"full-screen image alone", "BM_ImageAlone", "BM_FloorRenderCopy"}});
+         {"full-screen image alone", "BM_ImageAlone", "BM_FloorRenderCopy"},
+         {"full-screen veil, the fastest loop against the plain one", "BM_VeilRowsFastest",
+          "BM_VeilRowsPlain"}});
     const double ours = bench::measuredNanoseconds("BM_DialogOverImage");
     const double floor = bench::measuredNanoseconds("BM_FloorRenderCopy");
     if (ours > 0 && floor > 0)

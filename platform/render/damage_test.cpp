@@ -122,6 +122,24 @@ TEST_F(DamageTest, DestroyedNodesLeaveNothingBehind) {
     EXPECT_EQ(at(shot, 200, 200), (ui::Color{0, 0, 0, 255}));
 }
 
+TEST_F(DamageTest, NothingIsClearedOrPaintedUnderAnOpaqueFullScreenPicture) {
+    box("Hidden", {0, 0, 500, 500}, {255, 0, 0, 255});
+    auto picture = std::make_shared<Image>();
+    picture->resize(108, 192);
+    for (std::size_t i = 0; i < picture->rgba.size(); ++i)
+        picture->rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 7);
+    GameObject& backdrop = engine.createObject("Backdrop", &canvas);
+    backdrop.addComponent<ui::RectTransform>().stretch();
+    backdrop.addComponent<ui::Image>().sprite = picture;
+    box("Dot", {100, 100, 10, 10}, {0, 255, 0, 255});
+    frame();
+    EXPECT_EQ(stats().paintedPixels, 1080 * 1920 + 10 * 10);
+    // Translucent, it lets what is beneath show: the clear and the hidden box come back.
+    backdrop.getComponent<ui::Image>()->color = {255, 255, 255, 128};
+    frame();
+    EXPECT_EQ(stats().paintedPixels, 2 * 1080 * 1920 + 500 * 500 + 10 * 10);
+}
+
 // The check itself: a picture changed behind the painter's back (its pixels rewritten, its
 // revision not bumped) is what a missed mark looks like, and the check names it.
 TEST_F(DamageTest, TheRepaintCheckFindsAChangeThePainterWasNotTold) {

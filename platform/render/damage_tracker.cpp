@@ -14,7 +14,7 @@ std::size_t DamageTracker::find(const void* id, std::size_t guess) const {
 }
 
 void DamageTracker::compare(std::vector<PaintEntry>& current,
-                            const std::function<PixelRect(std::size_t)>& measure,
+                            const std::function<void(std::size_t, PaintEntry&)>& measure,
                             DamageRegion& region) {
     if (forgotten_) {
         region.addAll();
@@ -30,6 +30,7 @@ void DamageTracker::compare(std::vector<PaintEntry>& current,
         if (old < last_.size() && !matched_[old] && last_[old].key == entry.key) {
             matched_[old] = 1;
             entry.bounds = last_[old].bounds;
+            entry.cover = last_[old].cover;
             if (!entry.bounds.empty()) {
                 // Painted before and after: its place among the others must not have moved.
                 if (anyBefore && old < previousOld) ordered = false;
@@ -38,7 +39,7 @@ void DamageTracker::compare(std::vector<PaintEntry>& current,
             }
             continue;
         }
-        entry.bounds = measure(i);
+        measure(i, entry);
         region.add(entry.bounds);
         if (old < last_.size() && !matched_[old]) {
             matched_[old] = 1;

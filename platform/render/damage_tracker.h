@@ -18,15 +18,18 @@ namespace platform::render {
 struct PaintEntry {
     const void* id = nullptr;
     std::uint64_t key = 0;
-    PixelRect bounds;  // filled in by compare
+    PixelRect bounds;  // filled in by compare: every pixel it may paint
+    PixelRect cover;   // filled in by compare: pixels it paints opaque, whatever lies beneath
 };
 
 class DamageTracker {
   public:
-    // Fills in the bounds of `current` (from the last frame where the key held, else from
-    // `measure(index)`), adds the damage to `region`, and keeps `current` for the next frame.
+    // Fills in the bounds and cover of `current` (from the last frame where the key held, else
+    // by `measure(index, entry)`), adds the damage to `region`, and keeps `current` for the
+    // next frame.
     void compare(std::vector<PaintEntry>& current,
-                 const std::function<PixelRect(std::size_t)>& measure, DamageRegion& region);
+                 const std::function<void(std::size_t, PaintEntry&)>& measure,
+                 DamageRegion& region);
     // The next compare damages the whole region (a new target, a lost canvas).
     void forget() { forgotten_ = true; }
     const std::vector<PaintEntry>& last() const { return last_; }

@@ -100,9 +100,9 @@ bool Painter::prepareFrame(const Engine& engine, std::optional<ui::Color> fade,
     damage_.clear();
     tracker_.compare(
         entries_,
-        [this](std::size_t i) {
+        [this](std::size_t i, PaintEntry& entry) {
             ++stats_.measuredNodes;
-            return measure(i);
+            measure(i, entry);
         },
         damage_);
     // The tracker keeps this frame's entries; entries_ holds the last frame's until cleared.
@@ -116,13 +116,22 @@ void Painter::paint() {
     for (const PixelRect& r : damage_.rects()) {
         clip_ = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderSetClipRect(renderer_, &clip_);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &clip_);
-        count({static_cast<float>(clip_.x), static_cast<float>(clip_.y),
-               static_cast<float>(clip_.w), static_cast<float>(clip_.h)});
+        // Whatever lies under the topmost opaque picture over the whole rectangle is hidden
+        // by it: neither cleared nor painted.
+        std::size_t first = entries.size();
+        while (first > 0 && !entries[first - 1].cover.contains(r))
+            --first;
+        if (first > 0) {
+            --first;
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &clip_);
+            count({static_cast<float>(clip_.x), static_cast<float>(clip_.y),
+                   static_cast<float>(clip_.w), static_cast<float>(clip_.h)});
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t i = first; i < entries.size(); ++i)
             if (entries[i].bounds.intersects(r)) paintEntry(i);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -152,12 +161,24 @@ void Painter::paintEntry(std::size_t index) {
              ui::Color::white());
 }
 
-PixelRect Painter::measure(std::size_t index) {
+void Painter::measure(std::size_t index, PaintEntry& entry) {
     measuring_ = true;
-    measuredBounds_ = {};
+    measuredBounds_ = measuredCover_ = {};
     paintEntry(index);
     measuring_ = false;
-    return measuredBounds_.intersection(canvasBounds());
+    entry.bounds = measuredBounds_.intersection(canvasBounds());
+    entry.cover = measuredCover_.intersection(canvasBounds());
+}
+
+void Painter::measuredCover(const SDL_FRect& area) {
+    const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-4f; };
+    if (!whole(area.x) || !whole(area.y) || !whole(area.w) || !whole(area.h)) return;
+    const PixelRect cover{static_cast<int>(std::lround(area.x)),
+                          static_cast<int>(std::lround(area.y)),
+                          static_cast<int>(std::lround(area.x + area.w)),
+                          static_cast<int>(std::lround(area.y + area.h))};
+    // One rectangle is kept: the larger.
+    if (cover.area() > measuredCover_.area()) measuredCover_ = cover;
 }
 
 bool Painter::measured(const ui::Quad& q) {
@@ -234,7 +255,16 @@ void Painter::fill(const ui::UiNode& node, const Rect& rect, ui::Color color) {
 
 void Painter::blitImage(const ui::UiNode& node, const Rect& rect,
                         const std::shared_ptr<const Image>& image, ui::Color color) {
-    if (measured(ui::canvasQuad(node, rect))) return;
+    if (measuring_) {
+        const ui::Quad q = ui::canvasQuad(node, rect);
+        measured(q);
+        SDL_Texture* texture = images_.texture(image);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        if (texture && color.a == 255 && node.toCanvas.axisAligned() &&
+            SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE)
+            measuredCover(bounds(q));
+        return;
+    }
     SDL_Texture* texture = images_.texture(image);
     if (!texture) return;
     if (scalesInSoftware_ && node.toCanvas.axisAligned()) {
@@ -297,22 +327,53 @@ void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, fl
     if (measured(ui::canvasQuad(node, area))) return;
     const ui::Affine2& m = node.toCanvas;
     if (m.axisAligned() && std::fabs(m.a) > 1e-6f && std::fabs(m.d) > 1e-6f) {
-        // Unrotated: the whole shape made once at its size in canvas pixels and copied as it
-        // is, one copy of whole pixels (a scaled copy would sample differently when clipped).
+        // Unrotated: the whole shape made once at its size in canvas pixels and drawn as it is,
+        // on whole pixels (a scaled copy would sample differently when clipped).
         const SDL_FRect box = bounds(ui::canvasQuad(node, area));
         const int x0 = static_cast<int>(std::lround(box.x));
         const int y0 = static_cast<int>(std::lround(box.y));
         const int x1 = static_cast<int>(std::lround(box.x + box.w));
         const int y1 = static_cast<int>(std::lround(box.y + box.h));
         const float scale = std::fabs(m.a);
-        auto shape =
-            masks_.roundedRectAt(x1 - x0, y1 - y0, static_cast<int>(std::lround(r * scale)),
-                                 static_cast<int>(std::lround(b * scale)));
-        if (SDL_Texture* texture = shape ? images_.texture(shape) : nullptr)
+        const int radiusPx = static_cast<int>(std::lround(r * scale));
+        const int blurPx = static_cast<int>(std::lround(b * scale));
+        const int w = x1 - x0, h = y1 - y0;
+        auto shape = masks_.roundedRectAt(w, h, radiusPx, blurPx);
+        if (!shape) return;
+        // In memory the bands are blended straight from the mask; a renderer copies them.
+        SDL_Texture* texture = blendTarget_ ? nullptr : images_.texture(shape);
+        if (!blendTarget_ && !texture) return;
+        // The edge bands from the mask, the flat middle as a fill: a blended, tinted copy
+        // costs many times a fill of the same pixels.
+        const ShapeMask& sized = masks_.roundedRect(radiusPx, blurPx);
+        const int kx = std::min(sized.border, w / 2), ky = std::min(sized.border, h / 2);
+        const SDL_Rect bands[4] = {{0, 0, w, ky},
+                                   {0, h - ky, w, ky},
+                                   {0, ky, kx, h - 2 * ky},
+                                   {w - kx, ky, kx, h - 2 * ky}};
+        for (const SDL_Rect& band : bands) {
+            if (band.w <= 0 || band.h <= 0) continue;
+            if (blendTarget_) {
+                const SDL_FRect area{static_cast<float>(x0 + band.x),
+                                     static_cast<float>(y0 + band.y), static_cast<float>(band.w),
+                                     static_cast<float>(band.h)};
+                count(area);
+                SDL_RenderFlush(renderer_);
+                blendMask(blendTarget_, x0 + band.x, y0 + band.y, *shape, band, color, &clip_);
+                continue;
+            }
             copy(canvasNode_,
-                 {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
-                  static_cast<float>(y1 - y0)},
-                 texture, color);
+                 {static_cast<float>(x0 + band.x), static_cast<float>(y0 + band.y),
+                  static_cast<float>(band.w), static_cast<float>(band.h)},
+                 texture, color, &band);
+        }
+        ui::Color middle = color;
+        middle.a = static_cast<std::uint8_t>(std::lround(color.a * sized.middleAlpha));
+        if (middle.a > 0 && w > 2 * kx && h > 2 * ky)
+            fill(canvasNode_,
+                 {static_cast<float>(x0 + kx), static_cast<float>(y0 + ky),
+                  static_cast<float>(w - 2 * kx), static_cast<float>(h - 2 * ky)},
+                 middle);
         return;
     }
     SDL_Texture* texture = images_.texture(mask.image);

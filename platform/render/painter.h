@@ -66,10 +66,14 @@ class Painter {
                                         float lineSpacing);
     // Entry `index` of the paint list: a node, the fade, or a debug button.
     void paintEntry(std::size_t index);
-    // The canvas pixels entry `index` would paint, found by running it without drawing.
-    PixelRect measure(std::size_t index);
+    // The canvas pixels entry `index` would paint, and those it would paint opaque, found by
+    // running it without drawing.
+    void measure(std::size_t index, PaintEntry& entry);
     // While measuring: widens the bounds by the quad and says to draw nothing.
     bool measured(const ui::Quad& quad);
+    // While measuring: an opaque copy over `area` (canvas pixels), counted when it lies on
+    // whole pixels, where every renderer paints exactly it.
+    void measuredCover(const SDL_FRect& area);
     // Counts a draw over these canvas pixels, as far as the clip lets it.
     void count(const SDL_FRect& area);
     void drawNode(const ui::UiNode& node);
@@ -109,6 +113,7 @@ class Painter {
     SDL_Rect clip_{};  // the damage rectangle being painted
     bool measuring_ = false;
     PixelRect measuredBounds_;
+    PixelRect measuredCover_;
 };
 
 }  // namespace platform::render

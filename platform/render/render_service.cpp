@@ -1,6 +1,8 @@
 #include "platform/render/render_service.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,7 @@
 #include <SDL.h>
 
 #include "platform/engine/application.h"
+#include "platform/engine/log.h"
 #include "platform/render/image_codec.h"
 #include "platform/render/image_compare.h"
 #include "platform/render/offscreen_backend.h"
@@ -24,6 +27,24 @@ namespace platform::render {
 RenderService::RenderService(Engine& engine) : engine_(engine) {
     const char* check = std::getenv("PALLIX_CHECK_REPAINT");
     checkRepaint_ = check && std::string_view(check) == "1";
+    const char* stats = std::getenv("PALLIX_FRAME_STATS");
+    frameStats_ = stats && std::string_view(stats) == "1";
+}
+
+void RenderService::countFrame(bool presented) {
+    if (!frameStats_) return;
+    ++statFrames_;
+    if (presented) ++statPresented_;
+    statPixels_ += painter_->lastFrame().paintedPixels;
+    const double now = engine_.frameTime().unscaledTime;
+    if (statSince_ < 0) statSince_ = now;
+    if (now - statSince_ < 5) return;
+    Log::info("[Render] " + std::to_string(statFrames_) + " frames, " +
+              std::to_string(statPresented_) + " presented, " +
+              std::to_string(statPixels_ / std::max<std::int64_t>(statFrames_, 1)) +
+              " px painted a frame, in " + std::to_string(now - statSince_) + " s");
+    statFrames_ = statPresented_ = statPixels_ = 0;
+    statSince_ = now;
 }
 
 RenderService::~RenderService() {

@@ -9,6 +9,7 @@
 //   render.setTransition(&manager);   // the scene transition's fade, drawn over everything
 //   render.saveScreenshot("shot.png");
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -74,6 +75,13 @@ class RenderService : public EngineService {
     HookId pollHook_ = 0;
     HookId renderHook_ = 0;
     bool checkRepaint_ = false;
+
+    // With PALLIX_FRAME_STATS=1, a log line every 5 s of frames run, frames presented and
+    // pixels painted: how a window run is measured from outside.
+    void countFrame(bool presented);
+    bool frameStats_ = false;
+    std::int64_t statFrames_ = 0, statPresented_ = 0, statPixels_ = 0;
+    double statSince_ = -1;
 };
 
 }  // namespace platform::render
