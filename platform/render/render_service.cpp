@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,6 @@
 #include <SDL.h>
 
 #include "platform/engine/application.h"
-#include "platform/engine/log.h"
 #include "platform/render/image_codec.h"
 #include "platform/render/image_compare.h"
 #include "platform/render/offscreen_backend.h"
@@ -39,10 +39,12 @@ void RenderService::countFrame(bool presented) {
     const double now = engine_.frameTime().unscaledTime;
     if (statSince_ < 0) statSince_ = now;
     if (now - statSince_ < 5) return;
-    Log::info("[Render] " + std::to_string(statFrames_) + " frames, " +
-              std::to_string(statPresented_) + " presented, " +
-              std::to_string(statPixels_ / std::max<std::int64_t>(statFrames_, 1)) +
-              " px painted a frame, in " + std::to_string(now - statSince_) + " s");
+    // Straight to the standard error: the release app turns its log off.
+    std::fprintf(stderr,
+                 "[Render] %lld frames, %lld presented, %lld px painted a frame, in %.1f s\n",
+                 static_cast<long long>(statFrames_), static_cast<long long>(statPresented_),
+                 static_cast<long long>(statPixels_ / std::max<std::int64_t>(statFrames_, 1)),
+                 now - statSince_);
     statFrames_ = statPresented_ = statPixels_ = 0;
     statSince_ = now;
 }
@@ -117,11 +119,13 @@ void RenderService::renderFrame() {
     if (!painter_->prepareFrame(engine_, fadeColor(),
                                 engine_.service<ui::ImmediateGui>().drawList(), guiScale)) {
         backend_->idleFrame();
+        countFrame(false);
         return;
     }
     backend_->beginFrame();
     painter_->paint();
     backend_->endFrame();
+    countFrame(true);
 }
 
 void RenderService::checkRepaint() {
