@@ -84,15 +84,6 @@ std::shared_ptr<const Image> ShapeMasks::roundedRectAt(int width, int height, in
     return image;
 }
 
-void roundCorners(Image& picture, int radius) {
-    if (picture.empty()) return;
-    ShapeMasks masks;
-    const auto shape = masks.roundedRectAt(picture.width, picture.height, radius, 0);
-    for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
-        picture.rgba[i] = static_cast<std::uint8_t>((picture.rgba[i] * shape->rgba[i] + 127) / 255);
-    ++picture.revision;
-}
-
 const ShapeMask& ShapeMasks::roundedRect(int radius, int blur) {
     radius = std::max(radius, 0);
     blur = std::max(blur, 0);

@@ -3,8 +3,8 @@
 // - roundedRect: a small mask per corner radius and blur (whole pixels), made on first use and
 //   kept, sliced nine ways to draw the shape at any size under any transform;
 // - roundedRectAt: the whole shape at an exact pixel size, made once per size and kept while it
-//   is drawn, so that an unrotated shape is one copy of whole pixels, never a scaled one;
-// - roundCorners: a picture's own corners rounded with the same antialiased edge (icon art).
+//   is drawn, so that an unrotated shape is drawn on whole pixels, never a scaled copy
+//   (rounded_corners.h rounds a picture's own corners with the same masks).
 //
 //   mask side = 2 * border + 1, border = radius + margin
 //   the shape fills the mask less `margin` on each side; the blurred edge spills into it
@@ -50,8 +50,5 @@ class ShapeMasks {
     std::uint64_t uses_ = 0;
 };
 
-// Multiplies the alpha of `picture` by a rounded rectangle's coverage over its whole size
-// (corners of `radius` pixels, crisp antialiased edge) and bumps its revision.
-void roundCorners(Image& picture, int radius);
 
 }  // namespace platform::render

@@ -130,8 +130,8 @@ TEST(ShapeMasksTest, OneMaskPerRadiusAndBlurWithTheShapeInsideItsMargin) {
 }
 
 // A shape at an exact size is the nine-slice mask laid out on whole pixels, made once per
-// size; a picture rounded by it keeps its middle and loses its corners.
-TEST(ShapeMasksTest, ShapesAtASizeAndRoundedPictures) {
+// size and kept for the sizes used last.
+TEST(ShapeMasksTest, ShapesAtASizeAreMadeOnceAndKeptWhileUsed) {
     ShapeMasks masks;
     const auto shape = masks.roundedRectAt(60, 30, 10, 0);
     ASSERT_TRUE(shape);
@@ -149,17 +149,6 @@ TEST(ShapeMasksTest, ShapesAtASizeAndRoundedPictures) {
     for (int i = 0; i < static_cast<int>(ShapeMasks::kKeptSizes) + 5; ++i)
         masks.roundedRectAt(10 + i, 10, 2, 0);
     EXPECT_EQ(masks.sizesKept(), ShapeMasks::kKeptSizes);
-
-    Image picture;
-    picture.resize(40, 40);
-    std::fill(picture.rgba.begin(), picture.rgba.end(), 255);
-    const auto revision = picture.revision;
-    roundCorners(picture, 12);
-    EXPECT_GT(picture.revision, revision);
-    EXPECT_EQ(alpha(picture, 0, 0), 0);
-    EXPECT_EQ(alpha(picture, 20, 20), 255);
-    EXPECT_EQ(alpha(picture, 0, 20), 255);  // the left edge's middle
-    EXPECT_EQ(picture.rgba[0], 255);        // colours stay
 }
 
 }  // namespace
