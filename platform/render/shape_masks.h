@@ -50,5 +50,4 @@ class ShapeMasks {
     std::uint64_t uses_ = 0;
 };
 
-
 }  // namespace platform::render
