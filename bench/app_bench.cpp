@@ -4,7 +4,10 @@
 //   on the device), beside the floor of the same launch and login calls made by pallix-bot;
 // - a steady frame of theme 1's screen (30 icons, the status board): heap allocations per
 //   frame (the target is none) and time per frame, beside the floor of the render benchmark
-//   (a bare SDL_RenderCopy of a full-screen picture on a software renderer of that size).
+//   (a bare SDL_RenderCopy of a full-screen picture on a software renderer of that size);
+// - that screen's painting alone: a frame in which nothing changed (0 pixels), one in which
+//   only the countdown changed (beside one copy of the countdown's rectangle), and a full
+//   repaint (beside the full-screen copy); painted pixels per frame as a counter.
 //
 // Virtual time (a manual clock): what is measured is the work, not the frame pacing.
 
@@ -22,6 +25,9 @@
 #include "bench/render_floor.h"
 #include "bot/bot_client.h"
 #include "platform/engine/log.h"
+#include "platform/render/painter.h"
+#include "platform/render/render_service.h"
+#include "platform/ui/text.h"
 #include "tests/e2e/harness/app_session.h"
 #include "tests/e2e/harness/local_server.h"
 
@@ -123,18 +129,25 @@ std::unique_ptr<AppSession> themeScreen(World& w) {
     return app;
 }
 
-void BM_ThemeScreenFrame(benchmark::State& state) {
-    World& w = world();
+// That screen after a second more, when whatever is made once is made; null (the benchmark
+// skipped with the reason) when it cannot be reached.
+std::unique_ptr<AppSession> steadyThemeScreen(benchmark::State& state) {
     std::unique_ptr<AppSession> app;
     try {
-        app = themeScreen(w);
+        app = themeScreen(world());
+        for (int i = 0; i < 60; ++i)
+            app->driver().frame();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        return;
+        app.reset();
     }
+    return app;
+}
+
+void BM_ThemeScreenFrame(benchmark::State& state) {
+    std::unique_ptr<AppSession> app = steadyThemeScreen(state);
+    if (!app) return;
     auto& driver = app->driver();
-    for (int i = 0; i < 60; ++i)
-        driver.frame();  // whatever is made once is made
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const bench::AllocationScope scope;
@@ -146,11 +159,62 @@ void BM_ThemeScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ThemeScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// The theme screen's painting alone (no engine frame around it), three ways.
+enum class Change { Nothing, Countdown, Everything };
+
+// The countdown's node on the theme screen.
+constexpr const char* kCountdown = "StatusBoardCanvas/**/RecoveryTime";
+
+void themeScreenPaint(benchmark::State& state, Change change) {
+    std::unique_ptr<AppSession> app = steadyThemeScreen(state);
+    if (!app) return;
+    auto& render = app->engine().service<platform::render::RenderService>();
+    platform::GameObject* countdownObject = app->find(kCountdown);
+    auto* countdown =
+        countdownObject ? countdownObject->getComponent<platform::ui::Text>() : nullptr;
+    if (!countdown) {
+        state.SkipWithError("no countdown on the theme screen");
+        return;
+    }
+    const std::string texts[2] = {"04:59", "04:58"};
+    int flip = 0;
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        if (change == Change::Countdown) countdown->text = texts[flip ^= 1];
+        if (change == Change::Everything) render.painter()->invalidate();
+        render.renderFrame();
+        pixels += render.painter()->lastFrame().paintedPixels;
+    }
+    state.counters["painted_px"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ThemeScreenNothingChanged(benchmark::State& state) {
+    themeScreenPaint(state, Change::Nothing);
+}
+BENCHMARK(BM_ThemeScreenNothingChanged)->Unit(benchmark::kMicrosecond);
+
+void BM_ThemeScreenCountdownChanged(benchmark::State& state) {
+    themeScreenPaint(state, Change::Countdown);
+}
+BENCHMARK(BM_ThemeScreenCountdownChanged)->Unit(benchmark::kMicrosecond);
+
+void BM_ThemeScreenFullRepaint(benchmark::State& state) {
+    themeScreenPaint(state, Change::Everything);
+}
+BENCHMARK(BM_ThemeScreenFullRepaint)->Unit(benchmark::kMillisecond);
+
 // The render benchmark's floor.
 void BM_FloorRenderCopy(benchmark::State& state) {
     bench::renderCopyFloor(state);
 }
 BENCHMARK(BM_FloorRenderCopy)->Unit(benchmark::kMillisecond);
+
+// One copy of the countdown's rectangle (230 x 92 canvas pixels).
+void BM_FloorCountdownCopy(benchmark::State& state) {
+    bench::renderCopyFloor(state, 230, 92);
+}
+BENCHMARK(BM_FloorCountdownCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -163,5 +227,8 @@ int main(int argc, char** argv) {
         {{"start to the main menu, warm cache", "BM_StartToMainMenuWarm/iterations:10",
           "BM_FloorBotLaunchAndLogin/iterations:10"},
          {"theme screen frame (30 icons, status board)", "BM_ThemeScreenFrame/min_time:2.000",
-          "BM_FloorRenderCopy"}});
+          "BM_FloorRenderCopy"},
+         {"theme screen, only the countdown changed", "BM_ThemeScreenCountdownChanged",
+          "BM_FloorCountdownCopy"},
+         {"theme screen, full repaint", "BM_ThemeScreenFullRepaint", "BM_FloorRenderCopy"}});
 }

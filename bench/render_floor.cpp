@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "platform/render/blend_fill.h"
+
 namespace bench {
 namespace {
 
@@ -26,7 +28,9 @@ std::shared_ptr<platform::render::Image> fullScreenPicture() {
     return image;
 }
 
-void renderCopyFloor(benchmark::State& state) {
+namespace {
+
+void copyFloor(benchmark::State& state, int width, int height, bool veil) {
     auto picture = fullScreenPicture();
     SDL_Surface* target =
         SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -38,14 +42,30 @@ void renderCopyFloor(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
     } else {
         SDL_UpdateTexture(texture, nullptr, picture->rgba.data(), kWidth * 4);
+        const SDL_Rect part{0, 0, width, height};
+        const SDL_FRect all{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)};
         for (auto _ : state) {
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderCopy(renderer, texture, &part, &part);
+            if (veil) {
+                SDL_RenderFlush(renderer);
+                platform::render::blendFill(target, all, {0, 0, 0, 200});  // the click guard's
+            }
             SDL_RenderPresent(renderer);
         }
     }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (target) SDL_FreeSurface(target);
+}
+
+}  // namespace
+
+void renderCopyFloor(benchmark::State& state, int width, int height) {
+    copyFloor(state, width, height, false);
+}
+
+void renderCopyAndVeilFloor(benchmark::State& state) {
+    copyFloor(state, kWidth, kHeight, true);
 }
 
 }  // namespace bench

@@ -20,6 +20,12 @@ class Backend {
     virtual void beginFrame() {}
     // Shows what was drawn.
     virtual void endFrame() {}
+    // A frame that drew nothing: the canvas stands as it is (the window shows it again only if
+    // its own picture was lost).
+    virtual void idleFrame() {}
+    // Whether the canvas's pixels were lost since the last call (a renderer reset): the
+    // painter must then paint all of it again.
+    virtual bool canvasLost() { return false; }
     // The canvas as last drawn, RGBA.
     Image readCanvas();
     // The canvas's own pixels when the renderer draws into memory (offscreen), else null: the

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/render/blend_rows.h"
+
 namespace platform::render {
 
 bool canBlendFill(const SDL_Surface* surface) {
@@ -11,7 +13,7 @@ bool canBlendFill(const SDL_Surface* surface) {
            !SDL_MUSTLOCK(surface);
 }
 
-void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color) {
+void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color, const SDL_Rect* clip) {
     // The software renderer truncates position and size separately, and draws at least one
     // pixel each way.
     int x0 = static_cast<int>(rect.x);
@@ -22,50 +24,67 @@ void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color) {
     y0 = std::max(y0, 0);
     x1 = std::min(x1, surface->w);
     y1 = std::min(y1, surface->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
     if (x0 >= x1 || y0 >= y1) return;
 
     // dst = dst * (255 - a) / 255 + src * a / 255, and the alpha gains a (SDL's DRAW_MUL).
     const unsigned a = color.a;
     if (a == 0) return;  // every byte stays as it is
-    const auto keep = static_cast<std::uint16_t>(255 - a);
-    const std::uint8_t add[8] = {
-        static_cast<std::uint8_t>(color.r * a / 255), static_cast<std::uint8_t>(color.g * a / 255),
-        static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a),
+    const std::uint8_t add[4] = {
         static_cast<std::uint8_t>(color.r * a / 255), static_cast<std::uint8_t>(color.g * a / 255),
         static_cast<std::uint8_t>(color.b * a / 255), static_cast<std::uint8_t>(a)};
-    std::uint64_t addPair = 0;  // two pixels of what is added
-    std::memcpy(&addPair, add, sizeof addPair);
-    const auto width = static_cast<std::size_t>(x1 - x0) * 4;
-    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
-    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+    const auto pixels = static_cast<std::size_t>(x1 - x0);
+    const BlendRow blend = fastestBlendRow();
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* p = static_cast<std::uint8_t*>(surface->pixels) +
                           static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch) +
                           static_cast<std::size_t>(x0) * 4;
-        std::size_t i = 0;
         if (a == 255) {  // what is beneath counts for nothing
-            for (; i + 8 <= width; i += 8)
-                std::memcpy(p + i, &addPair, 8);
+            for (std::size_t i = 0; i < pixels; ++i)
+                std::memcpy(p + i * 4, add, 4);
         } else {
-            // Two pixels at a time, each byte in a 16-bit lane of its own: no lane can carry
-            // into the next (t <= 255 * 255, t + 1 + t / 256 < 65536; the sum with what is
-            // added stays within a byte).
-            for (; i + 8 <= width; i += 8) {
-                std::uint64_t v;
-                std::memcpy(&v, p + i, 8);
-                std::uint64_t even = (v & kLanes) * keep;
-                std::uint64_t odd = ((v >> 8) & kLanes) * keep;
-                even = ((even + kOnes + ((even >> 8) & kLanes)) >> 8) & kLanes;
-                odd = ((odd + kOnes + ((odd >> 8) & kLanes)) >> 8) & kLanes;
-                v = (even | (odd << 8)) + addPair;
-                std::memcpy(p + i, &v, 8);
-            }
+            blend(p, pixels, static_cast<std::uint16_t>(255 - a), add);
         }
-        for (; i < width; ++i) {  // the last odd pixel
-            // t / 255 for every t up to 255 * 255.
-            const auto t = static_cast<std::uint16_t>(p[i] * keep);
-            const auto scaled = static_cast<std::uint16_t>((t + 1 + (t >> 8)) >> 8);
-            p[i] = static_cast<std::uint8_t>(scaled + add[i & 3]);
+    }
+}
+
+void blendMask(SDL_Surface* surface, int x, int y, const Image& mask, const SDL_Rect& part,
+               ui::Color color, const SDL_Rect* clip) {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + part.w, surface->w), y1 = std::min(y + part.h, surface->h);
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->x + clip->w);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
+    // The part must lie inside the mask.
+    x1 = std::min(x1, x + mask.width - part.x);
+    y1 = std::min(y1, y + mask.height - part.y);
+    if (x0 >= x1 || y0 >= y1 || color.a == 0) return;
+    for (int py = y0; py < y1; ++py) {
+        auto* d = static_cast<std::uint8_t*>(surface->pixels) +
+                  static_cast<std::size_t>(py) * static_cast<std::size_t>(surface->pitch) +
+                  static_cast<std::size_t>(x0) * 4;
+        const std::uint8_t* m = &mask.rgba[(static_cast<std::size_t>(py - y + part.y) * mask.width +
+                                            (x0 - x + part.x)) *
+                                               4 +
+                                           3];
+        for (int px = x0; px < x1; ++px, d += 4, m += 4) {
+            // v / 255 for every v below 65536, as blend_rows.h rounds it; no branch, so that the
+            // compiler can keep it in vectors.
+            const auto div255 = [](unsigned v) { return (v + 1 + (v >> 8)) >> 8; };
+            const unsigned a = div255(*m * color.a + 127);
+            const unsigned keep = 255 - a;
+            d[0] = static_cast<std::uint8_t>(div255(color.r * a + d[0] * keep + 127));
+            d[1] = static_cast<std::uint8_t>(div255(color.g * a + d[1] * keep + 127));
+            d[2] = static_cast<std::uint8_t>(div255(color.b * a + d[2] * keep + 127));
+            d[3] = static_cast<std::uint8_t>(a + div255(d[3] * keep + 127));
         }
     }
 }

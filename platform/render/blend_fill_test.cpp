@@ -63,6 +63,27 @@ TEST(BlendFill, GivesTheSoftwareRenderersPixels) {
     }
 }
 
+// A clip rectangle (the damage being painted) cuts the fill where the renderer's clip does.
+TEST(BlendFill, ClipsAsTheRendererClips) {
+    const SDL_Rect clip{5, 3, 21, 17};
+    const SDL_FRect rect{2.5f, 1.5f, 40, 30};
+    const ui::Color color{30, 140, 250, 150};
+    SDL_Surface* ours = noisySurface(64, 48, 2);
+    SDL_Surface* theirs = noisySurface(64, 48, 2);
+    blendFill(ours, rect, color, &clip);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(theirs);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RenderSetClipRect(renderer, &clip);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer, &rect);
+    SDL_RenderFlush(renderer);
+    EXPECT_TRUE(samePixels(ours, theirs));
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
+}
+
 TEST(BlendFill, OnlyDrawsOnRgba32InMemory) {
     SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -48,7 +48,6 @@ SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
     // The copy was made from pixels that are no more; a picture that changes every frame (a
     // movie) never holds still long enough to get one.
     dropScaled(e);
-    e.askedTimes = 0;
     if (!e.texture || e.width != image->width || e.height != image->height) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
@@ -77,15 +76,7 @@ SDL_Texture* ImageTextures::textureFor(const std::shared_ptr<const Image>& image
     Entry& e = entries_[image.get()];
     if (width == e.width && height == e.height) return plain;
     if (e.scaled && width == e.scaledWidth && height == e.scaledHeight) return e.scaled;
-    // A size held for a few frames running, not one a tween passes through.
-    if (width == e.askedWidth && height == e.askedHeight) {
-        ++e.askedTimes;
-    } else {
-        e.askedWidth = width;
-        e.askedHeight = height;
-        e.askedTimes = 1;
-    }
-    if (e.askedTimes < kSteadyRequests || width <= 0 || height <= 0) return plain;
+    if (width <= 0 || height <= 0) return plain;
     SDL_Texture* scaled = makeScaled(e, width, height);
     return scaled ? scaled : plain;
 }

@@ -20,16 +20,15 @@ class ImageTextures {
 
     // Null for an empty or inconsistent image.
     SDL_Texture* texture(const std::shared_ptr<const Image>& image);
-    // The texture to copy the image from onto `width` x `height` pixels: once it has been asked
-    // for at that size a few times running, a copy already of that size; else texture(image).
+    // The texture to copy the image from onto `width` x `height` pixels: a copy already of
+    // that size (made on first use at a size, kept while the size holds), so that every copy
+    // is of whole pixels, clipped or not, and a frame paints the same whatever came before.
     SDL_Texture* textureFor(const std::shared_ptr<const Image>& image, int width, int height);
     // Releases the textures of images that no longer exist.
     void sweep();
     std::size_t size() const { return entries_.size(); }
 
   private:
-    static constexpr int kSteadyRequests = 3;
-
     struct Entry {
         std::weak_ptr<const Image> image;
         SDL_Texture* texture = nullptr;
@@ -38,7 +37,6 @@ class ImageTextures {
         // The copy at the size it has been drawn at lately.
         SDL_Texture* scaled = nullptr;
         int scaledWidth = 0, scaledHeight = 0;
-        int askedWidth = 0, askedHeight = 0, askedTimes = 0;
     };
     static void dropScaled(Entry& e);
     SDL_Texture* makeScaled(Entry& e, int width, int height);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/blend_fill.h"
+#include "platform/render/paint_key.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -13,6 +14,10 @@
 
 namespace platform::render {
 namespace {
+
+PixelRect canvasBounds() {
+    return {0, 0, ui::kCanvasWidth, ui::kCanvasHeight};
+}
 
 SDL_Color sdl(ui::Color c) {
     return {c.r, c.g, c.b, c.a};
@@ -58,38 +63,143 @@ Painter::Painter(SDL_Renderer* renderer, FontFace font, SDL_Surface* canvasPixel
       blendTarget_(canBlendFill(canvasPixels) ? canvasPixels : nullptr),
       fonts_(std::move(font)),
       texts_(renderer, fonts_),
-      images_(renderer) {
+      images_(renderer),
+      damage_(canvasBounds()) {
+    canvasNode_.rect = {0, 0, static_cast<float>(ui::kCanvasWidth),
+                        static_cast<float>(ui::kCanvasHeight)};
     SDL_RendererInfo info{};
     scalesInSoftware_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+namespace {
+
+// Ids of the entries that are not nodes; no object lives at these addresses.
+const void* fadeId() {
+    return reinterpret_cast<const void*>(std::uintptr_t{1});
+}
+const void* buttonId(std::size_t i) {
+    return reinterpret_cast<const void*>(std::uintptr_t{2} + i);
+}
+
+}  // namespace
+
+bool Painter::prepareFrame(const Engine& engine, std::optional<ui::Color> fade,
+                           const std::vector<ui::GuiButtonDraw>& gui, Vector2 guiScale) {
+    stats_ = PaintStats{};
+    fade_ = fade && fade->a > 0 ? fade : std::nullopt;
+    gui_ = &gui;
+    guiScale_ = guiScale;
+    ui::layoutUi(engine, nodes_);
+    entries_.clear();
+    for (const auto& node : nodes_)
+        entries_.push_back({node.object, paintKey(node), {}});
+    if (fade_) entries_.push_back({fadeId(), paintKey(*fade_), {}});
+    for (std::size_t i = 0; i < gui.size(); ++i)
+        entries_.push_back({buttonId(i), paintKey(gui[i], guiScale), {}});
+    damage_.clear();
+    tracker_.compare(
+        entries_,
+        [this](std::size_t i, PaintEntry& entry) {
+            ++stats_.measuredNodes;
+            measure(i, entry);
+        },
+        damage_);
+    // The tracker keeps this frame's entries; entries_ holds the last frame's until cleared.
+    stats_.damagedPixels = damage_.area();
+    stats_.damageRects = static_cast<int>(damage_.rects().size());
+    return !damage_.empty();
+}
+
+void Painter::paint() {
+    const std::vector<PaintEntry>& entries = tracker_.last();
+    for (const PixelRect& r : damage_.rects()) {
+        clip_ = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        // Whatever lies under the topmost opaque picture over the whole rectangle is hidden
+        // by it: neither cleared nor painted.
+        std::size_t first = entries.size();
+        while (first > 0 && !entries[first - 1].cover.contains(r))
+            --first;
+        if (first > 0) {
+            --first;
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &clip_);
+            count({static_cast<float>(clip_.x), static_cast<float>(clip_.y),
+                   static_cast<float>(clip_.w), static_cast<float>(clip_.h)});
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = first; i < entries.size(); ++i)
+            if (entries[i].bounds.intersects(r)) paintEntry(i);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    stats_.presented = !damage_.empty();
+    images_.sweep();
+}
+
 void Painter::drawFrame(const Engine& engine, std::optional<ui::Color> fade,
                         const std::vector<ui::GuiButtonDraw>& gui, Vector2 guiScale) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (prepareFrame(engine, fade, gui, guiScale)) paint();
+}
 
-    ui::layoutUi(engine, nodes_);
-    for (const auto& node : nodes_)
-        drawNode(node);
-
-    ui::UiNode canvas;
-    canvas.rect = {0, 0, static_cast<float>(ui::kCanvasWidth),
-                   static_cast<float>(ui::kCanvasHeight)};
-    if (fade && fade->a > 0) fill(canvas, canvas.rect, *fade);
-
-    for (const auto& button : gui) {
-        Rect r{button.rect.x * guiScale.x, button.rect.y * guiScale.y,
-               button.rect.width * guiScale.x, button.rect.height * guiScale.y};
-        fill(canvas, r,
-             button.pressed ? ui::Color{140, 140, 140, 230} : ui::Color{50, 50, 50, 200});
-        int size = static_cast<int>(std::clamp(r.height * 0.4f, 12.0f, 64.0f));
-        drawText(canvas, r, button.label, size, ui::TextAlignment::MiddleCenter, false, 1,
-                 ui::Color::white());
+void Painter::paintEntry(std::size_t index) {
+    if (index < nodes_.size()) return drawNode(nodes_[index]);
+    index -= nodes_.size();
+    if (fade_) {
+        if (index == 0) return fill(canvasNode_, canvasNode_.rect, *fade_);
+        --index;
     }
-    images_.sweep();
+    const ui::GuiButtonDraw& button = (*gui_)[index];
+    Rect r{button.rect.x * guiScale_.x, button.rect.y * guiScale_.y,
+           button.rect.width * guiScale_.x, button.rect.height * guiScale_.y};
+    fill(canvasNode_, r,
+         button.pressed ? ui::Color{140, 140, 140, 230} : ui::Color{50, 50, 50, 200});
+    int size = static_cast<int>(std::clamp(r.height * 0.4f, 12.0f, 64.0f));
+    drawText(canvasNode_, r, button.label, size, ui::TextAlignment::MiddleCenter, false, 1,
+             ui::Color::white());
+}
+
+void Painter::measure(std::size_t index, PaintEntry& entry) {
+    measuring_ = true;
+    measuredBounds_ = measuredCover_ = {};
+    paintEntry(index);
+    measuring_ = false;
+    entry.bounds = measuredBounds_.intersection(canvasBounds());
+    entry.cover = measuredCover_.intersection(canvasBounds());
+}
+
+void Painter::measuredCover(const SDL_FRect& area) {
+    const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-4f; };
+    if (!whole(area.x) || !whole(area.y) || !whole(area.w) || !whole(area.h)) return;
+    const PixelRect cover{static_cast<int>(std::lround(area.x)),
+                          static_cast<int>(std::lround(area.y)),
+                          static_cast<int>(std::lround(area.x + area.w)),
+                          static_cast<int>(std::lround(area.y + area.h))};
+    // One rectangle is kept: the larger.
+    if (cover.area() > measuredCover_.area()) measuredCover_ = cover;
+}
+
+bool Painter::measured(const ui::Quad& q) {
+    if (!measuring_) return false;
+    const SDL_FRect b = bounds(q);
+    // Outwards to whole pixels and one more: the renderers round a drawn rectangle in
+    // different ways, and a filtered copy reaches into the pixels around it.
+    const PixelRect r{static_cast<int>(std::floor(b.x)) - 1, static_cast<int>(std::floor(b.y)) - 1,
+                      static_cast<int>(std::ceil(b.x + b.w)) + 1,
+                      static_cast<int>(std::ceil(b.y + b.h)) + 1};
+    measuredBounds_ = measuredBounds_.united(r);
+    return true;
+}
+
+void Painter::count(const SDL_FRect& area) {
+    ++stats_.drawCalls;
+    const PixelRect drawn{
+        static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+        static_cast<int>(std::ceil(area.x + area.w)), static_cast<int>(std::ceil(area.y + area.h))};
+    stats_.paintedPixels +=
+        drawn.intersection({clip_.x, clip_.y, clip_.x + clip_.w, clip_.y + clip_.h}).area();
 }
 
 void Painter::drawNode(const ui::UiNode& node) {
@@ -127,11 +237,13 @@ void Painter::drawNode(const ui::UiNode& node) {
 
 void Painter::fill(const ui::UiNode& node, const Rect& rect, ui::Color color) {
     ui::Quad q = ui::canvasQuad(node, rect);
+    if (measured(q)) return;
+    count(bounds(q));
     if (node.toCanvas.axisAligned()) {
         SDL_FRect r = bounds(q);
         if (blendTarget_) {
             SDL_RenderFlush(renderer_);  // what was queued before lies beneath
-            blendFill(blendTarget_, r, color);
+            blendFill(blendTarget_, r, color, &clip_);
             return;
         }
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -143,6 +255,16 @@ void Painter::fill(const ui::UiNode& node, const Rect& rect, ui::Color color) {
 
 void Painter::blitImage(const ui::UiNode& node, const Rect& rect,
                         const std::shared_ptr<const Image>& image, ui::Color color) {
+    if (measuring_) {
+        const ui::Quad q = ui::canvasQuad(node, rect);
+        measured(q);
+        SDL_Texture* texture = images_.texture(image);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        if (texture && color.a == 255 && node.toCanvas.axisAligned() &&
+            SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE)
+            measuredCover(bounds(q));
+        return;
+    }
     SDL_Texture* texture = images_.texture(image);
     if (!texture) return;
     if (scalesInSoftware_ && node.toCanvas.axisAligned()) {
@@ -168,6 +290,8 @@ void Painter::blit(const ui::UiNode& node, const Rect& rect, SDL_Texture* textur
 void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color,
                    const SDL_Rect* source) {
     ui::Quad q = ui::canvasQuad(node, rect);
+    if (measured(q)) return;
+    count(bounds(q));
     if (node.toCanvas.axisAligned()) {
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
@@ -188,26 +312,6 @@ void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* textur
     }
 }
 
-void Painter::edgeLines(const ui::UiNode& node, const Rect& part, const ShapeMask& mask,
-                        const SDL_Rect& piece, bool acrossRows, ui::Color color) {
-    const Image& image = *mask.image;
-    const int count = acrossRows ? piece.h : piece.w;
-    for (int j = 0; j < count; ++j) {
-        const int x = acrossRows ? mask.border : piece.x + j;
-        const int y = acrossRows ? piece.y + j : mask.border;
-        const std::uint8_t coverage =
-            image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3];
-        if (coverage == 0) continue;
-        ui::Color line = color;
-        line.a = static_cast<std::uint8_t>((color.a * coverage + 127) / 255);
-        const float step = (acrossRows ? part.height : part.width) / static_cast<float>(count);
-        fill(node,
-             acrossRows ? Rect{part.x, part.y + step * j, part.width, step}
-                        : Rect{part.x + step * j, part.y, step, part.height},
-             line);
-    }
-}
-
 void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, float blur,
                       ui::Color color) {
     // The mask is made in canvas pixels at the node's scale, so a shape drawn at scale 1
@@ -217,30 +321,70 @@ void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, fl
     const int b = static_cast<int>(std::lround(std::max(blur, 0.0f)));
     if (r == 0 && b == 0) return fill(node, rect, color);
     const ShapeMask& mask = masks_.roundedRect(r, b);
-    SDL_Texture* texture = images_.texture(mask.image);
-    if (!texture) return fill(node, rect, color);
     const float spill = static_cast<float>(mask.margin);
     const Rect area{rect.x - spill, rect.y - spill, rect.width + 2 * spill,
                     rect.height + 2 * spill};
+    if (measured(ui::canvasQuad(node, area))) return;
+    const ui::Affine2& m = node.toCanvas;
+    if (m.axisAligned() && std::fabs(m.a) > 1e-6f && std::fabs(m.d) > 1e-6f) {
+        // Unrotated: the whole shape made once at its size in canvas pixels and drawn as it is,
+        // on whole pixels (a scaled copy would sample differently when clipped).
+        const SDL_FRect box = bounds(ui::canvasQuad(node, area));
+        const int x0 = static_cast<int>(std::lround(box.x));
+        const int y0 = static_cast<int>(std::lround(box.y));
+        const int x1 = static_cast<int>(std::lround(box.x + box.w));
+        const int y1 = static_cast<int>(std::lround(box.y + box.h));
+        const float scale = std::fabs(m.a);
+        const int radiusPx = static_cast<int>(std::lround(r * scale));
+        const int blurPx = static_cast<int>(std::lround(b * scale));
+        const int w = x1 - x0, h = y1 - y0;
+        auto shape = masks_.roundedRectAt(w, h, radiusPx, blurPx);
+        if (!shape) return;
+        // In memory the bands are blended straight from the mask; a renderer copies them.
+        SDL_Texture* texture = blendTarget_ ? nullptr : images_.texture(shape);
+        if (!blendTarget_ && !texture) return;
+        // The edge bands from the mask, the flat middle as a fill: a blended, tinted copy
+        // costs many times a fill of the same pixels.
+        const ShapeMask& sized = masks_.roundedRect(radiusPx, blurPx);
+        const int kx = std::min(sized.border, w / 2), ky = std::min(sized.border, h / 2);
+        const SDL_Rect bands[4] = {{0, 0, w, ky},
+                                   {0, h - ky, w, ky},
+                                   {0, ky, kx, h - 2 * ky},
+                                   {w - kx, ky, kx, h - 2 * ky}};
+        for (const SDL_Rect& band : bands) {
+            if (band.w <= 0 || band.h <= 0) continue;
+            if (blendTarget_) {
+                const SDL_FRect area{static_cast<float>(x0 + band.x),
+                                     static_cast<float>(y0 + band.y), static_cast<float>(band.w),
+                                     static_cast<float>(band.h)};
+                count(area);
+                SDL_RenderFlush(renderer_);
+                blendMask(blendTarget_, x0 + band.x, y0 + band.y, *shape, band, color, &clip_);
+                continue;
+            }
+            copy(canvasNode_,
+                 {static_cast<float>(x0 + band.x), static_cast<float>(y0 + band.y),
+                  static_cast<float>(band.w), static_cast<float>(band.h)},
+                 texture, color, &band);
+        }
+        ui::Color middle = color;
+        middle.a = static_cast<std::uint8_t>(std::lround(color.a * sized.middleAlpha));
+        if (middle.a > 0 && w > 2 * kx && h > 2 * ky)
+            fill(canvasNode_,
+                 {static_cast<float>(x0 + kx), static_cast<float>(y0 + ky),
+                  static_cast<float>(w - 2 * kx), static_cast<float>(h - 2 * ky)},
+                 middle);
+        return;
+    }
+    SDL_Texture* texture = images_.texture(mask.image);
+    if (!texture) return fill(node, rect, color);
     const int k = mask.border;
     // Corners shrink together where the area is smaller than two of them.
     const float c = std::min({static_cast<float>(k), area.width / 2, area.height / 2});
     if (c <= 0) return;
-    float xs[4] = {area.x, area.x + c, area.x + area.width - c, area.x + area.width};
-    float ys[4] = {area.y, area.y + c, area.y + area.height - c, area.y + area.height};
-    // Slices meet on whole canvas pixels, or the fill and the copies round apart and leave
-    // a seam.
-    const ui::Affine2& m = node.toCanvas;
-    if (m.axisAligned() && std::fabs(m.a) > 1e-6f && std::fabs(m.d) > 1e-6f)
-        for (int i = 0; i < 4; ++i) {
-            xs[i] = (std::round(m.a * xs[i] + m.tx) - m.tx) / m.a;
-            ys[i] = (std::round(m.d * ys[i] + m.ty) - m.ty) / m.d;
-        }
+    const float xs[4] = {area.x, area.x + c, area.x + area.width - c, area.x + area.width};
+    const float ys[4] = {area.y, area.y + c, area.y + area.height - c, area.y + area.height};
     const int src[4] = {0, k, k + 1, 2 * k + 1};
-    // At scale 1 on a surface in memory, an edge is drawn as flat lines of one coverage each:
-    // SDL's stretched, blended copy of it costs several times a whole dialog frame.
-    const bool lines =
-        blendTarget_ && m.axisAligned() && std::fabs(m.a - 1) < 1e-4f && std::fabs(m.d - 1) < 1e-4f;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const Rect part{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
@@ -253,10 +397,6 @@ void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, fl
             }
             const SDL_Rect piece{src[col], src[row], src[col + 1] - src[col],
                                  src[row + 1] - src[row]};
-            if (lines && (row == 1) != (col == 1)) {
-                edgeLines(node, part, mask, piece, row != 1, color);
-                continue;
-            }
             copy(node, part, texture, color, &piece);
         }
 }
@@ -294,6 +434,17 @@ void Painter::drawText(const ui::UiNode& node, const Rect& rect, const std::stri
                 : row == 1 ? rect.y + (rect.height - block->height) / 2
                            : rect.y + rect.height - block->height;
     const std::vector<std::string_view>& lines = *block->lines;
+    if (measuring_) {
+        // The widest line across the whole block, without making a texture.
+        float widest = 0;
+        for (std::string_view line : lines)
+            widest = std::max(widest, texts_.measure(line, size));
+        const float x = column == 0   ? rect.x
+                        : column == 1 ? rect.x + (rect.width - widest) / 2
+                                      : rect.x + rect.width - widest;
+        measured(ui::canvasQuad(node, {x - 2, top - 2, widest + 4, block->height + 4}));
+        return;
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine* line = texts_.line(lines[i], size);
         if (!line) continue;

@@ -1,13 +1,19 @@
 #include "platform/render/render_service.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
 #include "platform/engine/application.h"
 #include "platform/render/image_codec.h"
+#include "platform/render/image_compare.h"
 #include "platform/render/offscreen_backend.h"
 #include "platform/render/painter.h"
 #include "platform/render/sdl_runtime.h"
@@ -18,7 +24,30 @@
 
 namespace platform::render {
 
-RenderService::RenderService(Engine& engine) : engine_(engine) {}
+RenderService::RenderService(Engine& engine) : engine_(engine) {
+    const char* check = std::getenv("PALLIX_CHECK_REPAINT");
+    checkRepaint_ = check && std::string_view(check) == "1";
+    const char* stats = std::getenv("PALLIX_FRAME_STATS");
+    frameStats_ = stats && std::string_view(stats) == "1";
+}
+
+void RenderService::countFrame(bool presented) {
+    if (!frameStats_) return;
+    ++statFrames_;
+    if (presented) ++statPresented_;
+    statPixels_ += painter_->lastFrame().paintedPixels;
+    const double now = engine_.frameTime().unscaledTime;
+    if (statSince_ < 0) statSince_ = now;
+    if (now - statSince_ < 5) return;
+    // Straight to the standard error: the release app turns its log off.
+    std::fprintf(stderr,
+                 "[Render] %lld frames, %lld presented, %lld px painted a frame, in %.1f s\n",
+                 static_cast<long long>(statFrames_), static_cast<long long>(statPresented_),
+                 static_cast<long long>(statPixels_ / std::max<std::int64_t>(statFrames_, 1)),
+                 now - statSince_);
+    statFrames_ = statPresented_ = statPixels_ = 0;
+    statSince_ = now;
+}
 
 RenderService::~RenderService() {
     close();
@@ -70,23 +99,64 @@ std::optional<ui::Color> RenderService::fadeColor() const {
     return ui::Color{c[0], c[1], c[2], alpha};
 }
 
+namespace {
+
+Vector2 guiScale(const ScreenState& screen) {
+    return {screen.width > 0
+                ? static_cast<float>(ui::kCanvasWidth) / static_cast<float>(screen.width)
+                : 1,
+            screen.height > 0
+                ? static_cast<float>(ui::kCanvasHeight) / static_cast<float>(screen.height)
+                : 1};
+}
+
+}  // namespace
+
 void RenderService::renderFrame() {
     if (!backend_) return;
-    const ScreenState& screen = engine_.screen();
-    Vector2 guiScale{screen.width > 0
-                         ? static_cast<float>(ui::kCanvasWidth) / static_cast<float>(screen.width)
-                         : 1,
-                     screen.height > 0
-                         ? static_cast<float>(ui::kCanvasHeight) / static_cast<float>(screen.height)
-                         : 1};
+    const Vector2 guiScale = render::guiScale(engine_.screen());
+    if (backend_->canvasLost()) painter_->invalidate();
+    if (!painter_->prepareFrame(engine_, fadeColor(),
+                                engine_.service<ui::ImmediateGui>().drawList(), guiScale)) {
+        backend_->idleFrame();
+        countFrame(false);
+        return;
+    }
     backend_->beginFrame();
-    painter_->drawFrame(engine_, fadeColor(), engine_.service<ui::ImmediateGui>().drawList(),
-                        guiScale);
+    painter_->paint();
     backend_->endFrame();
+    countFrame(true);
+}
+
+void RenderService::checkRepaint() {
+    // Only a software renderer paints the same pixels as the fresh one made here.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(backend_->renderer(), &info) != 0 ||
+        (info.flags & SDL_RENDERER_SOFTWARE) == 0)
+        return;
+    OffscreenBackend fresh;
+    Painter full(fresh.renderer(), japaneseFont(),
+                 backend_->canvasSurface() ? fresh.canvasSurface() : nullptr);
+    const ScreenState& screen = engine_.screen();
+    full.drawFrame(engine_, fadeColor(), engine_.service<ui::ImmediateGui>().drawList(),
+                   guiScale(screen));
+    SDL_RenderFlush(fresh.renderer());
+    const Image expected = fresh.readCanvas();
+    const Image painted = backend_->readCanvas();
+    if (auto difference = firstDifference(painted, expected)) {
+        // Both pictures, for a person to compare, where the environment asks for them.
+        if (const char* dir = std::getenv("PALLIX_REPAINT_DIFF_DIR")) {
+            savePng(painted, std::filesystem::path(dir) / "damaged.png");
+            savePng(expected, std::filesystem::path(dir) / "full.png");
+        }
+        throw std::runtime_error("the frame painted through damage differs from a full repaint: " +
+                                 *difference);
+    }
 }
 
 Image RenderService::screenshot() {
     if (!backend_) throw std::runtime_error("no renderer is open for a screenshot");
+    if (checkRepaint_) checkRepaint();
     return backend_->readCanvas();
 }
 

@@ -9,6 +9,7 @@
 //   render.setTransition(&manager);   // the scene transition's fade, drawn over everything
 //   render.saveScreenshot("shot.png");
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -45,10 +46,18 @@ class RenderService : public EngineService {
     // manager must outlive the setting.
     void setTransition(const transition::SceneTransitionManager* manager) { transition_ = manager; }
 
-    // Draws a frame now (the Render phase does this every frame).
+    // Draws a frame now (the Render phase does this every frame): only what changed since the
+    // last one, and nothing at all (no present) when nothing did.
     void renderFrame();
-    // The canvas as last drawn (1080 x 1920 RGBA). Throws when nothing is open.
+    // The canvas as last drawn (1080 x 1920 RGBA). Throws when nothing is open, or, with the
+    // repaint check on, when the canvas differs from a full repaint of the same tree.
     Image screenshot();
+    // The repaint check: every screenshot also paints the whole tree afresh on a new target
+    // and compares the two, byte for byte (on a software renderer; others are skipped). On
+    // when the environment has PALLIX_CHECK_REPAINT=1.
+    void setRepaintCheck(bool on) { checkRepaint_ = on; }
+    // Throws std::runtime_error naming the first differing pixel.
+    void checkRepaint();
     // Writes the last frame as a PNG (ImageError on failure, leaving no partial file).
     void saveScreenshot(const std::filesystem::path& path);
 
@@ -65,6 +74,14 @@ class RenderService : public EngineService {
     const transition::SceneTransitionManager* transition_ = nullptr;
     HookId pollHook_ = 0;
     HookId renderHook_ = 0;
+    bool checkRepaint_ = false;
+
+    // With PALLIX_FRAME_STATS=1, a log line every 5 s of frames run, frames presented and
+    // pixels painted: how a window run is measured from outside.
+    void countFrame(bool presented);
+    bool frameStats_ = false;
+    std::int64_t statFrames_ = 0, statPresented_ = 0, statPixels_ = 0;
+    double statSince_ = -1;
 };
 
 }  // namespace platform::render

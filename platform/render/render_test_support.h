@@ -17,6 +17,8 @@ class OffscreenTest : public ::testing::Test {
   protected:
     OffscreenTest() {
         render.openOffscreen();
+        // Every frame a test looks at is also held against a full repaint of the same tree.
+        render.setRepaintCheck(true);
         canvas.addComponent<ui::Canvas>();
     }
     // A plain rectangle of `color` at `rect` (canvas units) below `parent`.

@@ -41,7 +41,48 @@ ShapeMask makeMask(int radius, int blur) {
     return mask;
 }
 
+// Row or column `i` of a shape `size` long, in a mask whose corner slices are `border` wide:
+// corners as they are (squeezed when the shape is shorter than two of them), the middle one.
+int maskIndex(int i, int size, int border) {
+    const int corner = std::min(border, size / 2);
+    if (corner <= 0) return border;
+    if (i < corner) return i * border / corner;
+    if (i >= size - corner) return 2 * border - (size - 1 - i) * border / corner;
+    return border;
+}
+
 }  // namespace
+
+std::shared_ptr<const Image> ShapeMasks::roundedRectAt(int width, int height, int radius,
+                                                       int blur) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const auto key = std::make_tuple(width, height, std::max(radius, 0), std::max(blur, 0));
+    if (auto it = sized_.find(key); it != sized_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.image;
+    }
+    const ShapeMask& mask = roundedRect(radius, blur);
+    const Image& source = *mask.image;
+    auto image = std::make_shared<Image>();
+    image->resize(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int my = maskIndex(y, height, mask.border);
+        for (int x = 0; x < width; ++x) {
+            const int mx = maskIndex(x, width, mask.border);
+            auto* px = &image->rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = source.rgba[(static_cast<std::size_t>(my) * source.width + mx) * 4 + 3];
+        }
+    }
+    if (sized_.size() >= kKeptSizes) {
+        auto oldest = sized_.begin();
+        for (auto it = sized_.begin(); it != sized_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        sized_.erase(oldest);
+    }
+    sized_.emplace(key, Sized{image, ++uses_});
+    return image;
+}
 
 const ShapeMask& ShapeMasks::roundedRect(int radius, int blur) {
     radius = std::max(radius, 0);

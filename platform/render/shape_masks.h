@@ -1,14 +1,18 @@
 #pragma once
-// The coverage of a rounded rectangle as a small white picture, sliced nine ways by the
-// painter to draw the shape at any size: corners as they are, edges stretched along their
-// length, the middle one flat colour. One mask per corner radius and blur (whole pixels),
-// made on first use and kept.
+// The coverage of a rounded rectangle as a white picture (coverage in alpha):
+// - roundedRect: a small mask per corner radius and blur (whole pixels), made on first use and
+//   kept, sliced nine ways to draw the shape at any size under any transform;
+// - roundedRectAt: the whole shape at an exact pixel size, made once per size and kept while it
+//   is drawn, so that an unrotated shape is drawn on whole pixels, never a scaled copy
+//   (rounded_corners.h rounds a picture's own corners with the same masks).
 //
 //   mask side = 2 * border + 1, border = radius + margin
 //   the shape fills the mask less `margin` on each side; the blurred edge spills into it
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "platform/render/image.h"
@@ -29,8 +33,21 @@ class ShapeMasks {
     const ShapeMask& roundedRect(int radius, int blur);
     std::size_t size() const { return masks_.size(); }
 
+    // The shape filling width x height pixels, its blurred edge (if any) spilling inwards from
+    // them by roundedRect(radius, blur).margin; the radius shrinks to fit a small shape. Kept
+    // for the kKeptSizes sizes used last; null for an empty size.
+    static constexpr std::size_t kKeptSizes = 48;
+    std::shared_ptr<const Image> roundedRectAt(int width, int height, int radius, int blur);
+    std::size_t sizesKept() const { return sized_.size(); }
+
   private:
     std::map<std::pair<int, int>, ShapeMask> masks_;
+    struct Sized {
+        std::shared_ptr<const Image> image;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<std::tuple<int, int, int, int>, Sized> sized_;
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace platform::render

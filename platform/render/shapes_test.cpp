@@ -1,4 +1,5 @@
 // Rounded shapes and soft shadows, drawn the same way by both backends.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -126,6 +127,28 @@ TEST(ShapeMasksTest, OneMaskPerRadiusAndBlurWithTheShapeInsideItsMargin) {
     EXPECT_EQ(&masks.roundedRect(10, 0), &crisp);
     EXPECT_EQ(masks.roundedRect(-3, -1).border, 0);
     EXPECT_EQ(masks.size(), 3u);
+}
+
+// A shape at an exact size is the nine-slice mask laid out on whole pixels, made once per
+// size and kept for the sizes used last.
+TEST(ShapeMasksTest, ShapesAtASizeAreMadeOnceAndKeptWhileUsed) {
+    ShapeMasks masks;
+    const auto shape = masks.roundedRectAt(60, 30, 10, 0);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->width, 60);
+    EXPECT_EQ(shape->height, 30);
+    const auto alpha = [](const Image& image, int x, int y) {
+        return image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(*shape, 0, 0), 0);      // a corner
+    EXPECT_EQ(alpha(*shape, 59, 29), 0);    // the opposite corner
+    EXPECT_EQ(alpha(*shape, 30, 0), 255);   // the top edge's middle
+    EXPECT_EQ(alpha(*shape, 30, 15), 255);  // the middle
+    EXPECT_EQ(masks.roundedRectAt(60, 30, 10, 0), shape);
+    EXPECT_EQ(masks.roundedRectAt(0, 30, 10, 0), nullptr);
+    for (int i = 0; i < static_cast<int>(ShapeMasks::kKeptSizes) + 5; ++i)
+        masks.roundedRectAt(10 + i, 10, 2, 0);
+    EXPECT_EQ(masks.sizesKept(), ShapeMasks::kKeptSizes);
 }
 
 }  // namespace

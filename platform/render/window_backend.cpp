@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ui/canvas.h"
 
@@ -116,8 +117,19 @@ bool WindowBackend::handle(Engine& engine, const SDL_Event& event) {
             engine.requestQuit();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.windowID == id && event.window.event == SDL_WINDOWEVENT_CLOSE)
-                engine.requestQuit();
+            if (event.window.windowID != id) break;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) engine.requestQuit();
+            // The canvas stands; the window's copy of it must be made again.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED)
+                needsPresent_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            canvasLost_ = true;
+            needsPresent_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -181,6 +193,16 @@ void WindowBackend::endFrame() {
     SDL_FRect dst{area.x, area.y, area.width, area.height};
     SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
+    needsPresent_ = false;
+}
+
+void WindowBackend::idleFrame() {
+    // The back buffer is undefined after a present: the canvas is copied whole again.
+    if (needsPresent_) endFrame();
+}
+
+bool WindowBackend::canvasLost() {
+    return std::exchange(canvasLost_, false);
 }
 
 void WindowBackend::selectCanvas() {

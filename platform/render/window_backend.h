@@ -28,6 +28,8 @@ class WindowBackend : public Backend {
     void poll(Engine& engine) override;
     void beginFrame() override;
     void endFrame() override;
+    void idleFrame() override;
+    bool canvasLost() override;
 
   protected:
     void selectCanvas() override;
@@ -47,6 +49,8 @@ class WindowBackend : public Backend {
     std::optional<SDL_FingerID> finger_;  // the finger that is the touch
     bool ctrlDown_ = false;
     bool pointerChanged_ = false;  // a press or release was fed in this poll
+    bool needsPresent_ = true;     // the window's picture is gone (shown, resized, exposed)
+    bool canvasLost_ = false;      // the renderer lost its target textures
 };
 
 }  // namespace platform::render

@@ -1,11 +1,14 @@
 // The app played end to end against the local server: the whole way from the start to the
 // results and back, a launch that fails before it succeeds, and a second start on a warm cache.
+#include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "app/core/game_config.h"
 #include "app/state/gv.h"
+#include "platform/ui/ui_tree.h"
 #include "tests/e2e/player.h"
 
 namespace Pallix::E2e {
@@ -117,6 +120,29 @@ TEST(PlayFlow, ASecondStartOnAWarmCacheDownloadsNoBundle) {
         second.driver().expectText(Paths::Coin, "30 / 30");
     });
     EXPECT_EQ(server.logCount("event=asset"), served) << server.log();
+}
+
+// In the very frame the banners appear they stand in their grid, as painted and as hit: a
+// tap aimed at the third banner then opens the third theme.
+TEST(PlayFlow, TheBannersStandInTheirGridFromTheFrameTheyAppearIn) {
+    LocalServer server({.rules = PlainDraws});
+    Device device;
+    Player player(server, device, "PlayFlow.FirstBannerFrame");
+    player.play([&] {
+        player.passStartup();
+        player.declineLinking();
+        player.driver().waitFor("MainMenu/thameNodeRoot/Thame_08", 60);
+        std::set<std::pair<float, float>> places;
+        for (const platform::ui::UiNode& node : platform::ui::layoutUi(player.app().engine()))
+            if (node.object->name().starts_with("Thame_")) {
+                const platform::Vector2 corner = node.toCanvas.apply({node.rect.x, node.rect.y});
+                places.insert({corner.x, corner.y});
+            }
+        EXPECT_EQ(places.size(), 8u) << "banners share a place in their first frame";
+        player.driver().tap("MainMenu/thameNodeRoot/Thame_03");
+        player.driver().waitFor(Paths::Icons, 60);
+        EXPECT_EQ(gv::Instance->CurrentThameNum(), 3);
+    });
 }
 
 }  // namespace

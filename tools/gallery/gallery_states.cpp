@@ -230,4 +230,28 @@ std::vector<State> buildGallery(platform::Engine& engine, int cards) {
     return states;
 }
 
+void playStates(platform::ManualClock& clock, platform::Engine& engine,
+                const std::vector<State>& states, const std::function<void(const State&)>& atEach) {
+    constexpr double kSettleAfterThen = 0.5;  // a dialog closing, a button let go
+    auto step = [&] {
+        clock.advanceSeconds(1.0 / 60);
+        engine.tick();
+    };
+    auto run = [&](double seconds) {
+        for (double t = 1.0 / 120; t < seconds; t += 1.0 / 60)
+            step();
+    };
+    step();  // the dialog starts and hides itself
+    for (const auto& state : states) {
+        state.enter();
+        run(state.settleSeconds);
+        if (state.then) {
+            state.then();
+            run(state.thenSeconds);
+        }
+        atEach(state);
+        if (state.then) run(kSettleAfterThen);
+    }
+}
+
 }  // namespace Pallix::Gallery

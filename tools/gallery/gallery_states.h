@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 
 namespace Pallix::Gallery {
@@ -23,5 +24,10 @@ struct State {
 // Builds the screens and the shared UI in `engine` (its render service open) and returns
 // the states in the order shown. `cards`: icons per theme sheet; 0 draws no pictures at all.
 std::vector<State> buildGallery(platform::Engine& engine, int cards);
+
+// Plays the states one after another on the manual clock driving `engine`, each brought up
+// and settled (and its `then` done) before `atEach` sees it.
+void playStates(platform::ManualClock& clock, platform::Engine& engine,
+                const std::vector<State>& states, const std::function<void(const State&)>& atEach);
 
 }  // namespace Pallix::Gallery

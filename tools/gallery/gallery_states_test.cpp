@@ -1,5 +1,6 @@
 #include "tools/gallery/gallery_states.h"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,26 @@ TEST_F(GalleryStates, TheSdkScreensShowAndLeaveWithTheNextPiece) {
     enter("main_menu_banners");
     engine.tick();
     EXPECT_FALSE(up("RewardedVideoSheet"));
+}
+
+// Every state, painted frame by frame through damage and caches, is byte for byte what a
+// full repaint of the same tree paints (the check throws and names the first pixel if not).
+TEST(GalleryRepaint, EveryStatePaintsAsAFullRepaintWould) {
+    platform::ManualClock clock;
+    platform::Engine engine{clock};
+    auto& render = engine.service<platform::render::RenderService>();
+    render.openOffscreen();
+    const auto states = buildGallery(engine, 6);
+    int checked = 0;
+    playStates(clock, engine, states, [&](const State& state) {
+        try {
+            render.checkRepaint();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << state.name << ": " << e.what();
+        }
+        ++checked;
+    });
+    EXPECT_EQ(checked, static_cast<int>(states.size()));
 }
 
 }  // namespace

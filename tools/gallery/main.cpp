@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double kSecondsPerState = 3;
-constexpr double kSettleAfterThen = 0.5;  // a dialog closing, a button let go
 
 int usage() {
     std::fprintf(stderr, "usage: pallix-gallery [--offscreen --screenshot DIR] [--cards N]\n");
@@ -37,27 +36,11 @@ int runOffscreen(const std::filesystem::path& dir, int cards) {
     auto& render = engine.service<platform::render::RenderService>();
     render.openOffscreen();
     const auto states = Pallix::Gallery::buildGallery(engine, cards);
-    auto step = [&] {
-        clock.advanceSeconds(1.0 / 60);
-        engine.tick();
-    };
-    auto run = [&](double seconds) {
-        for (double t = 1.0 / 120; t < seconds; t += 1.0 / 60)
-            step();
-    };
-    step();  // the dialog starts and hides itself
-    for (const auto& state : states) {
-        state.enter();
-        run(state.settleSeconds);
-        if (state.then) {
-            state.then();
-            run(state.thenSeconds);
-        }
+    Pallix::Gallery::playStates(clock, engine, states, [&](const Pallix::Gallery::State& state) {
         const auto file = dir / (state.name + ".png");
         render.saveScreenshot(file);
         std::printf("%s\n", file.string().c_str());
-        if (state.then) run(kSettleAfterThen);
-    }
+    });
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "app/ui/layout_kit.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/shadow.h"
 
@@ -22,10 +23,11 @@ constexpr int kColumns = 2;
 constexpr float kBannerWidth = 500, kBannerHeight = 156;
 constexpr float kBannerTop = 420, kRowPitch = 300, kColumnPitch = 520, kLeft = 30;
 
-// Places the banners in two columns, in the order they were added.
-class BannerGrid : public platform::Component {
-  protected:
-    void update() override {
+// Places the banners in two columns, in the order they were added: before the frame they
+// appear in is painted, so none is ever drawn or tapped at the template's place.
+class BannerGrid : public platform::ui::LayoutGroup {
+  public:
+    void arrange() override {
         int i = 0;
         for (GameObject* child : gameObject().children()) {
             auto* rect = child->getComponent<platform::ui::RectTransform>();

@@ -5,6 +5,7 @@
 #include "platform/drive/object_path.h"
 #include "platform/drive/script.h"
 #include "platform/engine/resources.h"
+#include "platform/render/render_service.h"
 #include "toolkit/preferences.h"
 
 namespace Pallix::E2e {
@@ -41,6 +42,8 @@ AppSession::AppSession(const ServerEndpoints& server, const Device& device, Sess
 
     host_ =
         std::make_unique<App::AppHost>(App::HostSettings{.offscreen = true, .manualClock = true});
+    // Every screenshot of a flow is also held against a full repaint of the same tree.
+    host_->engine().service<platform::render::RenderService>().setRepaintCheck(true);
     platform::drive::DriverOptions driverOptions;
     driverOptions.screenshotDir = screenshotDir_;
     driverOptions.notes = setup.notes;
