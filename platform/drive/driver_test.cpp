@@ -130,8 +130,7 @@ TEST_F(DriverTest, ATapWaitsUntilItsTargetIsTheTopmostInteractableWidget) {
     };
     const Case cases[] = {
         {"a click guard over it", [&] { guard.setActive(true); }, 0.75,
-         [&] { guard.setActive(false); },
-         "tap Canvas/Play: covered at (300, 200) by Canvas/Guard"},
+         [&] { guard.setActive(false); }, "tap Canvas/Play: covered at (300, 200) by Canvas/Guard"},
         {"not interactable", [&] { button.interactable = false; }, 0.5,
          [&] { button.interactable = true; },
          "tap Canvas/Play: Canvas/Play at (300, 200) is not interactable"},

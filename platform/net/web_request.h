@@ -13,6 +13,7 @@
 // Peer and host verification are always on; a CA file (process-wide, or per request) lets a
 // client trust a self-signed local server.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -146,6 +147,13 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::uint64_t downloadedBytes() const { return download_ ? download_->data().size() : 0; }
     // The body bytes the peer sent, kept or not (an error body beyond its head is not).
     std::uint64_t receivedBytes() const { return receivedBytes_; }
+    // The length of the final response's body: its declared length, else what arrived, and
+    // whether the transfer ended before it was all there.
+    std::uint64_t bodyBytes() const {
+        return declaredLength_ && !packed_ ? std::max(*declaredLength_, receivedBytes_)
+                                           : receivedBytes_;
+    }
+    bool bodyCut() const { return tooLarge_ || errorBodyCut_; }
 
   private:
     friend class detail::TransferService;

@@ -35,8 +35,7 @@ class Descriptor {
     FileSystem& fs_;
 };
 
-void writeAll(FileSystem& fs, int fd, std::string_view content,
-              const std::filesystem::path& path) {
+void writeAll(FileSystem& fs, int fd, std::string_view content, const std::filesystem::path& path) {
     while (!content.empty()) {
         const ssize_t written = fs.write(fd, content.data(), content.size());
         if (written < 0) {
@@ -139,8 +138,7 @@ void replaceFileAtomically(const std::filesystem::path& path, std::string_view c
         fs.unlink(temporary);
         throw;
     }
-    syncDirectory(fs,
-                  path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+    syncDirectory(fs, path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
 }
 
 }  // namespace platform::prefs

@@ -1,10 +1,10 @@
 #include "platform/prefs/preference_store.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -358,10 +358,9 @@ class RecordingFileSystem : public FileSystem {
                       FileSystem::rename(from, to));
     }
     int unlink(const std::string& path) override {
-        return record("unlink " + std::string(path.find(".tmp-") != std::string::npos
-                                                  ? "temporary"
-                                                  : path),
-                      FileSystem::unlink(path));
+        return record(
+            "unlink " + std::string(path.find(".tmp-") != std::string::npos ? "temporary" : path),
+            FileSystem::unlink(path));
     }
     int openDirectory(const std::string& path) override {
         const int fd = FileSystem::openDirectory(path);
@@ -402,8 +401,9 @@ TEST_F(PreferenceStoreTest, AWriteThatCannotBeFlushedRenamesNothingAndLeavesNoTe
         int error;
         bool kept;  // in memory, for a full storage; else refused
     };
-    for (const Case& c : {Case{"fsync temporary", EIO, false}, Case{"write temporary", ENOSPC, true},
-                          Case{"fsync temporary", ENOSPC, true}}) {
+    for (const Case& c :
+         {Case{"fsync temporary", EIO, false}, Case{"write temporary", ENOSPC, true},
+          Case{"fsync temporary", ENOSPC, true}}) {
         SCOPED_TRACE(std::string(c.failing) + " " + std::strerror(c.error));
         PreferenceStore{dir_}.setString("SessionId", "old");
         RecordingFileSystem recorder;
