@@ -327,6 +327,8 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
         const char* name;
         const char* call;  // "login" or "draw"
         const char* user;
+        const char* cards = R"([{"OrderNo": 1}])";
+        int coinTime = 300;
     };
     const Case cases[] = {
         {"login: a numeric Id", "login",
@@ -345,17 +347,28 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
          R"({"Id": 4, "Coin": 20, "MaxCoin": null, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
         {"draw: Coin missing", "draw",
          R"({"Id": 4, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        // Well formed, but nothing the app could show.
+        {"login: coins below 0", "login",
+         R"({"Id": "u", "Coin": -5, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"login: a negative coin time", "login",
+         R"({"Id": "u", "Coin": 30, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})",
+         "", -300},
+        {"draw: coins below 0", "draw",
+         R"({"Id": 4, "Coin": -5, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"draw: card number 0", "draw",
+         R"({"Id": 4, "Coin": 20, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})",
+         R"([{"OrderNo": 0}])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string call = c.call;
-        answer(call == "login" ? std::string(R"({"Information": [], "UserCard": [], "CoinTime": 300,
-                         "UsableTweet": false, "IsFirstLogin": false, "User": )") +
-                                     c.user + "}"
-                               : std::string(R"({"Complete": false, "BonusChance": false,
-                         "IncludeRare": false, "IncludeSecret": false,
-                         "DrawCard": [{"OrderNo": 1}], "User": )") +
-                                     c.user + "}");
+        answer(call == "login"
+                   ? std::string(R"({"Information": [], "UserCard": [], "CoinTime": )") +
+                         std::to_string(c.coinTime) +
+                         R"(, "UsableTweet": false, "IsFirstLogin": false, "User": )" + c.user + "}"
+                   : std::string(R"({"Complete": false, "BonusChance": false,
+                         "IncludeRare": false, "IncludeSecret": false, "DrawCard": )") +
+                         c.cards + R"(, "User": )" + c.user + "}");
         std::vector<CallReport> reports;
         BotClient client;
         const Command command =
@@ -366,7 +379,12 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
         EXPECT_EQ(reports[0].line.find("call")->asString(), call);
         const auto* error = reports[0].line.find("error");
         ASSERT_TRUE(error && error->isObject()) << reports[0].text();
-        EXPECT_FALSE(error->asObject().find("class")->asString().empty()) << reports[0].text();
+        const std::string errorClass = error->asObject().find("class")->asString();
+        EXPECT_FALSE(errorClass.empty()) << reports[0].text();
+        // The server has booked that draw: the app signs in again on this class.
+        if (call == "draw") {
+            EXPECT_EQ(errorClass, "MalformedDrawAnswer") << reports[0].text();
+        }
     }
 }
 
@@ -418,6 +436,7 @@ TEST(OversizedAnswerTest, AnEndlessAnswerOrAHugeErrorBodyIsAFailedCallOfBoundedT
         const char* name;
         StreamedResponse response;
         const char* says;
+        const char* ends = "";
     };
     const std::uint64_t fifty = std::uint64_t{50} << 20;
     const Case cases[] = {
@@ -471,6 +490,7 @@ TEST(OversizedAnswerTest, AnEndlessAnswerOrAHugeErrorBodyIsAFailedCallOfBoundedT
         ASSERT_TRUE(error && error->isObject()) << run.out;
         const std::string message = error->asObject().find("message")->asString();
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_NE(message.find(c.ends), std::string::npos) << message;
         EXPECT_LT(run.out.size(), 700u) << run.out;
         if (i == 0)
             normal = run.peakKilobytes;
