@@ -9,6 +9,9 @@
 
 #include "app/protocol/error_handler.h"
 #include "app/screens/startup/startup.h"
+#include "app/services/storage_notice.h"
+#include "platform/engine/testing/small_filesystem.h"
+#include "platform/prefs/preference_store.h"
 #include "tests/e2e/player.h"
 
 namespace Pallix::E2e {
@@ -79,6 +82,37 @@ TEST(FailureFlow, MaintenanceAtTheStartShowsTheNoticeUntilItEndsThenTheBanners) 
         player.shot("02_banners_after_maintenance");
     });
     EXPECT_EQ(server.logCount("endpoint=Launch"), 2) << server.log();
+}
+
+// The device's storage full from the start: the player signs in and plays, is told once, and
+// the preferences reach the file once there is room again.
+TEST(FailureFlow, AFullStorageLetsThePlayerPlayAndSaysSoOnce) {
+    platform::testing::SmallFilesystem small(256 * 1024);
+    if (!small.available()) GTEST_SKIP() << small.whyNot();
+    small.fill();
+    LocalServer server({.rules = PlainDraws});
+    Device device(small.path());
+    Player player(server, device, "FailureFlow.FullStorage");
+    player.play([&] {
+        auto& d = player.driver();
+        player.toMainMenu();
+        d.waitFor(Paths::Dialog, 10);
+        d.advance(0.4);
+        player.shot("01_storage_full");
+        EXPECT_EQ(player.answer(StorageNotice::Caption, Paths::DialogOk), StorageNotice::Message);
+        player.toThame(1);
+        player.drawTen();
+        player.waitForResults();
+        player.closeResults();
+        d.expectText(Paths::Total, "10枚");
+        EXPECT_FALSE(player.active(Paths::Dialog));  // said once
+
+        small.makeRoom();
+        d.advance(StorageNotice::RetrySeconds + 1);
+        EXPECT_FALSE(
+            platform::prefs::PreferenceStore{small.path()}.getString("SessionId", "").empty());
+        EXPECT_FALSE(player.active(Paths::Dialog));
+    });
 }
 
 TEST(FailureFlow, TheThemeArtFailingToDownloadShowsTheErrorAndReturnsToTheMenu) {
