@@ -12,6 +12,7 @@
 #include "platform/json/version.h"
 #include "platform/json/writer.h"
 #include "server/admin_token.h"
+#include "server/asset_files.h"
 #include "server/bounded_server.h"
 #include "server/catalogue.h"
 #include "server/data_directory.h"
@@ -20,6 +21,7 @@
 #include "server/game_rules.h"
 #include "server/game_service.h"
 #include "server/operations.h"
+#include "server/request_framing.h"
 #include "server/store_choice.h"
 
 namespace pallix::server {
@@ -68,7 +70,7 @@ void ensureCertificate(const std::filesystem::path& dataDir) {
 constexpr int kListenQueue = 1024;
 
 // `listening`: the socket the options were last set on, the bound one once a bind succeeded.
-void tune(httplib::Server& server, int threads, bool reusePort, socket_t* listening) {
+void tune(httplib::Server& server, bool reusePort, socket_t* listening) {
     // The library's default shares every port (SO_REUSEPORT): a second server started on a
     // port in use would quietly take half its connections. Only when asked.
     server.set_socket_options([reusePort, listening](socket_t sock) {
@@ -80,8 +82,10 @@ void tune(httplib::Server& server, int threads, bool reusePort, socket_t* listen
     server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(10'000);
     server.set_payload_max_length(kMaxBody);
-    const auto count = static_cast<std::size_t>(threads < 1 ? 1 : threads);
-    server.new_task_queue = [count] { return new httplib::ThreadPool(count); };
+}
+
+std::size_t workerCount(int threads) {
+    return static_cast<std::size_t>(threads < 1 ? 1 : threads);
 }
 
 }  // namespace
@@ -97,7 +101,7 @@ struct GameServer::Parts {
     std::unique_ptr<EnvelopeCodec> codec;
     std::unique_ptr<GameService> service;
     std::unique_ptr<httplib::Server> api;
-    BoundedServer admin;
+    BoundedServer admin{ConnectionLimits{}, 2};
     std::string adminToken;
     int port = 0;
     int adminPort = 0;
@@ -118,6 +122,7 @@ void GameServer::Parts::routeApi() {
         {"/api/Login", Endpoint::Login},
         {"/api/Draw", Endpoint::Draw},
         {"/api/UpdateAssetBundle", Endpoint::UpdateAssetBundle},
+        {"/api/DeleteAccount", Endpoint::DeleteAccount},
     };
     for (const auto& [path, endpoint] : endpoints) {
         api->Post(
@@ -164,16 +169,10 @@ void GameServer::Parts::routeAssets() {
                                                                        httplib::Response& res) {
         const auto file =
             options.dataDir / "assets" / req.matches[1].str() / (req.matches[2].str() + ".asset");
-        std::ifstream in(file, std::ios::binary);
+        const bool found =
+            serveAssetFile(file, req.get_header_value(std::string(kRangeField)), res);
         // One line a bundle served, so that a cache that works can be seen working.
-        log->write("asset", {{"name", req.matches[2].str()}, {"found", in ? "yes" : "no"}});
-        if (!in) {
-            res.status = 404;
-            return;
-        }
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        res.set_content(bytes.str(), "application/octet-stream");
+        log->write("asset", {{"name", req.matches[2].str()}, {"found", found ? "yes" : "no"}});
     });
 }
 
@@ -243,15 +242,16 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     p.adminToken = loadOrCreateAdminToken(dataDir);
 
     if (p.options.plainHttp) {
-        p.api = std::make_unique<BoundedServer>(p.options.limits);
+        p.api = std::make_unique<BoundedServer>(p.options.limits, workerCount(p.options.threads));
     } else {
         ensureCertificate(dataDir);
-        p.api = std::make_unique<BoundedTlsServer>(certificateFile(dataDir), keyFile(dataDir),
-                                                   p.options.limits);
+        p.api =
+            std::make_unique<BoundedTlsServer>(certificateFile(dataDir), keyFile(dataDir),
+                                               p.options.limits, workerCount(p.options.threads));
     }
     secureDataFiles(dataDir, *p.log);
-    tune(*p.api, p.options.threads, p.options.reusePort, &p.apiSocket);
-    tune(p.admin, 2, false, &p.adminSocket);
+    tune(*p.api, p.options.reusePort, &p.apiSocket);
+    tune(p.admin, false, &p.adminSocket);
     p.api->set_exception_handler(
         [&p](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
             std::string what = "unknown";

@@ -17,7 +17,7 @@ namespace pallix::server {
 
 class PgStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr int kAttempts = 8;
 
     // Connects and brings the schema to this server's version; PgError when the database
@@ -34,6 +34,8 @@ class PgStorage final : public Storage {
     std::optional<DrawOutcome> draw(
         std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) override;
+    std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) override;
+    bool isErasedSession(const std::string& sessionHash, std::int64_t now) override;
 
     // "database on host:port", without the password.
     const std::string& where() const { return where_; }

@@ -77,6 +77,15 @@ struct RepeatedAnswer {
 
 using DrawOutcome = std::variant<Corvane::ErrorCode, DrawChange, RepeatedAnswer>;
 
+// What erasing a player removed, for the log and the operator.
+struct ErasedPlayer {
+    std::int64_t id = 0;
+    bool wasLinked = false;
+    std::int64_t sessions = 0;  // unexpired ones, now kept as erased
+    std::int64_t cards = 0;     // rows of the collection
+    std::int64_t draws = 0;     // rows of the draw log
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;
@@ -98,14 +107,23 @@ class Storage {
                                                     int cardCount) = 0;
 
     // Reads the player's state for the theme, asks `decide`, and applies a change in the same
-    // transaction, keeping the change's answer under a non-empty call key there too. A
-    // repeat of the key of the player's latest keyed draw gives its kept answer and changes
-    // nothing (Invalid_Argument when its request differs); a store may keep older keys too
-    // (the app makes one call at a time and repeats only that one). An error code from
+    // transaction, keeping the change's answer under a non-empty call key there too, until
+    // the call's keptUntil. A repeat of any kept key of the player gives its kept answer and
+    // changes nothing (Invalid_Argument when its request differs). An error code from
     // `decide` changes nothing. Nothing when the player does not exist.
     virtual std::optional<DrawOutcome> draw(
         std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) = 0;
+
+    // Erases every row of the player in one transaction (the player, sessions, collection,
+    // draw counts, draw log, kept answers); the platform id is free again. The player's
+    // unexpired sessions are remembered as erased until they would have expired, so that a
+    // repeated erasure through one of them can be answered as the first was. Nothing when
+    // there is no such player (erased already).
+    virtual std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) = 0;
+
+    // Whether the session, unexpired at `now`, belonged to a player erased since.
+    virtual bool isErasedSession(const std::string& sessionHash, std::int64_t now) = 0;
 };
 
 }  // namespace pallix::server
