@@ -15,6 +15,8 @@
 #include "server/asset_files.h"
 #include "server/bounded_server.h"
 #include "server/catalogue.h"
+#include "server/console/console_routes.h"
+#include "server/console/host_heartbeat.h"
 #include "server/data_directory.h"
 #include "server/envelope.h"
 #include "server/form_body.h"
@@ -100,6 +102,8 @@ struct GameServer::Parts {
     std::unique_ptr<Operations> operations;
     std::unique_ptr<EnvelopeCodec> codec;
     std::unique_ptr<GameService> service;
+    std::unique_ptr<ConsoleContext> console;
+    std::unique_ptr<HostHeartbeat> heartbeat;
     std::unique_ptr<httplib::Server> api;
     BoundedServer admin{ConnectionLimits{}, 2};
     std::string adminToken;
@@ -210,6 +214,16 @@ void GameServer::Parts::routeAdmin() {
                    log->write("admin", {{"supported", version->toString()}});
                    res.set_content("supported " + version->toString() + "\n", "text/plain");
                }));
+    console = std::unique_ptr<ConsoleContext>(new ConsoleContext{*storage,
+                                                                 *operations,
+                                                                 *service,
+                                                                 *clock,
+                                                                 *log,
+                                                                 options.dataDir,
+                                                                 adminToken,
+                                                                 options.console,
+                                                                 {}});
+    addConsoleRoutes(admin, *console);
     admin.Get("/admin/status", guarded([this](const httplib::Request&, httplib::Response& res) {
                   const platform::json::Object status{
                       {"Maintenance", operations->maintenance()},
@@ -303,6 +317,8 @@ void GameServer::start() {
     while ((!p.api->is_running() && !p.apiDone) || (!p.admin.is_running() && !p.adminDone)) {
         std::this_thread::yield();
     }
+    p.heartbeat = std::make_unique<HostHeartbeat>(p.storage->console(), *p.clock, *p.log,
+                                                  HostHeartbeat::ReadTotals{});
     parts_->log->write("start", {{"port", std::to_string(parts_->port)},
                                  {"admin_port", std::to_string(parts_->adminPort)},
                                  {"tls", parts_->options.plainHttp ? "off" : "on"}});
@@ -310,6 +326,7 @@ void GameServer::start() {
 
 void GameServer::stop() {
     if (!apiThread_.joinable() && !adminThread_.joinable()) return;
+    parts_->heartbeat.reset();
     parts_->api->stop();
     parts_->admin.stop();
     if (apiThread_.joinable()) apiThread_.join();

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "server/admin_client.h"
+#include "server/console/operator_command.h"
 #include "server/process_group.h"
 #include "server/server_log.h"
 #include "server/store_choice.h"
@@ -25,7 +26,9 @@ int usage() {
                  " [--reuse-port]\n"
                  "                     [--client-time-limit MS]\n"
                  "       pallix-server admin --data DIR "
-                 "(maintenance on|off | supported-version X.Y.Z.W | status)\n";
+                 "(maintenance on|off | supported-version X.Y.Z.W | status)\n"
+                 "       pallix-server admin --data DIR [--store STORE] operator "
+                 "(add NAME ROLE | list | remove NAME)\n";
     return 2;
 }
 
@@ -90,6 +93,16 @@ int main(int argc, char** argv) {
         }
     }
     if (options.dataDir.empty()) return usage();
+    if (admin && pallix::server::isOperatorCommand(rest)) {
+        try {
+            return pallix::server::runOperatorCommand(
+                pallix::server::parseStore(options.store, options.dataDir), rest, std::cin,
+                std::cout, std::cerr);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "pallix-server: " << e.what() << "\n";
+            return 2;
+        }
+    }
     if (admin) return pallix::server::runAdminCommand(options.dataDir, rest, std::cout, std::cerr);
     if (!rest.empty() || options.resourcesDir.empty()) return usage();
     try {

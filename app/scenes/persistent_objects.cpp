@@ -5,6 +5,7 @@
 #include "app/services/services.h"
 #include "app/services/storage_notice.h"
 #include "app/state/gv.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/layout_kit.h"
 #include "app/ui/status_board.h"
 #include "app/ui/templates.h"
@@ -42,6 +43,7 @@ void buildStatusBoard(platform::Engine& engine) {
     canvas.markDontDestroyOnLoad();
     canvas.addComponent<platform::ui::Canvas>().sortingOrder = kStatusBoardOrder;
     auto& panel = Kit::box(canvas, "StatusBoard", {560, 16, 500, 92}, {20, 24, 40, 200});
+    panel.cornerRadius = 46;
     auto& coin = Kit::label(panel.gameObject(), "Coin", {20, 0, 240, 92}, "-- / --", 44,
                             {255, 214, 90, 255});
     coin.alignment = platform::ui::TextAlignment::MiddleLeft;
@@ -67,6 +69,7 @@ void ensurePersistentObjects(platform::Engine& engine) {
         // gv makes its two service managers when it is created.
         Services::install();
         buildSystem(engine);
+        GameSounds::hearTaps(engine);
     }
     if (!findRoot(engine, StatusBoardCanvasName)) buildStatusBoard(engine);
 }

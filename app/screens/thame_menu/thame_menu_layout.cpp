@@ -46,6 +46,7 @@ IconNode& buildIcon(GameObject& icons, int k) {
     icon.addComponent<platform::ui::Button>();
     auto& countBack = Kit::box(icon, "CountBack", {70, 110, 80, 40}, {0, 0, 0, 150});
     countBack.raycastTarget = false;
+    countBack.cornerRadius = 12;  // it sits in the art's rounded corner
     auto& count =
         Kit::label(countBack.gameObject(), "DrawCount", {0, 0, 80, 40}, "x0", 30, Color::white());
     auto& cover = Kit::box(icon, "Cover", {0, 0, kIcon, kIcon}, Color::white());
@@ -99,7 +100,9 @@ void buildThameMenuLayout(platform::Engine& engine) {
     Kit::box(root, "Shade", {0, 0, 1080, 1920}, {0, 0, 0, 70}).raycastTarget = false;
     auto& header = Kit::box(root, "header", {0, 120, 1080, 280}, Color::white());
     auto& back = Kit::button(root, "back", {40, 420, 220, 90}, "もどる", {70, 70, 96, 230}, 44);
-    Kit::box(root, "CountPanel", {560, 420, 480, 90}, {0, 0, 0, 140}).raycastTarget = false;
+    auto& countPanel = Kit::box(root, "CountPanel", {560, 420, 480, 90}, {0, 0, 0, 140});
+    countPanel.raycastTarget = false;
+    countPanel.cornerRadius = 45;
     auto& caption =
         Kit::label(root, "CountCaption", {580, 420, 240, 90}, "ドロー数", 38, Color::white());
     caption.alignment = platform::ui::TextAlignment::MiddleLeft;
@@ -125,9 +128,10 @@ void buildThameMenuLayout(platform::Engine& engine) {
         buildView(shakeLayer, "drawWallpaper", {0, 0, 1080, 1920}, {0, 0, 0, 120}, false);
     drawWallpaper.gameObject().setActive(false);
     GameObject& panel = Kit::stretched(shakeLayer, "miniWallpaperPanel");
-    panel.addComponent<platform::ui::Image>().color = {8, 8, 20, 238};
+    // Opaque: the theme screen's buttons behind would read as part of the results.
+    panel.addComponent<platform::ui::Image>().color = {8, 8, 20, 255};
     Kit::label(panel, "Title", {0, 120, 1080, 110}, "ドロー結果", 64, {255, 224, 120, 255});
-    Kit::label(panel, "Hint", {0, 1560, 1080, 90}, "タップして閉じる", 44, {220, 220, 235, 255});
+    Kit::label(panel, "Hint", {0, 1600, 1080, 90}, "タップして閉じる", 44, {220, 220, 235, 255});
     auto& draw = root.addComponent<DrawController>();
     for (int k = 1; k <= kResultNodes; ++k)
         draw.miniWallpaperNodes.emplace_back(&buildResultNode(panel, k));
