@@ -1,6 +1,8 @@
 #include "bot/bot_client.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +13,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/core/game_config.h"
 #include "app/state/gv.h"
@@ -322,6 +327,8 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
         const char* name;
         const char* call;  // "login" or "draw"
         const char* user;
+        const char* cards = R"([{"OrderNo": 1}])";
+        int coinTime = 300;
     };
     const Case cases[] = {
         {"login: a numeric Id", "login",
@@ -340,17 +347,28 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
          R"({"Id": 4, "Coin": 20, "MaxCoin": null, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
         {"draw: Coin missing", "draw",
          R"({"Id": 4, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        // Well formed, but nothing the app could show.
+        {"login: coins below 0", "login",
+         R"({"Id": "u", "Coin": -5, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"login: a negative coin time", "login",
+         R"({"Id": "u", "Coin": 30, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})",
+         "", -300},
+        {"draw: coins below 0", "draw",
+         R"({"Id": 4, "Coin": -5, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"draw: card number 0", "draw",
+         R"({"Id": 4, "Coin": 20, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})",
+         R"([{"OrderNo": 0}])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string call = c.call;
-        answer(call == "login" ? std::string(R"({"Information": [], "UserCard": [], "CoinTime": 300,
-                         "UsableTweet": false, "IsFirstLogin": false, "User": )") +
-                                     c.user + "}"
-                               : std::string(R"({"Complete": false, "BonusChance": false,
-                         "IncludeRare": false, "IncludeSecret": false,
-                         "DrawCard": [{"OrderNo": 1}], "User": )") +
-                                     c.user + "}");
+        answer(call == "login"
+                   ? std::string(R"({"Information": [], "UserCard": [], "CoinTime": )") +
+                         std::to_string(c.coinTime) +
+                         R"(, "UsableTweet": false, "IsFirstLogin": false, "User": )" + c.user + "}"
+                   : std::string(R"({"Complete": false, "BonusChance": false,
+                         "IncludeRare": false, "IncludeSecret": false, "DrawCard": )") +
+                         c.cards + R"(, "User": )" + c.user + "}");
         std::vector<CallReport> reports;
         BotClient client;
         const Command command =
@@ -361,8 +379,128 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
         EXPECT_EQ(reports[0].line.find("call")->asString(), call);
         const auto* error = reports[0].line.find("error");
         ASSERT_TRUE(error && error->isObject()) << reports[0].text();
-        EXPECT_FALSE(error->asObject().find("class")->asString().empty()) << reports[0].text();
+        const std::string errorClass = error->asObject().find("class")->asString();
+        EXPECT_FALSE(errorClass.empty()) << reports[0].text();
+        // The server has booked that draw: the app signs in again on this class.
+        if (call == "draw") {
+            EXPECT_EQ(errorClass, "MalformedDrawAnswer") << reports[0].text();
+        }
     }
+}
+
+// pallix-bot run to its end: what it printed, and its peak memory.
+struct BotRun {
+    std::string out;
+    long peakKilobytes = 0;
+};
+
+BotRun runBot(const std::vector<std::string>& args) {
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        if (!std::freopen("/dev/null", "w", stderr)) ::_exit(127);
+        std::vector<char*> argv{const_cast<char*>("pallix-bot")};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(PALLIX_BOT_EXECUTABLE, argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    BotRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        run.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
+}
+
+// A peer that answers the launch with more than any answer can be: an endless body, or an
+// error status with 50 MB behind it. The call fails naming why, in a line of bounded length,
+// and the bot's peak memory stays that of a run against a peer that answers in a few bytes.
+TEST(OversizedAnswerTest, AnEndlessAnswerOrAHugeErrorBodyIsAFailedCallOfBoundedText) {
+    using platform::net::testing::StreamedResponse;
+    struct Case {
+        const char* name;
+        StreamedResponse response;
+        const char* says;
+        const char* ends = "";
+    };
+    const std::uint64_t fifty = std::uint64_t{50} << 20;
+    const Case cases[] = {
+        {"a few bytes", {.status = 404, .bytes = 10}, "HTTP/1.1 404 Not Found xxxxxxxxxx"},
+        {"endless", {}, "Response too large: over 262144 bytes"},
+        {"50 MB error body",
+         {.status = 500, .bytes = fifty, .fill = 'e'},
+         "HTTP/1.1 500 Internal Server Error eeee"},
+        {"50 MB error body, chunked",
+         {.status = 503, .bytes = fifty, .declareLength = false, .fill = 'e'},
+         "HTTP/1.1 503 Service Unavailable eeee"},
+    };
+    // The peer runs in a process of its own: a child's peak counts the image it was forked
+    // from, which must not hold the peer's buffers.
+    int toPeer[2], fromPeer[2];
+    ASSERT_EQ(::pipe(toPeer), 0);
+    ASSERT_EQ(::pipe(fromPeer), 0);
+    const pid_t peerPid = ::fork();
+    if (peerPid == 0) {
+        ::close(toPeer[1]);
+        ::close(fromPeer[0]);
+        {
+            platform::net::testing::TestServer peer;
+            for (std::size_t i = 0; i < std::size(cases); ++i)
+                peer.streamRoute("POST", "/" + std::to_string(i) + "/Launch", cases[i].response);
+            peer.start();
+            const int port = peer.port();
+            if (::write(fromPeer[1], &port, sizeof port) != sizeof port) ::_exit(1);
+            char end;
+            while (::read(toPeer[0], &end, 1) < 0 && errno == EINTR) {
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(toPeer[0]);
+    ::close(fromPeer[1]);
+    int port = 0;
+    ASSERT_EQ(::read(fromPeer[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    long normal = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        TestDir stateDir;
+        const BotRun run =
+            runBot({"--server", base + "/" + std::to_string(i), "--resources",
+                    PALLIX_BOT_TEST_RESOURCES, "--state", stateDir.path().string(), "launch"});
+        const auto report = platform::json::parse(run.out).asObject();
+        EXPECT_FALSE(report.find("ok")->asBool()) << run.out;
+        const auto* error = report.find("error");
+        ASSERT_TRUE(error && error->isObject()) << run.out;
+        const std::string message = error->asObject().find("message")->asString();
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_NE(message.find(c.ends), std::string::npos) << message;
+        EXPECT_LT(run.out.size(), 700u) << run.out;
+        if (i == 0)
+            normal = run.peakKilobytes;
+        else
+            EXPECT_LT(run.peakKilobytes - normal, 16 * 1024)
+                << "KB more at the peak than a normal run (" << normal << " KB)";
+    }
+    ::close(toPeer[1]);
+    ::close(fromPeer[0]);
+    ::waitpid(peerPid, nullptr, 0);
 }
 
 }  // namespace

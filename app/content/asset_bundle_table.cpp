@@ -73,6 +73,7 @@ void AssetBundleTable::enter(const AssetBundleEntries& entries) {
         if (!assetBundleInfos_.emplace(readable->second, std::move(info)).second)
             throw ArgumentException("AssetBundleTable: " + readable->second + " is listed twice");
     }
+    loaded_ = true;
 }
 
 void AssetBundleTable::sortLists() {

@@ -32,6 +32,8 @@ class AssetBundleTable : public Corvane::Runtime::Utils::UniqueComponent<AssetBu
     // stream with a KeyNotFoundException / ArgumentException; entries before it stay.
     platform::rx::Observable<platform::rx::Unit> loadInfo(LaunchCall launch);
 
+    // Whether a launch answer has been entered: until then the screens have no bundle to show.
+    bool Loaded() const { return loaded_; }
     // Storage name -> readable name; empty until the first answer arrives.
     const std::map<std::string, std::string>& NameDict() const { return nameDict_; }
     // Readable name -> record.
@@ -60,6 +62,7 @@ class AssetBundleTable : public Corvane::Runtime::Utils::UniqueComponent<AssetBu
     std::map<std::string, CacheInfo> assetBundleInfos_;
     std::vector<std::string> bannerList_;
     std::vector<std::string> thameList_;
+    bool loaded_ = false;
 };
 
 }  // namespace Pallix

@@ -52,6 +52,7 @@ class ObservableWebRequestTest : public ::testing::Test {
         server.route("GET", "/busy-at-length", [](const ServedRequest&, ServedResponse& res) {
             res.status = 503;
             res.body = std::string(5u << 20, 'x');
+            res.contentType = "application/octet-stream";  // sent as is, with its length
         });
         server.route("GET", "/empty404",
                      [](const ServedRequest&, ServedResponse& res) { res.status = 404; });
@@ -133,13 +134,13 @@ TEST_F(ObservableWebRequestTest, ProgressIsReportedAndEndsAtOne) {
 }
 
 // However long the body of a failed answer, the error text quotes only its start and says how
-// long it was; the whole body stays readable.
+// long it was; only its start is kept.
 TEST_F(ObservableWebRequestTest, AFailuresTextQuotesALongBodyByItsStartOnly) {
     auto busy = finish(ObservableWebRequest::Get(url("/busy-at-length")));
     const auto e = failure(*busy);
     EXPECT_EQ(std::string(e.what()), "HTTP/1.1 503 Service Unavailable " + std::string(300, 'x') +
                                          "... (5242880 bytes in all)");
-    EXPECT_EQ(e.Text()->size(), 5u << 20);
+    EXPECT_EQ(e.Text()->size(), platform::net::WebRequest::ErrorBodyHeadBytes);
 }
 
 TEST_F(ObservableWebRequestTest, FailuresCarryWhatTheRequestReported) {

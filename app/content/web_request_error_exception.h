@@ -20,7 +20,8 @@ class WebRequestErrorException : public std::exception {
     const std::string& RawErrorMessage() const { return rawErrorMessage_; }
     // True exactly when the request reports a status code other than 0.
     bool HasResponse() const { return hasResponse_; }
-    // The response body as text; none when the download handler offers no text.
+    // The response body as text (of an error status, its first bytes only); none when the
+    // download handler offers no text.
     const std::optional<std::string>& Text() const { return text_; }
     HttpStatusCode StatusCode() const { return statusCode_; }
     const platform::net::ResponseHeaders& ResponseHeaders() const { return responseHeaders_; }
@@ -35,6 +36,8 @@ class WebRequestErrorException : public std::exception {
     std::string rawErrorMessage_;
     bool hasResponse_ = false;
     std::optional<std::string> text_;
+    std::uint64_t bodyBytes_ = 0;  // the whole body's
+    bool bodyCut_ = false;         // and more than that came, unread
     HttpStatusCode statusCode_{};
     platform::net::ResponseHeaders responseHeaders_;
     std::shared_ptr<platform::net::WebRequest> request_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,14 @@
 #include "toolkit/network/success_response.h"
 
 namespace Pallix {
+
+// A draw answer of result code 0 - the server has booked the draw - that cannot be read or
+// shown. Whoever sees one signs in again, so that the coins and the collection come from the
+// server.
+class MalformedDrawAnswer : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 class DrawResponse : public Corvane::Runtime::Network::SuccessResponse {
   public:

@@ -41,6 +41,12 @@ void LoginResponse::readResult() {
     for (const platform::json::Object* element : ResultMembers::Objects(result, "UserCard"))
         userCard_.emplace_back(*element);
     coinTime_ = JsonExtenstions::ToInt(result, "CoinTime");
+    // The seconds a coin takes to come back: the countdown has no meaning for none or fewer.
+    if (coinTime_ <= 0)
+        throw Corvane::Extensions::ArgumentException(
+            "\"CoinTime\" is not a positive number "
+            "of seconds: " +
+            std::to_string(coinTime_));
     usableTweet_ = JsonExtenstions::ToBool(result, "UsableTweet");
     isFirstLogin_ = JsonExtenstions::ToBool(result, "IsFirstLogin");
 }

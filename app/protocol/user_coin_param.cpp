@@ -1,8 +1,10 @@
 #include "app/protocol/user_coin_param.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/protocol/result_members.h"
+#include "toolkit/extensions/errors.h"
 #include "toolkit/extensions/json_extenstions.h"
 
 namespace Pallix {
@@ -22,8 +24,12 @@ platform::json::DateTime UserCoinParam::CoinLastUpdateDate() const {
 }
 
 void UserCoinParam::CheckMembers() const {
-    Coin();
-    MaxCoin();
+    // A count the status board could only show as nonsense ("-05 / 30").
+    if (const int coin = Coin(); coin < 0)
+        throw Corvane::Extensions::ArgumentException("\"Coin\" below 0: " + std::to_string(coin));
+    if (const int maxCoin = MaxCoin(); maxCoin < 0)
+        throw Corvane::Extensions::ArgumentException("\"MaxCoin\" below 0: " +
+                                                     std::to_string(maxCoin));
     CoinLastUpdateDate();
 }
 

@@ -64,7 +64,16 @@ platform::rx::Observable<DrawResponse> WebAPI::Draw(const std::string& thameName
                                                     DrawType drawType) {
     return OnPostRequest<DrawResponse>(
         DrawRequest(thameName, drawType),
-        [](const Transport& t) { return DrawResponse(ResponseHeaders(t), ResponseText(t)); },
+        [](const Transport& t) {
+            try {
+                return DrawResponse(ResponseHeaders(t), ResponseText(t));
+            } catch (const Corvane::CorvaneException&) {
+                throw;  // the server's own result code: nothing was drawn
+            } catch (const std::exception& e) {
+                throw MalformedDrawAnswer(std::string("the draw answer cannot be read: ") +
+                                          e.what());
+            }
+        },
         GameConfig::Default_Timeout);
 }
 

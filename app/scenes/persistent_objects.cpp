@@ -3,6 +3,7 @@
 #include "app/content/asset_bundle_table.h"
 #include "app/protocol/error_handler.h"
 #include "app/services/services.h"
+#include "app/services/storage_notice.h"
 #include "app/state/gv.h"
 #include "app/ui/game_sounds.h"
 #include "app/ui/layout_kit.h"
@@ -34,6 +35,7 @@ void buildSystem(platform::Engine& engine) {
     engine.createObject("AssetBundleTable", &system).addComponent<AssetBundleTable>();
     engine.createObject("ErrorHandler", &system).addComponent<ErrorHandler>();
     engine.createObject("Cipher", &system).addComponent<Corvane::Runtime::Cryptography::Cipher>();
+    engine.createObject("StorageNotice", &system).addComponent<StorageNotice>();
 }
 
 void buildStatusBoard(platform::Engine& engine) {

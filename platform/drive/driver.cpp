@@ -32,6 +32,22 @@ const ui::GuiButtonDraw* findGuiButton(Engine& engine, std::string_view label) {
     return nullptr;
 }
 
+// Whether `inner` is `outer` or lies below it.
+bool isWithin(const GameObject& inner, const GameObject& outer) {
+    for (const GameObject* at = &inner; at; at = at->parent())
+        if (at == &outer) return true;
+    return false;
+}
+
+// Whether a button sits on the way from `from` up to `to` (both included).
+bool hasSelectable(const GameObject& from, const GameObject& to) {
+    for (const GameObject* at = &from; at; at = at->parent()) {
+        if (at->getComponent<ui::Selectable>()) return true;
+        if (at == &to) break;
+    }
+    return false;
+}
+
 }  // namespace
 
 DriveFailure::DriveFailure(const std::string& message, std::string tree)
@@ -85,51 +101,117 @@ GameObject* Driver::waitFor(std::string_view text, double timeoutSeconds) {
     }
 }
 
-void Driver::tap(std::string_view text) {
+void Driver::tap(std::string_view text, double timeoutSeconds) {
     const ObjectPath path = ObjectPath::parse(text);
-    checkRunning("tap " + path.text());
+    const std::string step = "tap " + path.text();
+    checkRunning(step);
+    const auto until = clock_.monotonic() + std::chrono::duration_cast<Clock::Duration>(
+                                                std::chrono::duration<double>(timeoutSeconds));
+    // Frames until a player's tap at the target's centre would reach it: a scene fading in, a
+    // dialog still opening or a loading overlay still up takes the tap, and a tap taken so is
+    // a step that did not happen.
+    const double start = elapsedSeconds();
+    std::string waitedFor;
+    while (true) {
+        const TapAim aim = aimAt(path);
+        if (aim.reachable) {
+            if (!waitedFor.empty()) {
+                char waited[32];
+                std::snprintf(waited, sizeof waited, "%.2f", elapsedSeconds() - start);
+                note(step + ": waited " + waited + " s (" + waitedFor + ")");
+            }
+            tapCanvasPoint(aim.point);
+            return;
+        }
+        if (clock_.monotonic() >= until) fail(step + ": " + aim.why);
+        if (waitedFor.empty()) waitedFor = aim.why;
+        checkRunning(step);
+        frame();
+    }
+}
+
+void Driver::tapNow(std::string_view text) {
+    const ObjectPath path = ObjectPath::parse(text);
+    const std::string step = "tap " + path.text();
+    checkRunning(step);
+    const TapAim aim = aimAt(path);
+    if (!aim.placed) fail(step + ": " + aim.why);
+    if (!aim.reachable) note(step + ": " + aim.why);
+    tapCanvasPoint(aim.point);
+}
+
+Driver::TapAim Driver::aimAt(const ObjectPath& path) {
+    TapAim aim;
     if (path.guiLabel()) {
         const ui::GuiButtonDraw* button = findGuiButton(engine_, *path.guiLabel());
-        if (!button) fail("tap " + path.text() + ": " + whyNotActive(path));
-        const Rect r = button->rect;  // screen pixels, top-left origin
+        if (!button) {
+            aim.why = whyNotActive(path);
+            return aim;
+        }
+        const Rect r = button->rect;  // screen pixels, top-left origin; drawn over everything
         const ScreenState& screen = engine_.screen();
         const float sx = static_cast<float>(ui::kCanvasWidth) / static_cast<float>(screen.width);
         const float sy = static_cast<float>(ui::kCanvasHeight) / static_cast<float>(screen.height);
-        tapCanvasPoint({(r.x + r.width / 2) * sx, (r.y + r.height / 2) * sy});
-        return;
+        aim.point = {(r.x + r.width / 2) * sx, (r.y + r.height / 2) * sy};
+        aim.placed = aim.reachable = true;
+        return aim;
     }
-    GameObject& object = activeObject("tap", path);
+    GameObject* object = path.findActive(engine_);
+    if (!object) {
+        aim.why = whyNotActive(path);
+        return aim;
+    }
     const std::vector<ui::UiNode> nodes = ui::layoutUi(engine_);
     const ui::UiNode* node = nullptr;
     for (const auto& n : nodes)
-        if (n.object == &object) node = &n;
-    if (!node) fail("tap " + path.text() + ": " + pathOf(object) + " is on no active canvas");
+        if (n.object == object) node = &n;
+    if (!node) {
+        aim.why = pathOf(*object) + " is on no active canvas";
+        return aim;
+    }
     const ui::Quad quad = ui::canvasQuad(*node, node->rect);
     Vector2 centre{0, 0};
     for (const Vector2& corner : quad.p) {
         centre.x += corner.x / 4;
         centre.y += corner.y / 4;
     }
+    aim.point = centre;
     if (!(centre.x >= 0 && centre.x < ui::kCanvasWidth && centre.y >= 0 &&
-          centre.y < ui::kCanvasHeight))
-        fail("tap " + path.text() + ": its centre " + point(centre) + " is off the canvas");
-
-    // Who a player's tap there reaches: worth saying when it is not the object asked for.
-    const ui::HitResult hit = ui::hitTest(nodes, centre);
-    if (!hit.target) {
-        note("tap " + path.text() + " at " + point(centre) + ": " +
-             (hit.node ? "swallowed by " + pathOf(*hit.node->object) : "reaches no widget"));
-    } else {
-        GameObject& taker = hit.target->gameObject();
-        bool ownsTarget = false;
-        for (const GameObject* at = &taker; at && !ownsTarget; at = at->parent())
-            ownsTarget = at == &object;
-        for (const GameObject* at = &object; at && !ownsTarget; at = at->parent())
-            ownsTarget = at == &taker;
-        if (!ownsTarget)
-            note("tap " + path.text() + " at " + point(centre) + ": taken by " + pathOf(taker));
+          centre.y < ui::kCanvasHeight)) {
+        // Laid out off the canvas; it may yet slide in.
+        aim.why = "its centre " + point(centre) + " is off the canvas";
+        return aim;
     }
-    tapCanvasPoint(centre);
+    aim.placed = true;
+    const ui::HitResult hit = ui::hitTest(nodes, centre);
+    const std::string at = " at " + point(centre);
+    if (!hit.node) {
+        aim.why = "nothing" + at + " takes taps";
+        return aim;
+    }
+    if (hit.target) {
+        GameObject& taker = hit.target->gameObject();
+        if (isWithin(taker, *object) || isWithin(*object, taker)) {
+            aim.reachable = true;
+        } else {
+            aim.why = "covered" + at + " by " + pathOf(*hit.node->object) +
+                      (hit.node->object == &taker ? "" : " (taken by " + pathOf(taker) + ")");
+        }
+        return aim;
+    }
+    // Caught but taken by no button: the target's own surface (a panel that reads touches)
+    // is reached; anything else over it - a click guard, a backdrop - or a button that does not
+    // take input is in the way.
+    GameObject& catcher = *hit.node->object;
+    const bool ownSurface = isWithin(catcher, *object) && !hasSelectable(catcher, *object);
+    if (ownSurface) {
+        aim.reachable = true;
+    } else if (isWithin(catcher, *object) || isWithin(*object, catcher)) {
+        aim.why = pathOf(catcher) + at + " is not interactable";
+    } else {
+        aim.why = "covered" + at + " by " + pathOf(catcher);
+    }
+    return aim;
 }
 
 void Driver::tapCanvasPoint(Vector2 canvasPoint) {

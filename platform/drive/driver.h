@@ -41,7 +41,7 @@ struct DriverOptions {
     std::chrono::milliseconds networkWait{10};
     // Where relative screenshot files go.
     std::filesystem::path screenshotDir = ".";
-    // Notes on what the steps did (a tap that something else took); null for none.
+    // Notes on what the steps did; null for none.
     std::ostream* notes = nullptr;
 };
 
@@ -64,8 +64,14 @@ class Driver {
     GameObject* waitFor(std::string_view path,
                         double timeoutSeconds = DriverOptions::kDefaultWaitSeconds);
     // A press and a release at the centre of the object's rectangle on the canvas (or of the
-    // GUI button), one frame each.
-    void tap(std::string_view path);
+    // GUI button), one frame each, once a player's tap there would reach it: frames (at most
+    // `timeoutSeconds` of virtual time) until the path names an active object whose centre is
+    // on the canvas and the topmost widget there that takes taps is the object (or its button,
+    // or a button inside it) and interactable. Fails naming what covers it if it never is.
+    void tap(std::string_view path, double timeoutSeconds = DriverOptions::kDefaultWaitSeconds);
+    // The same tap at once, whoever takes it (noted when not the object): for checking that
+    // what covers an object, or the object while it cannot take taps, lets nothing through.
+    void tapNow(std::string_view path);
     // The text the object shows (its own text widget's, else the first one below it).
     void expectText(std::string_view path, std::string_view text);
     void expectActive(std::string_view path);
@@ -80,6 +86,14 @@ class Driver {
     // Where the path stands now, for failure messages.
     std::string whyNotActive(const ObjectPath& path);
     GameObject& activeObject(std::string_view step, const ObjectPath& path);
+    // Where a tap on the path would go now, and whether it would reach it.
+    struct TapAim {
+        Vector2 point{0, 0};
+        bool placed = false;  // the point is the object's centre on the canvas
+        bool reachable = false;
+        std::string why;  // when not reachable
+    };
+    TapAim aimAt(const ObjectPath& path);
     void tapCanvasPoint(Vector2 canvasPoint);
 
     Engine& engine_;

@@ -1,6 +1,8 @@
 #include "platform/drive/driver.h"
 
+#include <functional>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,19 @@ class ShowLater : public Component {
   private:
     GameObject& target_;
     double at_;
+};
+
+// Runs `action` once, when the game time reaches `at`.
+class RunAt : public Component {
+  public:
+    RunAt(double at, std::function<void()> action) : at_(at), action_(std::move(action)) {}
+    void update() override {
+        if (action_ && Time::time() >= at_) std::exchange(action_, nullptr)();
+    }
+
+  private:
+    double at_;
+    std::function<void()> action_;
 };
 
 // One immediate-mode button, counting its presses.
@@ -77,7 +92,7 @@ class DriverTest : public ::testing::Test {
         try {
             step();
         } catch (const DriveFailure& e) {
-            EXPECT_NE(e.tree().find("Play [button]"), std::string::npos) << e.tree();
+            EXPECT_NE(e.tree().find("Play [button"), std::string::npos) << e.tree();
             return e.message();
         }
         return {};
@@ -92,18 +107,64 @@ class DriverTest : public ::testing::Test {
     int clicks = 0;
 };
 
-TEST_F(DriverTest, TapsReachWidgetsThroughTheEventSystemAndGuardsStopThem) {
+TEST_F(DriverTest, TapsReachWidgetsThroughTheEventSystem) {
     driver.tap("Canvas/Play");
     EXPECT_EQ(clicks, 1);
     driver.tap("Canvas/Play/Label");  // a label hands the tap to its button
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(notes.str(), "");
+}
 
-    engine.find("Canvas")->children().back()->setActive(true);  // the guard
-    driver.frame();
-    driver.tap("Canvas/Play");
-    EXPECT_EQ(clicks, 2);
-    EXPECT_NE(notes.str().find("swallowed by Canvas/Guard"), std::string::npos) << notes.str();
+// A tap waits until a player's tap would reach its target - a guard fading out, a button
+// becoming interactable, the object itself appearing - and fails naming what stood in the way.
+TEST_F(DriverTest, ATapWaitsUntilItsTargetIsTheTopmostInteractableWidget) {
+    GameObject& guard = *canvas.children().back();
+    GameObject& play = *canvas.children().front();
+    auto& button = *play.getComponent<ui::Button>();
+    struct Case {
+        const char* name;
+        std::function<void()> block;    // before the tap
+        double freedAt;                 // virtual seconds later, the way is free; 0: never
+        std::function<void()> unblock;  // what frees it
+        const char* failure;            // when never freed
+    };
+    const Case cases[] = {
+        {"a click guard over it", [&] { guard.setActive(true); }, 0.75,
+         [&] { guard.setActive(false); }, "tap Canvas/Play: covered at (300, 200) by Canvas/Guard"},
+        {"not interactable", [&] { button.interactable = false; }, 0.5,
+         [&] { button.interactable = true; },
+         "tap Canvas/Play: Canvas/Play at (300, 200) is not interactable"},
+        {"inactive", [&] { play.setActive(false); }, 0.25, [&] { play.setActive(true); },
+         "tap Canvas/Play: Canvas/Play is inactive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Freed in time: the tap lands once, after the wait.
+        c.block();
+        driver.frame();
+        const int before = clicks;
+        const double start = driver.elapsedSeconds();
+        auto& freer = canvas.addComponent<RunAt>(Time::time() + c.freedAt, c.unblock);
+        driver.tap("Canvas/Play", 2);
+        EXPECT_EQ(clicks, before + 1);
+        EXPECT_GE(driver.elapsedSeconds() - start, c.freedAt - 0.02);
+        EXPECT_LT(driver.elapsedSeconds() - start, c.freedAt + 0.1);
+        engine.destroy(freer);
+
+        // Never freed: the step fails at its time-out and nothing is tapped.
+        c.block();
+        driver.frame();
+        const double failStart = driver.elapsedSeconds();
+        EXPECT_EQ(failureOf([&] { driver.tap("Canvas/Play", 1); }), c.failure);
+        EXPECT_EQ(clicks, before + 1);
+        EXPECT_NEAR(driver.elapsedSeconds() - failStart, 1, 0.05);
+        // Tapped at once, it goes to what covers it, or nowhere (an inactive object is a
+        // failed step).
+        failureOf([&] { driver.tapNow("Canvas/Play"); });
+        EXPECT_EQ(clicks, before + 1);
+        c.unblock();
+        driver.frame();
+    }
 }
 
 TEST_F(DriverTest, WaitForRunsVirtualTimeUntilTheObjectIsActive) {
@@ -126,14 +187,14 @@ TEST_F(DriverTest, FailedStepsSayWhatStoodInTheWay) {
          "wait-for Canvas/Later: not there within 1 s: Canvas/Later is inactive"},
         {"wait for nothing", [&] { driver.waitFor("Canvas/Nothing", 0.5); },
          "wait-for Canvas/Nothing: not there within 0.5 s: no object at Canvas/Nothing"},
-        {"tap nothing", [&] { driver.tap("Canvas/Nothing"); },
+        {"tap nothing", [&] { driver.tap("Canvas/Nothing", 0.1); },
          "tap Canvas/Nothing: no object at Canvas/Nothing"},
-        {"tap off the canvas", [&] { driver.tap("Canvas/Away"); },
+        {"tap off the canvas", [&] { driver.tap("Canvas/Away", 0.1); },
          "tap Canvas/Away: its centre (2050, 150) is off the canvas"},
         {"tap an object outside any canvas",
          [&] {
              engine.createObject("Loose");
-             driver.tap("Loose");
+             driver.tap("Loose", 0.1);
          },
          "tap Loose: Loose is on no active canvas"},
         {"expect an inactive object", [&] { driver.expectActive("Canvas/Later"); },
@@ -142,13 +203,13 @@ TEST_F(DriverTest, FailedStepsSayWhatStoodInTheWay) {
          "expect-text Canvas/Play: shows \"はじめる\", not \"おわる\""},
         {"expect text of an object without", [&] { driver.expectText("Canvas/Away", "x"); },
          "expect-text Canvas/Away: Canvas/Away shows no text"},
-        {"tap a GUI button not drawn", [&] { driver.tap("gui:終了"); },
+        {"tap a GUI button not drawn", [&] { driver.tap("gui:終了", 0.1); },
          "tap gui:終了: no GUI button labelled \"終了\" is drawn"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureOf(c.run), c.message) << c.step;
-    // The time-outs are virtual: a second and a half passed, not more.
-    EXPECT_LT(driver.elapsedSeconds(), 1.6);
+    // The time-outs are virtual: two seconds passed, not more.
+    EXPECT_LT(driver.elapsedSeconds(), 2.1);
 
     EXPECT_EQ(failureOf([&] { driver.expectText("Canvas/Play", "はじめる"); }), "");
     EXPECT_EQ(failureOf([&] { driver.expectActive("Canvas/*"); }), "");

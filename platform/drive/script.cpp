@@ -124,13 +124,13 @@ Command parseLine(std::string_view line, int number) {
     command.line = number;
     command.source = std::string(line);
     const std::string word = *reader.token();
-    if (word == "wait-for") {
-        command.kind = CommandKind::WaitFor;
+    if (word == "wait-for" || word == "tap") {
+        command.kind = word == "tap" ? CommandKind::Tap : CommandKind::WaitFor;
         command.path = pathArgument(reader, word);
         if (auto limit = reader.token()) command.seconds = seconds(reader, *limit, false);
         reader.end(word);
-    } else if (word == "tap" || word == "expect-active") {
-        command.kind = word == "tap" ? CommandKind::Tap : CommandKind::ExpectActive;
+    } else if (word == "expect-active") {
+        command.kind = CommandKind::ExpectActive;
         command.path = pathArgument(reader, word);
         reader.end(word);
     } else if (word == "expect-text") {
@@ -215,7 +215,7 @@ int runScript(Driver& driver, const std::vector<Command>& commands, std::ostream
                     break;
                 }
                 case CommandKind::Tap:
-                    driver.tap(c.path);
+                    driver.tap(c.path, c.seconds);
                     break;
                 case CommandKind::ExpectText:
                     driver.expectText(c.path, c.text);

@@ -2,7 +2,8 @@
 // Automation scripts: one command a line, run in order by a Driver.
 //
 //   wait-for PATH [SECONDS]   frames until PATH is active (default 30 virtual seconds)
-//   tap PATH                  a tap at the centre of PATH, through the event system
+//   tap PATH [SECONDS]        a tap at the centre of PATH, through the event system, once it
+//                             would reach PATH (waiting at most 30 virtual seconds)
 //   expect-text PATH TEXT     PATH shows exactly TEXT (the rest of the line)
 //   expect-active PATH        PATH exists and is active
 //   advance SECONDS           frames covering SECONDS of virtual time

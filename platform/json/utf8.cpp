@@ -63,6 +63,11 @@ void appendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string excerpt(std::string_view text, std::size_t limit) {
+    return excerptOfStart(text, text.size(), false, limit);
+}
+
+std::string excerptOfStart(std::string_view text, std::uint64_t totalBytes, bool orMore,
+                           std::size_t limit) {
     std::string out;
     out.reserve(std::min(text.size(), limit));
     std::size_t pos = 0;
@@ -80,7 +85,12 @@ std::string excerpt(std::string_view text, std::size_t limit) {
         }
         pos = next;
     }
-    if (pos < text.size()) out += "... (" + std::to_string(text.size()) + " bytes in all)";
+    if (orMore)
+        out += "... (over " + std::to_string(std::max<std::uint64_t>(totalBytes, text.size())) +
+               " bytes)";
+    else if (pos < text.size() || totalBytes > text.size())
+        out += "... (" + std::to_string(std::max<std::uint64_t>(totalBytes, text.size())) +
+               " bytes in all)";
     return out;
 }
 

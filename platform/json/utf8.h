@@ -24,5 +24,9 @@ inline constexpr std::size_t kExcerptBytes = 300;
 // malformed byte reads as U+FFFD), followed, when that is not all of it, by
 // "... (N bytes in all)". A body of any size thus costs a line of bounded length.
 std::string excerpt(std::string_view text, std::size_t limit = kExcerptBytes);
+// The same of the start of a longer text, `totalBytes` long in all, or more than that when
+// `orMore` (the rest was never seen): "... (N bytes in all)" or "... (over N bytes)".
+std::string excerptOfStart(std::string_view start, std::uint64_t totalBytes, bool orMore,
+                           std::size_t limit = kExcerptBytes);
 
 }  // namespace platform::json

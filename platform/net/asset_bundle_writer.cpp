@@ -42,7 +42,12 @@ std::vector<std::uint8_t> AssetBundleWriter::finish() const {
         indexSize += 2 + item.name.size() + 1 + 1 + 8 + 8 + 4;
     if (indexSize > 0xFFFFFFFFu) throw std::length_error("bundle index too large");
 
+    std::uint64_t total = kHeaderSize + indexSize + kChecksumSize;
+    for (const auto& item : items_)
+        total += item.bytes.size();
+    // One block for the whole bundle (growing it would copy every asset again and again).
     std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(total));
     out.insert(out.end(), kMagic, kMagic + 4);
     put(out, kVersion, 2);
     put(out, 0, 2);

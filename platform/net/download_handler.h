@@ -2,7 +2,6 @@
 // What a web request does with the bytes it receives: keep them (buffer, text) or open them as
 // an asset bundle, optionally through the bundle cache.
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,11 +37,10 @@ class DownloadHandler {
     void receive(const char* bytes, std::size_t size) {
         data_.insert(data_.end(), bytes, bytes + size);
     }
-    // A declared length: room for the body at once, not a copy at each doubling. Bounded, since
-    // the declaration is the peer's word.
-    void expect(std::uint64_t size) {
-        constexpr std::uint64_t kMaxReserve = std::uint64_t{64} << 20;
-        if (data_.empty()) data_.reserve(static_cast<std::size_t>(std::min(size, kMaxReserve)));
+    // Room for the body in one block before its first bytes; a body of unknown length gets
+    // the request's limit, address space that becomes memory only as it is written.
+    void reserve(std::uint64_t size) {
+        if (data_.empty()) data_.reserve(static_cast<std::size_t>(size));
     }
 
     std::vector<std::uint8_t> data_;

@@ -1,5 +1,6 @@
 #include "platform/net/test_server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <thread>
@@ -45,6 +46,7 @@ TestServer::TestServer(std::optional<TlsFiles> tls) : impl_(std::make_unique<Imp
 }
 
 TestServer::~TestServer() {
+    stopping_ = true;
     release();
     if (impl_->thread.joinable()) {
         impl_->server->stop();
@@ -57,8 +59,9 @@ void TestServer::record(ServedRequest request) {
     requests_.push_back(std::move(request));
 }
 
-void TestServer::route(const std::string& method, const std::string& path, Handler handler) {
-    auto wrapped = [this, handler = std::move(handler), method](const httplib::Request& req,
+void TestServer::addRoute(const std::string& method, const std::string& path,
+                          std::function<void(const ServedRequest&, void*)> respond) {
+    auto wrapped = [this, respond = std::move(respond), method](const httplib::Request& req,
                                                                 httplib::Response& res) {
         ServedRequest served;
         served.method = method;
@@ -74,12 +77,7 @@ void TestServer::route(const std::string& method, const std::string& path, Handl
             served.headers[key] = v;
         }
         record(served);
-        ServedResponse out;
-        handler(served, out);
-        res.status = out.status;
-        for (const auto& [k, v] : out.headers)
-            res.set_header(k, v);
-        res.set_content(out.body, out.contentType);
+        respond(served, &res);
     };
     auto& s = *impl_->server;
     if (method == "GET")
@@ -90,6 +88,50 @@ void TestServer::route(const std::string& method, const std::string& path, Handl
         s.Put(path, wrapped);
     else
         throw std::invalid_argument("TestServer: unsupported method " + method);
+}
+
+void TestServer::route(const std::string& method, const std::string& path, Handler handler) {
+    addRoute(method, path, [handler = std::move(handler)](const ServedRequest& served, void* r) {
+        auto& res = *static_cast<httplib::Response*>(r);
+        ServedResponse out;
+        handler(served, out);
+        res.status = out.status;
+        for (const auto& [k, v] : out.headers)
+            res.set_header(k, v);
+        res.set_content(out.body, out.contentType);
+    });
+}
+
+void TestServer::streamRoute(const std::string& method, const std::string& path,
+                             StreamedResponse response) {
+    addRoute(method, path, [this, response](const ServedRequest&, void* r) {
+        auto& res = *static_cast<httplib::Response*>(r);
+        res.status = response.status;
+        constexpr std::size_t kChunk = 64 * 1024;
+        auto chunk = std::make_shared<const std::string>(kChunk, response.fill);
+        // Ends when the client goes away (a write fails) or the server stops.
+        auto provide = [this, chunk, total = response.bytes](std::size_t offset,
+                                                             httplib::DataSink& sink) {
+            if (stopping_) return false;
+            std::size_t n = kChunk;
+            if (total) {
+                if (offset >= *total) {
+                    sink.done();
+                    return true;
+                }
+                n = static_cast<std::size_t>(std::min<std::uint64_t>(n, *total - offset));
+            }
+            return sink.write(chunk->data(), n);
+        };
+        if (response.bytes && response.declareLength)
+            res.set_content_provider(
+                static_cast<std::size_t>(*response.bytes), response.contentType,
+                [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    return provide(offset, sink);
+                });
+        else
+            res.set_chunked_content_provider(response.contentType, provide);
+    });
 }
 
 void TestServer::holdRoute(const std::string& path) {

@@ -4,7 +4,9 @@
 // default trust in such a certificate for the length of a test. Handlers run on the server's
 // threads.
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,6 +39,16 @@ struct ServedResponse {
 };
 
 using Handler = std::function<void(const ServedRequest&, ServedResponse&)>;
+
+// A body sent as it is made, chunk by chunk: `bytes` of `fill`, or without end when none is
+// given; with its Content-Length when `declareLength` (and a size), else chunked.
+struct StreamedResponse {
+    int status = 200;
+    std::optional<std::uint64_t> bytes;
+    bool declareLength = true;
+    std::string contentType = "application/octet-stream";
+    char fill = 'x';
+};
 
 struct TlsFiles {
     std::filesystem::path certificateFile;
@@ -71,6 +83,7 @@ class TestServer {
 
     // Routes; add them before start().
     void route(const std::string& method, const std::string& path, Handler handler);
+    void streamRoute(const std::string& method, const std::string& path, StreamedResponse response);
     // A GET route that keeps each request waiting until release() (or the server's end).
     void holdRoute(const std::string& path);
     void release();
@@ -87,6 +100,8 @@ class TestServer {
   private:
     struct Impl;
     void record(ServedRequest request);
+    void addRoute(const std::string& method, const std::string& path,
+                  std::function<void(const ServedRequest&, void* httplibResponse)> respond);
 
     std::unique_ptr<Impl> impl_;
     bool https_;
@@ -94,6 +109,7 @@ class TestServer {
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool releasing_ = false;
+    std::atomic<bool> stopping_ = false;
     int held_ = 0;
     std::vector<ServedRequest> requests_;
 };

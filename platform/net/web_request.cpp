@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include <curl/curl.h>
@@ -107,6 +106,7 @@ std::shared_ptr<WebRequest> WebRequest::put(std::string url, std::vector<std::ui
 std::shared_ptr<WebRequest> WebRequest::getAssetBundle(std::string url, std::uint32_t crc) {
     auto request = std::make_shared<WebRequest>(std::move(url), "GET");
     request->setDownloadHandler(std::make_unique<DownloadHandlerAssetBundle>(crc));
+    request->setMaxResponseBytes(MaxBundleBytes);
     return request;
 }
 
@@ -114,6 +114,7 @@ std::shared_ptr<WebRequest> WebRequest::getAssetBundle(std::string url, Hash128 
                                                        std::uint32_t crc) {
     auto request = std::make_shared<WebRequest>(std::move(url), "GET");
     request->setDownloadHandler(std::make_unique<DownloadHandlerAssetBundle>(hash, crc));
+    request->setMaxResponseBytes(MaxBundleBytes);
     return request;
 }
 
@@ -257,11 +258,6 @@ void WebRequest::configure(Curl& c) {
         c.caFile = ca.string();
         curl_easy_setopt(h, CURLOPT_CAINFO, c.caFile.c_str());
     }
-    // A declared length over the limit ends the transfer before any body arrives.
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(std::min<std::uint64_t>(
-                         maxResponseBytes_,
-                         static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max()))));
     if (timeoutSeconds_ > 0)
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
                          static_cast<long>(std::max(1.0, std::ceil(timeoutSeconds_ * 1000))));
@@ -310,10 +306,33 @@ void WebRequest::configure(Curl& c) {
 std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
     const std::size_t n = size * count;
+    const bool first = request->receivedBytes_ == 0;
     request->receivedBytes_ += n;
     // Taking less than offered makes libcurl end the transfer.
-    if (request->receivedBytes_ > request->maxResponseBytes_) return 0;
-    if (request->download_) request->download_->receive(data, n);
+    if (request->statusSeen_ >= 400) {
+        // Only the head of an error body is worth keeping: it is quoted, never parsed.
+        if (first && request->download_) request->download_->reserve(ErrorBodyHeadBytes);
+        const std::uint64_t kept = request->receivedBytes_ - n;
+        if (request->download_ && kept < ErrorBodyHeadBytes)
+            request->download_->receive(data, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                  n, ErrorBodyHeadBytes - kept)));
+        if (request->receivedBytes_ <= request->maxResponseBytes_) return n;
+        request->errorBodyCut_ = true;  // the status says all there is to say
+        return 0;
+    }
+    const std::uint64_t limit = request->maxResponseBytes_;
+    if (request->receivedBytes_ > limit ||
+        (request->declaredLength_ && *request->declaredLength_ > limit)) {
+        request->tooLarge_ = true;
+        return 0;
+    }
+    if (!request->download_) return n;
+    // One block for the whole body: growing by doubling would hold old and new at once. A
+    // packed body's declared length is that of the packed bytes, not of what they unpack to.
+    if (first)
+        request->download_->reserve(request->packed_ ? limit
+                                                     : request->declaredLength_.value_or(limit));
+    request->download_->receive(data, n);
     return n;
 }
 
@@ -326,18 +345,28 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
         request->statusLine_ = trim(line);
         request->responseHeaders_.clear();
         request->responseHeaders_.emplace(std::string(StatusHeader), request->statusLine_);
+        request->declaredLength_.reset();
+        request->packed_ = false;
+        request->statusSeen_ = 0;
+        if (const auto space = request->statusLine_.find(' '); space != std::string::npos) {
+            const char* begin = request->statusLine_.data() + space + 1;
+            std::from_chars(begin, request->statusLine_.data() + request->statusLine_.size(),
+                            request->statusSeen_);
+        }
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         std::string name = trim(line.substr(0, colon));
         // A peer's own "Status" header must not pass for the status line.
         if (equalsIgnoreCase(name, StatusHeader)) return size * count;
         std::string value = trim(line.substr(colon + 1));
-        if (request->download_ && equalsIgnoreCase(name, "Content-Length")) {
+        if (equalsIgnoreCase(name, "Content-Length")) {
             std::uint64_t length = 0;
             const auto [end, ec] =
                 std::from_chars(value.data(), value.data() + value.size(), length);
-            if (ec == std::errc() && end == value.data() + value.size() &&
-                length <= request->maxResponseBytes_)
-                request->download_->expect(length);
+            if (ec == std::errc() && end == value.data() + value.size())
+                request->declaredLength_ = length;
+        } else if (equalsIgnoreCase(name, "Content-Encoding") &&
+                   !equalsIgnoreCase(value, "identity")) {
+            request->packed_ = true;
         }
         auto [it, inserted] = request->responseHeaders_.try_emplace(name, value);
         if (!inserted) it->second += ", " + value;
@@ -361,11 +390,11 @@ void WebRequest::transferEnded(int curlCode) {
     curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &status);
     responseCode_ = status;
     const auto code = static_cast<CURLcode>(curlCode);
-    if (code == CURLE_FILESIZE_EXCEEDED || receivedBytes_ > maxResponseBytes_) {
+    if (tooLarge_) {
         end("Response too large: over " + std::to_string(maxResponseBytes_) + " bytes");
         return;
     }
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK && !(errorBodyCut_ && code == CURLE_WRITE_ERROR)) {
         std::string text = curl_easy_strerror(code);
         std::string detail = trim(curl_->errorBuffer);
         if (!detail.empty()) text += ": " + detail;

@@ -13,6 +13,7 @@
 // Peer and host verification are always on; a CA file (process-wide, or per request) lets a
 // client trust a self-signed local server.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -104,9 +105,19 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     void setTimeoutSeconds(double seconds);
     // The largest response body taken, counted after any content decoding, so that neither a
     // huge answer nor a small compressed one that unpacks huge can exhaust memory. A larger
-    // one ends the transfer with the error "Response too large: over N bytes".
-    static constexpr std::uint64_t DefaultMaxResponseBytes = std::uint64_t{512} << 20;
+    // one (declared or received) ends the transfer with the error "Response too large: over N
+    // bytes". The default fits an API answer (the largest real one is a few KB); an asset
+    // bundle request takes up to MaxBundleBytes. The body is held in one block reserved once
+    // (its declared length, else the limit, which costs address space, not memory, until
+    // written), so memory never holds more than the limit.
+    static constexpr std::uint64_t DefaultMaxResponseBytes = std::uint64_t{256} << 10;
+    static constexpr std::uint64_t MaxBundleBytes = std::uint64_t{64} << 20;
     void setMaxResponseBytes(std::uint64_t bytes);
+    std::uint64_t maxResponseBytes() const { return maxResponseBytes_; }
+    // Of a body that comes with an error status only this much is kept (enough to quote it in
+    // the error text); the rest is counted and dropped as it arrives, and the transfer ends
+    // once it passes the limit above.
+    static constexpr std::size_t ErrorBodyHeadBytes = 1024;
     void setCaFile(std::filesystem::path file);  // overrides the default for this request
 
     // Starts the transfer on the current engine's transfer service. A request is sent once:
@@ -134,6 +145,15 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     float downloadProgress() const;
     float uploadProgress() const;
     std::uint64_t downloadedBytes() const { return download_ ? download_->data().size() : 0; }
+    // The body bytes the peer sent, kept or not (an error body beyond its head is not).
+    std::uint64_t receivedBytes() const { return receivedBytes_; }
+    // The length of the final response's body: its declared length, else what arrived, and
+    // whether the transfer ended before it was all there.
+    std::uint64_t bodyBytes() const {
+        return declaredLength_ && !packed_ ? std::max(*declaredLength_, receivedBytes_)
+                                           : receivedBytes_;
+    }
+    bool bodyCut() const { return tooLarge_ || errorBodyCut_; }
 
   private:
     friend class detail::TransferService;
@@ -159,6 +179,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     double timeoutSeconds_ = 0;
     std::uint64_t maxResponseBytes_ = DefaultMaxResponseBytes;
     std::uint64_t receivedBytes_ = 0;
+    std::optional<std::uint64_t> declaredLength_;  // of the final response
+    bool packed_ = false;                          // the final response names a content encoding
+    bool tooLarge_ = false;
+    bool errorBodyCut_ = false;
     std::optional<std::filesystem::path> caFile_;
 
     bool sent_ = false;
@@ -167,6 +191,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::string error_;
     long responseCode_ = 0;
     std::string statusLine_;
+    long statusSeen_ = 0;  // from the last status line, before libcurl reports it
     ResponseHeaders responseHeaders_;
     std::int64_t downloadTotal_ = 0;
     std::int64_t downloadNow_ = 0;

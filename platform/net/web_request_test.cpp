@@ -184,6 +184,73 @@ TEST_F(WebRequestTest, AResponseOverTheLimitFailsWhetherDeclaredOrUnpacked) {
     }
 }
 
+// Against a peer that sends more than an answer can be: memory holds at most the limit, in
+// one block (never a copy at each doubling), and the transfer ends there.
+TEST_F(WebRequestTest, AnEndlessOrOversizedBodyStopsAtTheLimitInOneBlock) {
+    auto& server = serve();
+    server.streamRoute("GET", "/endless", {});
+    server.streamRoute("GET", "/declared", {.bytes = std::uint64_t{50} << 20});
+    server.streamRoute("GET", "/fits", {.bytes = 200'000, .declareLength = false});
+    server.start();
+    struct Case {
+        const char* path;
+        std::shared_ptr<WebRequest> (*make)(std::string);
+        std::uint64_t limit;
+        const char* error;
+    };
+    auto bundle = [](std::string url) { return WebRequest::getAssetBundle(std::move(url)); };
+    const Case cases[] = {
+        {"/endless", &WebRequest::get, WebRequest::DefaultMaxResponseBytes,
+         "Response too large: over 262144 bytes"},
+        {"/declared", &WebRequest::get, WebRequest::DefaultMaxResponseBytes,
+         "Response too large: over 262144 bytes"},
+        {"/endless", bundle, WebRequest::MaxBundleBytes, "Response too large: over 67108864 bytes"},
+        {"/fits", &WebRequest::get, WebRequest::DefaultMaxResponseBytes, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto request = c.make(server.baseUrl() + c.path);
+        EXPECT_EQ(request->maxResponseBytes(), c.limit);
+        finish(request);
+        EXPECT_EQ(request->error(), c.error);
+        EXPECT_LE(request->downloadHandler()->data().capacity(), c.limit);
+        EXPECT_LE(request->receivedBytes(), c.limit + 1024 * 1024);
+        if (!*c.error) {
+            EXPECT_EQ(request->downloadHandler()->text(), std::string(200'000, 'x'));
+        }
+    }
+}
+
+// An error body is quoted, never read: only its head is kept, whatever its size, and the
+// transfer ends at the limit with the status as its error.
+TEST_F(WebRequestTest, OfAnErrorBodyOnlyTheHeadIsKept) {
+    auto& server = serve();
+    const std::uint64_t fifty = std::uint64_t{50} << 20;
+    server.streamRoute("GET", "/declared", {.status = 500, .bytes = fifty, .fill = 'e'});
+    server.streamRoute("GET", "/chunked",
+                       {.status = 503, .bytes = fifty, .declareLength = false, .fill = 'e'});
+    server.streamRoute("GET", "/endless", {.status = 502, .fill = 'e'});
+    server.streamRoute("GET", "/small", {.status = 404, .bytes = 500, .fill = 'e'});
+    server.start();
+    struct Case {
+        const char* path;
+        const char* error;
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{"/declared", "HTTP/1.1 500 Internal Server Error", 1024},
+                          Case{"/chunked", "HTTP/1.1 503 Service Unavailable", 1024},
+                          Case{"/endless", "HTTP/1.1 502 Bad Gateway", 1024},
+                          Case{"/small", "HTTP/1.1 404 Not Found", 500}}) {
+        SCOPED_TRACE(c.path);
+        auto request = WebRequest::get(server.baseUrl() + c.path);
+        finish(request);
+        EXPECT_EQ(request->error(), c.error);
+        EXPECT_EQ(request->downloadHandler()->text(), std::string(c.kept, 'e'));
+        EXPECT_LE(request->downloadHandler()->data().capacity(), WebRequest::ErrorBodyHeadBytes);
+        EXPECT_LE(request->receivedBytes(), WebRequest::DefaultMaxResponseBytes + 1024 * 1024);
+    }
+}
+
 TEST_F(WebRequestTest, ARefusedConnectionFails) {
     int port;
     {

@@ -15,15 +15,15 @@ namespace platform::prefs {
 namespace {
 
 [[noreturn]] void fail(std::string_view call, const std::filesystem::path& path, int error) {
-    throw FileError(std::string(call) + " " + path.string() + ": " + std::strerror(error));
+    throw FileError(std::string(call) + " " + path.string() + ": " + std::strerror(error), error);
 }
 
 // Closes on scope exit unless released; keeps every early return from leaking a descriptor.
 class Descriptor {
   public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd, FileSystem& fs = FileSystem::real()) : fd_(fd), fs_(fs) {}
     ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) fs_.close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -32,11 +32,12 @@ class Descriptor {
 
   private:
     int fd_;
+    FileSystem& fs_;
 };
 
-void writeAll(int fd, std::string_view content, const std::filesystem::path& path) {
+void writeAll(FileSystem& fs, int fd, std::string_view content, const std::filesystem::path& path) {
     while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
+        const ssize_t written = fs.write(fd, content.data(), content.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             fail("write", path, errno);
@@ -47,9 +48,9 @@ void writeAll(int fd, std::string_view content, const std::filesystem::path& pat
 
 // Makes the rename itself durable. The new file is already in place when this runs, so a
 // failure here is reported in the log rather than as a failed replacement.
-void syncDirectory(const std::filesystem::path& dir) {
-    const Descriptor fd{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+void syncDirectory(FileSystem& fs, const std::filesystem::path& dir) {
+    const Descriptor fd{fs.openDirectory(dir.string()), fs};
+    if (fd.get() < 0 || fs.fsync(fd.get()) != 0)
         Log::warning("[AtomicFile] Could not flush directory " + dir.string() + ": " +
                      std::strerror(errno));
 }
@@ -120,23 +121,24 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& path) {
     return removed;
 }
 
-void replaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+void replaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+                           FileSystem& fs) {
     std::string temporary = path.string() + std::string(kTemporaryInfix) + "XXXXXX";
     // mkostemp creates the file with mode 0600 itself, so it is never readable by others.
-    Descriptor fd{::mkostemp(temporary.data(), O_CLOEXEC)};
+    Descriptor fd{fs.createTemporary(temporary), fs};
     if (fd.get() < 0) fail("create", temporary, errno);
     try {
         // Exactly 0600 whatever the umask took away.
-        if (::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0) fail("fchmod", temporary, errno);
-        writeAll(fd.get(), content, temporary);
-        if (::fsync(fd.get()) != 0) fail("fsync", temporary, errno);
-        if (::close(fd.release()) != 0) fail("close", temporary, errno);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) fail("rename", path, errno);
+        if (fs.setOwnerOnly(fd.get()) != 0) fail("fchmod", temporary, errno);
+        writeAll(fs, fd.get(), content, temporary);
+        if (fs.fsync(fd.get()) != 0) fail("fsync", temporary, errno);
+        if (fs.close(fd.release()) != 0) fail("close", temporary, errno);
+        if (fs.rename(temporary, path.string()) != 0) fail("rename", path, errno);
     } catch (...) {
-        ::unlink(temporary.c_str());
+        fs.unlink(temporary);
         throw;
     }
-    syncDirectory(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+    syncDirectory(fs, path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
 }
 
 }  // namespace platform::prefs

@@ -7,12 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/file_system.h"
+
 namespace platform::prefs {
 
 // A failed system call; the message names the call, the path and the reason.
 class FileError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& message, int code = 0)
+        : std::runtime_error(message), code_(code) {}
+    // The errno of the call, 0 when no call failed.
+    int code() const { return code_; }
+
+  private:
+    int code_;
 };
 
 // The whole content of `path`, or nothing when there is no such file. FileError when it
@@ -23,7 +31,8 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 // one, never a mix: a temporary file in the same directory, created with mode 0600, is
 // written, flushed to disk and renamed over `path`, and the directory is flushed. On failure
 // (FileError) the temporary file is removed and the old file is left as it was.
-void replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+void replaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+                           FileSystem& fs = FileSystem::real());
 
 // Removes the temporary files that replacements of `path` left behind when the process died
 // between creating and renaming them. Only regular files named exactly as replaceFileAtomically

@@ -1,5 +1,6 @@
 #include "platform/prefs/preference_store.h"
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -20,7 +21,7 @@ std::optional<T> findOf(const PreferenceEntries& entries, std::string_view key) 
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path directory) {
+PreferenceStore::PreferenceStore(std::filesystem::path directory, FileSystem& fs) : fs_(&fs) {
     open(std::move(directory));
 }
 
@@ -34,6 +35,7 @@ PreferenceStore& PreferenceStore::shared() {
 void PreferenceStore::open(std::filesystem::path directory) {
     directory_ = std::move(directory);
     file_ = directory_ / kFileName;
+    unsaved_ = false;
     // Writes killed halfway leave their temporary files; this process writes none yet.
     removeStaleTemporaries(file_);
     load();
@@ -127,14 +129,40 @@ void PreferenceStore::put(std::string_view key, PreferenceValue value) {
 }
 
 void PreferenceStore::commit(PreferenceEntries next) {
+    if (write(next)) {
+        entries_ = std::move(next);
+        return;
+    }
+    // The game plays on with the value; it reaches the file once there is room.
+    entries_ = std::move(next);
+}
+
+bool PreferenceStore::retryWrite() {
+    return !unsaved_ || write(entries_);
+}
+
+bool PreferenceStore::write(const PreferenceEntries& entries) {
     try {
-        replaceFileAtomically(file_, encodePreferences(next));
+        replaceFileAtomically(file_, encodePreferences(entries), *fs_);
+    } catch (const FileError& e) {
+        if (e.code() == ENOSPC || e.code() == EDQUOT) {
+            if (!unsaved_)
+                Log::warning(std::string("[PreferenceStore] Storage full, keeping preferences in "
+                                         "memory until they can be written: ") +
+                             e.what());
+            unsaved_ = true;
+            return false;
+        }
+        Log::error(std::string("[PreferenceStore] Could not write preferences: ") + e.what());
+        throw PreferenceStoreError();
     } catch (const std::exception& e) {
         Log::error(std::string("[PreferenceStore] Could not write preferences: ") + e.what());
         throw PreferenceStoreError();
     }
-    entries_ = std::move(next);
+    if (unsaved_) Log::info("[PreferenceStore] Preferences written again after a full storage");
+    unsaved_ = false;
     ++writes_;
+    return true;
 }
 
 }  // namespace platform::prefs

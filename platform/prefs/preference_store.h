@@ -3,7 +3,9 @@
 // kept in one owner-only file in a directory. Values are held in memory; every change replaces
 // the file atomically, so a crash leaves the old file or the new one. A file that cannot be
 // read as a preference file is logged, set aside as "<file>.corrupt" for recovery and read as
-// empty. Main thread only.
+// empty. When the device's storage is full a change is kept in memory, the store says so
+// (storageFull()) and the file is written again with the next change or retryWrite(). Main
+// thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/file_system.h"
 #include "platform/prefs/preference_file.h"
 
 namespace platform::prefs {
@@ -26,8 +29,9 @@ class PreferenceStore {
   public:
     static constexpr std::string_view kFileName = "preferences.json";
 
-    // Loads <directory>/preferences.json. The directory is not created here.
-    explicit PreferenceStore(std::filesystem::path directory);
+    // Loads <directory>/preferences.json. The directory is not created here. Writes go through
+    // `fs`, which must outlive the store.
+    explicit PreferenceStore(std::filesystem::path directory, FileSystem& fs = FileSystem::real());
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -46,7 +50,8 @@ class PreferenceStore {
     std::optional<std::string> findString(std::string_view key) const;
     bool hasKey(std::string_view key) const;  // of any kind
 
-    // Writes: each replaces the key's value of whatever kind and rewrites the file, or throws
+    // Writes: each replaces the key's value of whatever kind and rewrites the file. On a full
+    // storage the change is held in memory (see storageFull()); any other failure throws
     // PreferenceStoreError and changes nothing. Deleting what is not there writes nothing.
     void setInt(std::string_view key, std::int32_t value);
     void setFloat(std::string_view key, float value);
@@ -57,17 +62,27 @@ class PreferenceStore {
     // How many times this store has replaced its file: lets callers see that a write happened.
     std::uint64_t writeCount() const { return writes_; }
 
+    // Whether the values in memory are newer than the file because the storage was full.
+    bool storageFull() const { return unsaved_; }
+    // Writes the values held in memory, if any; true when the file holds them all afterwards.
+    bool retryWrite();
+
   private:
     void open(std::filesystem::path directory);
     void load();
     void put(std::string_view key, PreferenceValue value);
-    // Writes `next` and adopts it; on failure logs the reason and throws PreferenceStoreError.
+    // Writes `next` and adopts it. On a full storage adopts it unwritten; on any other failure
+    // logs the reason and throws PreferenceStoreError.
     void commit(PreferenceEntries next);
+    // Writes `entries` to the file: true when written, false when the storage is full.
+    bool write(const PreferenceEntries& entries);
 
     std::filesystem::path directory_;
     std::filesystem::path file_;
+    FileSystem* fs_;
     PreferenceEntries entries_;
     std::uint64_t writes_ = 0;
+    bool unsaved_ = false;
 };
 
 }  // namespace platform::prefs

@@ -1,9 +1,12 @@
 #include "platform/prefs/preference_store.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -13,6 +16,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/testing/scoped_user_dir.h"
+#include "platform/engine/testing/small_filesystem.h"
 #include "platform/engine/testing/temp_dir.h"
 #include "platform/prefs/child_process.h"
 
@@ -288,6 +292,137 @@ TEST_F(PreferenceStoreTest, TextThatIsNoUtf8IsRefusedNotMangled) {
     EXPECT_THROW(store.setInt("bad\xc3", 1), PreferenceStoreError);
     EXPECT_EQ(PreferenceStore{dir_}.findString("name"), "kept");
     EXPECT_EQ(store.findString("name"), "kept");
+}
+
+// A full device storage stops nothing: the store plays on with the values in memory, says so
+// once, and writes them all when there is room again.
+TEST(PreferenceStoreOnAFullStorage, KeepsValuesInMemoryAndWritesThemOnceThereIsRoom) {
+    platform::testing::SmallFilesystem small(64 * 1024);
+    if (!small.available()) GTEST_SKIP() << small.whyNot();
+    const fs::path dir = small.path();
+    PreferenceStore store{dir};
+    store.setString("SessionId", "old");
+    small.fill();
+
+    LogCapture log;
+    EXPECT_NO_THROW(store.setString("SessionId", "new"));
+    EXPECT_NO_THROW(store.setInt("runs", 2));
+    EXPECT_TRUE(store.storageFull());
+    EXPECT_EQ(store.findString("SessionId"), "new");
+    EXPECT_EQ(store.findInt("runs"), 2);
+    EXPECT_EQ(PreferenceStore{dir}.findString("SessionId"), "old");  // the file as it was
+    EXPECT_FALSE(store.retryWrite());
+    std::size_t warnings = 0;
+    for (const auto& line : log.lines())
+        if (line.text.starts_with("[PreferenceStore] Storage full")) ++warnings;
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_FALSE(log.containsPrefix("[PreferenceStore] Could not write"));
+
+    small.makeRoom();
+    EXPECT_TRUE(store.retryWrite());
+    EXPECT_FALSE(store.storageFull());
+    const PreferenceStore reread{dir};
+    EXPECT_EQ(reread.findString("SessionId"), "new");
+    EXPECT_EQ(reread.findInt("runs"), 2);
+    EXPECT_THAT(namesIn(dir), ::testing::ElementsAre("preferences.json"));
+}
+
+// The file-system calls of a store, as they were made: which call, on what.
+class RecordingFileSystem : public FileSystem {
+  public:
+    std::vector<std::string> calls;
+    // A call to fail (its name, as recorded), and the errno it fails with.
+    std::string failing;
+    int failWith = 0;
+
+    int createTemporary(std::string& pathTemplate) override {
+        const int fd = FileSystem::createTemporary(pathTemplate);
+        names_[fd] = "temporary";
+        return record("create temporary", fd);
+    }
+    int setOwnerOnly(int fd) override {
+        return record("fchmod " + names_[fd], FileSystem::setOwnerOnly(fd));
+    }
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        const std::string call = "write " + names_[fd];
+        if (call == failing) return fail(call);
+        if (calls.empty() || calls.back() != call) calls.push_back(call);
+        return FileSystem::write(fd, data, size);
+    }
+    int fsync(int fd) override { return record("fsync " + names_[fd], FileSystem::fsync(fd)); }
+    int close(int fd) override { return record("close " + names_[fd], FileSystem::close(fd)); }
+    int rename(const std::string& from, const std::string& to) override {
+        const bool fromTemporary = from.find(".tmp-") != std::string::npos;
+        return record(std::string("rename ") + (fromTemporary ? "temporary" : from) + " over " +
+                          fs::path(to).filename().string(),
+                      FileSystem::rename(from, to));
+    }
+    int unlink(const std::string& path) override {
+        return record(
+            "unlink " + std::string(path.find(".tmp-") != std::string::npos ? "temporary" : path),
+            FileSystem::unlink(path));
+    }
+    int openDirectory(const std::string& path) override {
+        const int fd = FileSystem::openDirectory(path);
+        names_[fd] = "directory";
+        return record("open directory", fd);
+    }
+
+  private:
+    template <class Result>
+    Result record(const std::string& call, Result result) {
+        if (call == failing) return fail(call);
+        calls.push_back(call);
+        return result;
+    }
+    int fail(const std::string& call) {
+        calls.push_back(call + " (fails)");
+        errno = failWith;
+        return -1;
+    }
+    std::map<int, std::string> names_;
+};
+
+TEST_F(PreferenceStoreTest, AWriteIsFlushedBeforeItsRenameAndTheDirectoryAfter) {
+    RecordingFileSystem recorder;
+    PreferenceStore store{dir_, recorder};
+    store.setString("SessionId", "abc");
+    EXPECT_THAT(recorder.calls,
+                ::testing::ElementsAre("create temporary", "fchmod temporary", "write temporary",
+                                       "fsync temporary", "close temporary",
+                                       "rename temporary over preferences.json", "open directory",
+                                       "fsync directory", "close directory"));
+    EXPECT_EQ(PreferenceStore{dir_}.findString("SessionId"), "abc");
+}
+
+TEST_F(PreferenceStoreTest, AWriteThatCannotBeFlushedRenamesNothingAndLeavesNoTemporary) {
+    struct Case {
+        const char* failing;
+        int error;
+        bool kept;  // in memory, for a full storage; else refused
+    };
+    for (const Case& c :
+         {Case{"fsync temporary", EIO, false}, Case{"write temporary", ENOSPC, true},
+          Case{"fsync temporary", ENOSPC, true}}) {
+        SCOPED_TRACE(std::string(c.failing) + " " + std::strerror(c.error));
+        PreferenceStore{dir_}.setString("SessionId", "old");
+        RecordingFileSystem recorder;
+        PreferenceStore store{dir_, recorder};
+        recorder.failing = c.failing;
+        recorder.failWith = c.error;
+        LogCapture log;
+        if (c.kept)
+            EXPECT_NO_THROW(store.setString("SessionId", "new"));
+        else
+            EXPECT_THROW(store.setString("SessionId", "new"), PreferenceStoreError);
+        EXPECT_EQ(store.storageFull(), c.kept);
+        EXPECT_EQ(store.findString("SessionId"), c.kept ? "new" : "old");
+        EXPECT_THAT(recorder.calls, ::testing::Contains("unlink temporary"));
+        EXPECT_THAT(recorder.calls,
+                    ::testing::Not(::testing::Contains(::testing::StartsWith("rename"))));
+        EXPECT_EQ(PreferenceStore{dir_}.findString("SessionId"), "old");
+        EXPECT_THAT(namesIn(dir_), ::testing::ElementsAre("preferences.json"));
+    }
 }
 
 }  // namespace

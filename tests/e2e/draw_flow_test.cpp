@@ -154,7 +154,7 @@ TEST(DrawFlow, NoWallpaperOpensWhileADrawRuns) {
         const std::string icon = Paths::icon(std::stoi(card));
         player.drawTen();
         d.advance(0.5);
-        d.tap(icon);
+        d.tapNow(icon);
         ThameMenuUI::Instance->ShowWallpaper(icon);
         d.advance(0.5);
         EXPECT_FALSE(player.active(Paths::ViewerRoot));

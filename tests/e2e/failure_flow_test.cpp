@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "app/protocol/error_handler.h"
 #include "app/screens/startup/startup.h"
+#include "app/services/storage_notice.h"
+#include "platform/engine/testing/small_filesystem.h"
+#include "platform/prefs/preference_store.h"
 #include "tests/e2e/player.h"
 
 namespace Pallix::E2e {
@@ -39,11 +43,76 @@ TEST(FailureFlow, MaintenanceSwitchedOnMidGameShowsTheNoticeThenTheMainMenu) {
         d.advance(0.4);
         player.shot("01_maintenance");
         EXPECT_FALSE(player.active(Paths::Loading));
+        d.expectText(Paths::DialogCaption, PipelineNotices::MaintenanceCaption);
+        d.expectText(Paths::DialogMessage, PipelineNotices::MaintenanceMessage);
         d.tap(Paths::DialogOk);
         d.waitFor("MainMenu", 60);
         EXPECT_FALSE(player.active("ThameMenu"));
     });
     EXPECT_EQ(server.logCount("endpoint=Draw"), 1) << server.log();
+}
+
+// A server in maintenance from the first call: the notice at each attempt, and once it is back
+// the main menu launches and lays out its banners (the start's launch never succeeded).
+TEST(FailureFlow, MaintenanceAtTheStartShowsTheNoticeUntilItEndsThenTheBanners) {
+    LocalServer server({.rules = PlainDraws});
+    ASSERT_EQ(server.admin("maintenance on"), 0);
+    Device device;
+    Player player(server, device, "FailureFlow.MaintenanceAtStart");
+    player.play([&] {
+        auto& d = player.driver();
+        EXPECT_EQ(player.answer(PipelineNotices::MaintenanceCaption, Paths::DialogOk, 60),
+                  PipelineNotices::MaintenanceMessage);
+        // The menu signs in: the server is still in maintenance.
+        d.waitFor("MainMenu", 60);
+        d.advance(1);
+        player.declineLinking();
+        d.waitFor(Paths::Dialog, 60);
+        d.advance(0.4);
+        d.expectText(Paths::DialogCaption, PipelineNotices::MaintenanceCaption);
+        player.shot("01_maintenance_at_start");
+        ASSERT_EQ(server.admin("maintenance off"), 0);
+        d.tap(Paths::DialogOk);
+        d.advance(1);
+        player.declineLinking();
+        d.waitFor(Paths::Banner1, 60);
+        d.advance(0.5);
+        for (int n = 1; n <= 8; ++n)
+            d.expectActive("MainMenu/thameNodeRoot/Thame_0" + std::to_string(n));
+        player.shot("02_banners_after_maintenance");
+    });
+    EXPECT_EQ(server.logCount("endpoint=Launch"), 2) << server.log();
+}
+
+// The device's storage full from the start: the player signs in and plays, is told once, and
+// the preferences reach the file once there is room again.
+TEST(FailureFlow, AFullStorageLetsThePlayerPlayAndSaysSoOnce) {
+    platform::testing::SmallFilesystem small(256 * 1024);
+    if (!small.available()) GTEST_SKIP() << small.whyNot();
+    small.fill();
+    LocalServer server({.rules = PlainDraws});
+    Device device(small.path());
+    Player player(server, device, "FailureFlow.FullStorage");
+    player.play([&] {
+        auto& d = player.driver();
+        player.toMainMenu();
+        d.waitFor(Paths::Dialog, 10);
+        d.advance(0.4);
+        player.shot("01_storage_full");
+        EXPECT_EQ(player.answer(StorageNotice::Caption, Paths::DialogOk), StorageNotice::Message);
+        player.toThame(1);
+        player.drawTen();
+        player.waitForResults();
+        player.closeResults();
+        d.expectText(Paths::Total, "10枚");
+        EXPECT_FALSE(player.active(Paths::Dialog));  // said once
+
+        small.makeRoom();
+        d.advance(StorageNotice::RetrySeconds + 1);
+        EXPECT_FALSE(
+            platform::prefs::PreferenceStore{small.path()}.getString("SessionId", "").empty());
+        EXPECT_FALSE(player.active(Paths::Dialog));
+    });
 }
 
 TEST(FailureFlow, TheThemeArtFailingToDownloadShowsTheErrorAndReturnsToTheMenu) {
@@ -108,7 +177,8 @@ TEST(FailureFlow, AnExpiredSessionShowsItsNoticeAndTheMenuSignsInAgain) {
         d.waitFor(Paths::Dialog, 60);
         d.advance(0.4);
         player.shot("01_session_expired");
-        EXPECT_NE(player.text(Paths::DialogMessage), "エラーが発生しました");
+        d.expectText(Paths::DialogCaption, PipelineNotices::SessionCaption);
+        d.expectText(Paths::DialogMessage, PipelineNotices::SessionMessage);
         d.tap(Paths::DialogOk);
         d.advance(0.4);
         // The menu signs in again: the linking question, then a new login.

@@ -66,7 +66,7 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
         d.tap(unlocked);
         d.advance(0.15);
         // The first tap, during the opening, does not close it.
-        d.tap(Paths::Viewer);
+        d.tapNow(Paths::Viewer);
         d.advance(0.4);
         d.expectActive(Paths::Viewer);
         player.shot("08_viewer");

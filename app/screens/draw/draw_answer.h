@@ -6,16 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/protocol/draw_response.h"
 #include "platform/json/date_time.h"
 
 namespace Pallix {
-
-class DrawResponse;
-
-class MalformedDrawAnswer : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 struct DrawAnswer {
     static constexpr int MaxCards = 12;

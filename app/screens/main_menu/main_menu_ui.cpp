@@ -103,6 +103,10 @@ void MainMenuUI::applyLogin(const LoginResponse& response) {
 
 void MainMenuUI::onLoginError(const std::exception_ptr& error) {
     platform::Log::error("[MainMenuUI::login] Error " + platform::rx::describeError(error));
+    showErrorThenReload(error);
+}
+
+void MainMenuUI::showErrorThenReload(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const Corvane::CorvaneException& e) {
@@ -117,6 +121,12 @@ void MainMenuUI::onLoginError(const std::exception_ptr& error) {
 }
 
 void MainMenuUI::LoadBanner() {
+    // A start whose launch never succeeded (the server was in maintenance) leaves the table
+    // empty: the menu launches first, or it would stand without a theme until a restart.
+    if (!AssetBundleTable::Instance->Loaded()) {
+        launchThenLoadBanner();
+        return;
+    }
     platform::GameObject& trigger = engine().createObject(ErrorTriggerName);
     trigger.setActive(false);
     trigger.addComponent<ActivationAction>([] {
@@ -145,6 +155,18 @@ void MainMenuUI::LoadBanner() {
                 }
             },
             [this](std::exception_ptr error) { onBanners(error); }, [] {})
+        .addTo(*this);
+}
+
+void MainMenuUI::launchThenLoadBanner() {
+    // The pipeline's own notices (maintenance again) complete the stream with no answer and
+    // reload the menu themselves.
+    AssetBundleTable::Instance->loadInfo(WebAPI::LoadAssetBundleEntries)
+        .subscribe([](const platform::rx::Unit&) {},
+                   [this](std::exception_ptr error) { showErrorThenReload(error); },
+                   [this] {
+                       if (AssetBundleTable::Instance->Loaded()) LoadBanner();
+                   })
         .addTo(*this);
 }
 

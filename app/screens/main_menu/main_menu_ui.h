@@ -38,6 +38,9 @@ class MainMenuUI : public Corvane::Runtime::Utils::UniqueComponent<MainMenuUI> {
     // cannot be read leaves gv as it was.
     void applyLogin(const LoginResponse& response);
     void onLoginError(const std::exception_ptr& error);
+    // The error dialog (the shared one for a server's code), then the menu anew.
+    void showErrorThenReload(const std::exception_ptr& error);
+    void launchThenLoadBanner();
     void onBanners(const std::exception_ptr& error);
 
     platform::Handle<platform::GameObject> errorTrigger_;

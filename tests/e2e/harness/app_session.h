@@ -26,10 +26,17 @@ namespace Pallix::E2e {
 // One install of the app: its data directory (preferences) and its cache (bundles).
 class Device {
   public:
-    const std::filesystem::path& dataDir() const { return data_.path(); }
+    Device() = default;
+    // A data directory of the test's own (a small filesystem, say).
+    explicit Device(std::filesystem::path dataDir) : ownData_(std::move(dataDir)) {}
+
+    const std::filesystem::path& dataDir() const {
+        return ownData_.empty() ? data_.path() : ownData_;
+    }
     const std::filesystem::path& cacheDir() const { return cache_.path(); }
 
   private:
+    std::filesystem::path ownData_;
     platform::testing::TempDir data_{"pallix-e2e-data"};
     platform::testing::TempDir cache_{"pallix-e2e-cache"};
 };
