@@ -230,9 +230,27 @@ void keepAtMostOneRange(httplib::Request& request) {
 using ProcessRequest = std::function<bool(httplib::Stream&, bool lastRequest, bool& closed,
                                           const std::function<void(httplib::Request&)>& setup)>;
 
+// Counts one connection for as long as it is served.
+class OpenCount {
+  public:
+    explicit OpenCount(std::atomic<std::int64_t>* open) : open_(open) {
+        if (open_) open_->fetch_add(1, std::memory_order_relaxed);
+    }
+    ~OpenCount() {
+        if (open_) open_->fetch_sub(1, std::memory_order_relaxed);
+    }
+    OpenCount(const OpenCount&) = delete;
+    OpenCount& operator=(const OpenCount&) = delete;
+
+  private:
+    std::atomic<std::int64_t>* open_;
+};
+
 // The library's keep-alive loop over one connection, with the deadlines of `Connection`.
 bool serve(socket_t sock, const ConnectionLimits& limits, SSL_CTX* tls, std::size_t maxRequests,
-           const std::function<bool()>& stopping, const ProcessRequest& process) {
+           std::atomic<std::int64_t>* open, const std::function<bool()>& stopping,
+           const ProcessRequest& process) {
+    const OpenCount counted(open);
     Connection connection(sock, limits);
     if (tls && !connection.handshake(tls)) return false;
     const auto headersRead = [&](httplib::Request& request) {
@@ -253,7 +271,7 @@ bool serve(socket_t sock, const ConnectionLimits& limits, SSL_CTX* tls, std::siz
 
 bool BoundedServer::process_and_close_socket(socket_t sock) {
     return serve(
-        sock, limits_, nullptr, keep_alive_max_count_,
+        sock, limits_, nullptr, keep_alive_max_count_, open_,
         [this] { return svr_sock_ == INVALID_SOCKET; },
         [this](httplib::Stream& stream, bool last, bool& closed, const auto& setup) {
             return process_request(stream, last, closed, setup);
@@ -268,7 +286,7 @@ BoundedTlsServer::BoundedTlsServer(const std::filesystem::path& certificate,
 
 bool BoundedTlsServer::process_and_close_socket(socket_t sock) {
     return serve(
-        sock, limits_, ssl_context(), keep_alive_max_count_,
+        sock, limits_, ssl_context(), keep_alive_max_count_, open_,
         [this] { return svr_sock_ == INVALID_SOCKET; },
         [this](httplib::Stream& stream, bool last, bool& closed, const auto& setup) {
             return process_request(stream, last, closed, setup);

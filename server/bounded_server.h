@@ -7,7 +7,9 @@
 // for several ranges, which the library would answer with one multipart body built in memory
 // (as large as the ranges make it), gets the whole content instead; one range stays a slice.
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 #include <httplib.h>
@@ -25,11 +27,14 @@ struct ConnectionLimits {
 class BoundedServer final : public httplib::Server {
   public:
     explicit BoundedServer(const ConnectionLimits& limits = {}) : limits_(limits) {}
+    // Counts the connections being served (for the metrics).
+    void countOpenIn(std::atomic<std::int64_t>& open) { open_ = &open; }
 
   private:
     bool process_and_close_socket(socket_t sock) override;
 
     ConnectionLimits limits_;
+    std::atomic<std::int64_t>* open_ = nullptr;
 };
 
 class BoundedTlsServer final : public httplib::SSLServer {
@@ -37,11 +42,13 @@ class BoundedTlsServer final : public httplib::SSLServer {
     // std::runtime_error when the certificate or the key is unusable.
     BoundedTlsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
                      const ConnectionLimits& limits = {});
+    void countOpenIn(std::atomic<std::int64_t>& open) { open_ = &open; }
 
   private:
     bool process_and_close_socket(socket_t sock) override;
 
     ConnectionLimits limits_;
+    std::atomic<std::int64_t>* open_ = nullptr;
 };
 
 }  // namespace pallix::server

@@ -1,6 +1,7 @@
 #include "server/game_server.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include "platform/crypto/self_signed_certificate.h"
 #include "platform/json/version.h"
 #include "platform/json/writer.h"
+#include "server/admin_listener.h"
+#include "server/admin_routes.h"
 #include "server/admin_token.h"
 #include "server/bounded_server.h"
 #include "server/catalogue.h"
@@ -20,6 +23,7 @@
 #include "server/game_rules.h"
 #include "server/game_service.h"
 #include "server/operations.h"
+#include "server/server_metrics.h"
 #include "server/store_choice.h"
 
 namespace pallix::server {
@@ -84,6 +88,12 @@ void tune(httplib::Server& server, int threads, bool reusePort, socket_t* listen
     server.new_task_queue = [count] { return new httplib::ThreadPool(count); };
 }
 
+// The bound port, or -1.
+int bindTo(httplib::Server& server, const std::string& address, int port) {
+    if (port == 0) return server.bind_to_any_port(address);
+    return server.bind_to_port(address, port) ? port : -1;
+}
+
 }  // namespace
 
 struct GameServer::Parts {
@@ -97,8 +107,9 @@ struct GameServer::Parts {
     std::unique_ptr<EnvelopeCodec> codec;
     std::unique_ptr<GameService> service;
     std::unique_ptr<httplib::Server> api;
-    BoundedServer admin;
-    std::string adminToken;
+    std::unique_ptr<AdminListener> admin;
+    ServerMetrics metrics;
+    std::atomic<bool> draining{false};
     int port = 0;
     int adminPort = 0;
     socket_t apiSocket = INVALID_SOCKET;
@@ -110,7 +121,30 @@ struct GameServer::Parts {
     void routeHealth();
     void routeAssets();
     void routeAdmin();
+    void answerCall(Endpoint endpoint, const httplib::Request& req, httplib::Response& res,
+                    const httplib::ContentReader& read);
 };
+
+void GameServer::Parts::answerCall(Endpoint endpoint, const httplib::Request& req,
+                                   httplib::Response& res, const httplib::ContentReader& read) {
+    const auto began = std::chrono::steady_clock::now();
+    const std::optional<std::string> param = readFormField(req, read, res, "param", kMaxBody);
+    if (res.status >= 400) return;  // the body was too large or broken
+    ApiAnswer answer;
+    try {
+        answer =
+            service->handle(endpoint, codec->decode(param), req.get_header_value(kCallKeyHeader));
+    } catch (const std::exception& e) {
+        // A storage failure still gets an answer the app can read.
+        log->write("error", {{"what", e.what()}});
+        metrics.countStoreError();
+        answer.code = Corvane::ErrorCode::Internal_Server_Error;
+    }
+    res.set_content(codec->encode(answer, service->versions(), clock->nowUnixSeconds()),
+                    "application/json; charset=utf-8");
+    metrics.countCall(endpoint, answer.code);
+    if (endpoint == Endpoint::Draw) metrics.observeDraw(std::chrono::steady_clock::now() - began);
+}
 
 void GameServer::Parts::routeApi() {
     const std::pair<const char*, Endpoint> endpoints[] = {
@@ -120,24 +154,11 @@ void GameServer::Parts::routeApi() {
         {"/api/UpdateAssetBundle", Endpoint::UpdateAssetBundle},
     };
     for (const auto& [path, endpoint] : endpoints) {
-        api->Post(
-            path, [this, endpoint = endpoint](const httplib::Request& req, httplib::Response& res,
+        api->Post(path,
+                  [this, endpoint = endpoint](const httplib::Request& req, httplib::Response& res,
                                               const httplib::ContentReader& read) {
-                const std::optional<std::string> param =
-                    readFormField(req, read, res, "param", kMaxBody);
-                if (res.status >= 400) return;  // the body was too large or broken
-                ApiAnswer answer;
-                try {
-                    answer = service->handle(endpoint, codec->decode(param),
-                                             req.get_header_value(kCallKeyHeader));
-                } catch (const std::exception& e) {
-                    // A storage failure still gets an answer the app can read.
-                    log->write("error", {{"what", e.what()}});
-                    answer.code = Corvane::ErrorCode::Internal_Server_Error;
-                }
-                res.set_content(codec->encode(answer, service->versions(), clock->nowUnixSeconds()),
-                                "application/json; charset=utf-8");
-            });
+                      answerCall(endpoint, req, res, read);
+                  });
     }
 }
 
@@ -147,9 +168,10 @@ void GameServer::Parts::routeHealth() {
     // No body: the HTTP library would compress a text one at its slowest setting.
     // The store's kind and the process go in headers: an operator's probe sees which database
     // each process behind a shared port uses.
+    // Draining, it answers 503, so that a balancer takes the host out before it stops.
     const auto healthy = [this, process = std::to_string(getpid())](const httplib::Request&,
                                                                     httplib::Response& res) {
-        res.status = 204;
+        res.status = draining ? 503 : 204;
         res.set_header("X-Pallix-Store", kindName(store.kind));
         res.set_header("X-Pallix-Process", process);
     };
@@ -178,46 +200,8 @@ void GameServer::Parts::routeAssets() {
 }
 
 void GameServer::Parts::routeAdmin() {
-    auto guarded = [this](auto body) {
-        return [this, body](const httplib::Request& req, httplib::Response& res) {
-            if (!constantTimeEquals(req.get_header_value("X-Admin-Token"), adminToken)) {
-                res.status = 403;
-                log->write("admin", {{"result", "refused"}});
-                return;
-            }
-            body(req, res);
-        };
-    };
-    admin.Post("/admin/maintenance",
-               guarded([this](const httplib::Request& req, httplib::Response& res) {
-                   if (req.body != "on" && req.body != "off") {
-                       res.status = 400;
-                       res.set_content("say on or off\n", "text/plain");
-                       return;
-                   }
-                   operations->maintenance(req.body == "on");
-                   log->write("admin", {{"maintenance", req.body}});
-                   res.set_content("maintenance " + req.body + "\n", "text/plain");
-               }));
-    admin.Post("/admin/supported-version",
-               guarded([this](const httplib::Request& req, httplib::Response& res) {
-                   const auto version = platform::json::Version::parse(req.body);
-                   if (!version) {
-                       res.status = 400;
-                       res.set_content("not a version\n", "text/plain");
-                       return;
-                   }
-                   operations->supportedVersion(*version);
-                   log->write("admin", {{"supported", version->toString()}});
-                   res.set_content("supported " + version->toString() + "\n", "text/plain");
-               }));
-    admin.Get("/admin/status", guarded([this](const httplib::Request&, httplib::Response& res) {
-                  const platform::json::Object status{
-                      {"Maintenance", operations->maintenance()},
-                      {"Supported", operations->supportedVersion().toString()},
-                  };
-                  res.set_content(platform::json::write(status) + "\n", "application/json");
-              }));
+    addMetricsRoute(*admin, metrics);
+    addSwitchRoutes(*admin, *operations, *clock, *log);
 }
 
 GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()) {
@@ -230,28 +214,37 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     secureDataDirectory(dataDir, *p.log);
 
     GameRules rules = GameRules::load(dataDir);
-    p.operations = std::make_unique<Operations>(
-        *platform::json::Version::parse(rules.SupportedVersion), operationsFile(dataDir));
     p.store = parseStore(p.options.store, dataDir);
     OpenStore opened = openStore(p.store);
     p.storage = std::move(opened.storage);
     p.log->write("store", {{"kind", kindName(p.store.kind)}, {"where", opened.where}});
+    importOperationsFile(dataDir, *p.storage, p.clock->nowUnixSeconds(), *p.log);
+    p.operations = std::make_unique<Operations>(
+        *p.storage, *platform::json::Version::parse(rules.SupportedVersion));
     p.codec = std::make_unique<EnvelopeCodec>(cipherSettings(p.options.resourcesDir));
     p.service = std::make_unique<GameService>(*p.storage, std::move(rules),
                                               Catalogue::load(dataDir, p.clock->nowUnixSeconds()),
                                               *p.clock, *p.operations, *p.log);
-    p.adminToken = loadOrCreateAdminToken(dataDir);
+    p.admin = std::make_unique<AdminListener>(loadOrCreateAdminToken(dataDir), *p.log);
 
     if (p.options.plainHttp) {
-        p.api = std::make_unique<BoundedServer>(p.options.limits);
+        auto plain = std::make_unique<BoundedServer>(p.options.limits);
+        plain->countOpenIn(p.metrics.openConnections());
+        p.api = std::move(plain);
     } else {
         ensureCertificate(dataDir);
-        p.api = std::make_unique<BoundedTlsServer>(certificateFile(dataDir), keyFile(dataDir),
-                                                   p.options.limits);
+        auto tls = std::make_unique<BoundedTlsServer>(certificateFile(dataDir), keyFile(dataDir),
+                                                      p.options.limits);
+        tls->countOpenIn(p.metrics.openConnections());
+        p.api = std::move(tls);
     }
     secureDataFiles(dataDir, *p.log);
     tune(*p.api, p.options.threads, p.options.reusePort, &p.apiSocket);
-    tune(p.admin, 2, false, &p.adminSocket);
+    tune(p.admin->server(), 4, false, &p.adminSocket);
+    p.api->set_post_routing_handler([&p](const httplib::Request&, httplib::Response& res) {
+        // Draining: each answer ends its connection, so the balancer's next call goes anew.
+        if (p.draining) res.set_header("Connection", "close");
+    });
     p.api->set_exception_handler(
         [&p](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
             std::string what = "unknown";
@@ -269,17 +262,16 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     p.routeAssets();
     p.routeAdmin();
 
-    if (p.options.port == 0) {
-        p.port = p.api->bind_to_any_port("127.0.0.1");
-    } else if (p.api->bind_to_port("127.0.0.1", p.options.port)) {
-        p.port = p.options.port;
-    } else {
-        p.port = -1;
+    p.port = bindTo(*p.api, p.options.address, p.options.port);
+    if (p.port <= 0) {
+        throw std::runtime_error("cannot listen on " + p.options.address + ":" +
+                                 std::to_string(p.options.port));
     }
-    if (p.port <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(p.options.port));
-    p.adminPort = p.admin.bind_to_any_port("127.0.0.1");
-    if (p.adminPort <= 0) throw std::runtime_error("cannot listen for admin on 127.0.0.1");
+    p.adminPort = bindTo(p.admin->server(), p.options.adminAddress, p.options.adminPort);
+    if (p.adminPort <= 0) {
+        throw std::runtime_error("cannot listen for admin on " + p.options.adminAddress + ":" +
+                                 std::to_string(p.options.adminPort));
+    }
     ::listen(p.apiSocket, kListenQueue);
     ::listen(p.adminSocket, kListenQueue);
     writeFileAtomically(adminPortFile(dataDir), std::to_string(p.adminPort) + "\n");
@@ -296,11 +288,12 @@ void GameServer::start() {
         p.apiDone = true;
     });
     adminThread_ = std::thread([&p] {
-        p.admin.listen_after_bind();
+        p.admin->server().listen_after_bind();
         p.adminDone = true;
     });
     // A stop() that comes before the listeners run would go unheard, so wait for them.
-    while ((!p.api->is_running() && !p.apiDone) || (!p.admin.is_running() && !p.adminDone)) {
+    while ((!p.api->is_running() && !p.apiDone) ||
+           (!p.admin->server().is_running() && !p.adminDone)) {
         std::this_thread::yield();
     }
     parts_->log->write("start", {{"port", std::to_string(parts_->port)},
@@ -308,10 +301,21 @@ void GameServer::start() {
                                  {"tls", parts_->options.plainHttp ? "off" : "on"}});
 }
 
+void GameServer::drain() {
+    Parts& p = *parts_;
+    p.draining = true;
+    p.metrics.draining(true);
+    p.log->write("draining", {{"delay_ms", std::to_string(p.options.drainDelay.count())}});
+    // Real time on purpose: the balancer's checks run on it.
+    std::this_thread::sleep_for(p.options.drainDelay);
+    stop();
+}
+
 void GameServer::stop() {
     if (!apiThread_.joinable() && !adminThread_.joinable()) return;
+    // Stops accepting; the library's workers answer the requests they hold before they end.
     parts_->api->stop();
-    parts_->admin.stop();
+    parts_->admin->server().stop();
     if (apiThread_.joinable()) apiThread_.join();
     if (adminThread_.joinable()) adminThread_.join();
     parts_->log->write("stop", {});

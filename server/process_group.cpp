@@ -22,8 +22,8 @@ void printAddress(const ServerOptions& options, const std::filesystem::path& cer
                   std::ostream& out) {
     out << "certificate: "
         << (options.plainHttp ? std::string("(plain HTTP)") : certificate.string())
-        << "\nlistening: " << (options.plainHttp ? "http" : "https") << "://127.0.0.1:" << port
-        << "/api\n"
+        << "\nlistening: " << (options.plainHttp ? "http" : "https") << "://" << options.address
+        << ":" << port << "/api\n"
         << std::flush;
 }
 
@@ -64,7 +64,7 @@ int serve(const ServerOptions& options, const sigset_t& stopSignals,
         listening(server);
         int received = 0;
         sigwait(&stopSignals, &received);
-        server.stop();
+        server.drain();
     } catch (const std::exception& e) {
         std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
         return 1;
@@ -141,8 +141,14 @@ int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSi
         }
         return failures == 0 ? 0 : 1;
     };
+    // A fixed admin port is the first process's; the others take the ports after it.
+    const auto optionsOf = [&options](std::size_t index) {
+        ServerOptions own = options;
+        if (own.adminPort != 0) own.adminPort += static_cast<int>(index);
+        return own;
+    };
     for (int i = 0; i < processes; ++i) {
-        Worker w = startWorker(options, stopSignals);
+        Worker w = startWorker(optionsOf(workers.size()), stopSignals);
         workers.push_back(w);
         if (w.port <= 0) {
             std::cerr << "event=fatal what=\"server process " << i + 1 << " did not start\"\n";
@@ -158,14 +164,15 @@ int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSi
         int received = 0;
         sigwait(&watched, &received);
         if (received != SIGCHLD) return stopAll();
-        for (auto& w : workers) {
+        for (std::size_t index = 0; index < workers.size(); ++index) {
+            Worker& w = workers[index];
             int status = 0;
             if (waitpid(w.pid, &status, WNOHANG) != w.pid) continue;
             std::ostringstream how;
             how << (WIFSIGNALED(status) ? "signal " : "exit ")
                 << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
             std::cerr << "event=process_ended pid=" << w.pid << " how=\"" << how.str() << "\"\n";
-            w = startWorker(options, stopSignals);
+            w = startWorker(optionsOf(index), stopSignals);
             if (w.port <= 0) {
                 std::cerr << "event=fatal what=\"a server process could not be restarted\"\n";
                 w.pid = -1;

@@ -97,8 +97,9 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
                                        "ALTER TABLE players DROP COLUMN call_request",
                                        "ALTER TABLE players DROP COLUMN call_answer",
                                        "ALTER TABLE players DROP COLUMN call_kept_until",
+                                       "DROP TABLE operator_switches",
                                        "PRAGMA user_version=1"}
-            : std::vector<std::string>{"DROP TABLE call_answers",
+            : std::vector<std::string>{"DROP TABLE call_answers", "DROP TABLE operator_switches",
                                        "UPDATE schema_version SET version = 1"};
     for (const auto& statement : toFirstSchema)
         store_.execute(statement);
