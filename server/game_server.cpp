@@ -177,6 +177,23 @@ void GameServer::Parts::routeHealth() {
     };
     api->Get("/api/Health", healthy);
     api->Post("/api/Health", healthy);
+    // Readiness for a balancer: 204 only when the store answers (the read every call makes)
+    // and the server is not draining, so that a host cut off from its database leaves the pool
+    // instead of answering 2 to the players sent to it.
+    api->Get("/api/Ready", [this](const httplib::Request&, httplib::Response& res) {
+        if (draining) {
+            res.status = 503;
+            return;
+        }
+        try {
+            operations->read();
+            res.status = 204;
+        } catch (const std::exception& e) {
+            metrics.countStoreError();
+            log->write("not_ready", {{"what", e.what()}});
+            res.status = 503;
+        }
+    });
 }
 
 void GameServer::Parts::routeAssets() {

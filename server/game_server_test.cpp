@@ -451,9 +451,12 @@ TEST_P(GameServerTest, MetricsCountCallsByCodeDrawTimesConnectionsAndStoreErrors
         ASSERT_TRUE(open);
         EXPECT_EQ(metricLines(open->body, "pallix_open_connections "),
                   "pallix_open_connections 1\n");
-        // A store that fails answers 2 and is counted.
+        EXPECT_EQ(c.get("/api/Ready").status, 204);
+        // A store that fails answers 2 and is counted, and the server is not ready.
         store_.execute("DROP TABLE operator_switches");
         EXPECT_EQ(code(launch(c)), 2);
+        EXPECT_EQ(c.get("/api/Ready").status, 503);
+        EXPECT_EQ(c.get("/api/Health").status, 204);  // alive all the same
     }
     const auto scraped = admin.Get("/metrics");  // no token: a scraper's plain GET
     ASSERT_TRUE(scraped);
@@ -471,7 +474,7 @@ TEST_P(GameServerTest, MetricsCountCallsByCodeDrawTimesConnectionsAndStoreErrors
               "pallix_draw_duration_seconds_count 2\n");
     EXPECT_EQ(metricLines(text, "pallix_draw_duration_seconds_bucket{le=\"+Inf\"}"),
               "pallix_draw_duration_seconds_bucket{le=\"+Inf\"} 2\n");
-    EXPECT_EQ(metricLines(text, "pallix_store_errors_total"), "pallix_store_errors_total 1\n");
+    EXPECT_EQ(metricLines(text, "pallix_store_errors_total"), "pallix_store_errors_total 2\n");
     EXPECT_EQ(metricLines(text, "pallix_open_connections "), "pallix_open_connections 0\n");
     const std::string memory = metricLines(text, "process_resident_memory_bytes ");
     ASSERT_FALSE(memory.empty());

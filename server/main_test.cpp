@@ -124,6 +124,7 @@ TEST_P(PallixServerExecutable, SigtermDrainsHealthGoesFirstCallsStillAnswered) {
         {"SystemInfo", Object{}}, {"SocialPlatformId", ""}, {"SocialPlatformType", 1}};
     ASSERT_EQ(c.call("Login", login).inner->find("ResultCode")->asInteger(), 0);
     EXPECT_EQ(c.get("/api/Health").status, 204);
+    EXPECT_EQ(c.get("/api/Ready").status, 204);
 
     kill(server.pid, SIGTERM);
     // The signal is taken up on the server's own time: bounded, 2 s at most.
@@ -134,6 +135,10 @@ TEST_P(PallixServerExecutable, SigtermDrainsHealthGoesFirstCallsStillAnswered) {
         if (health == 204) usleep(10'000);
     }
     EXPECT_EQ(health, 503);
+    {
+        TestClient probe(server.port, server.certificate, kResources);
+        EXPECT_EQ(probe.get("/api/Ready").status, 503);
+    }
     TestClient during(server.port, server.certificate, kResources);
     const TestReply answered = during.call("Login", login);
     ASSERT_TRUE(answered.inner) << answered.status;

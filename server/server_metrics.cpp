@@ -103,7 +103,7 @@ std::string ServerMetrics::render() const {
            "API connections open now (TLS handshake, request or kept alive).");
     out << "pallix_open_connections " << openConnections_.load(kRelaxed) << '\n';
     family(out, "pallix_store_errors_total", "counter",
-           "Calls answered 2 because the store failed (unreachable, timed out, refused).");
+           "Calls answered 2 and readiness checks failed because the store failed.");
     out << "pallix_store_errors_total " << storeErrors_.load(kRelaxed) << '\n';
     family(out, "pallix_draining", "gauge",
            "1 once a stop signal came: the health endpoint answers 503 until the process ends.");
