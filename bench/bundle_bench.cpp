@@ -1,14 +1,16 @@
-// A theme bundle (30 wallpapers, 30 buttons) loaded through the cached download path, against
-// the plain reads beneath it: from a warm cache against std::ifstream of the cached file, and
-// cold over loopback HTTPS against a bare libcurl transfer on one kept-alive connection from
+// A theme bundle (30 wallpapers, 30 buttons, a background) loaded through the cached download path,
+// against the plain reads beneath it: from a warm cache against std::ifstream of the cached file,
+// and cold over loopback HTTPS against a bare libcurl transfer on one kept-alive connection from
 // the same server, alone and followed by the file write the cache makes (ours makes that
 // write on the cache's background writer).
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,13 +25,12 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/testing/temp_dir.h"
+#include "platform/json/reader.h"
 #include "platform/net/bundle_cache.h"
 #include "platform/net/download_handler.h"
+#include "platform/net/hash128.h"
 #include "platform/net/test_server.h"
 #include "platform/net/web_request.h"
-#include "tools/content/bundle_packer.h"
-#include "tools/content/content_plan.h"
-#include "tools/content/png_encoder.h"
 
 namespace {
 
@@ -38,26 +39,49 @@ using platform::net::DownloadHandlerAssetBundle;
 using platform::net::WebRequest;
 namespace testing = platform::net::testing;
 
-// Only the theme's wallpapers and buttons, so the bundle holds exactly the 60 assets.
-Pallix::Content::PackedBundle buildThemeBundle(const std::filesystem::path& scratch) {
-    Pallix::Content::ContentOptions options;
-    options.onlyThame = 1;
-    for (auto& plan : Pallix::Content::planContent(options)) {
-        if (plan.readable != "Thame_01") continue;
-        std::erase_if(plan.assets, [](const Pallix::Content::AssetSource& asset) {
-            return !asset.name.starts_with("Wallpaper_") && !asset.name.starts_with("Button_");
-        });
-        const Pallix::Content::PngEncoder encoder(scratch);
-        return std::move(Pallix::Content::packAll({plan}, encoder, 4).front());
+// The theme bundle of Thame_01 that pallix-content built for this benchmark (its 30 wallpapers,
+// 30 buttons and background), found through the catalogue beside it.
+struct ThemeBundle {
+    std::string storage;
+    std::vector<std::uint8_t> bytes;
+    platform::net::Hash128 hash;
+    std::uint32_t crc = 0;
+};
+
+ThemeBundle loadThemeBundle() {
+    const std::filesystem::path dir = PALLIX_BENCH_CONTENT;
+    std::ifstream catalogueFile(dir / "catalogue.json");
+    const std::string text((std::istreambuf_iterator<char>(catalogueFile)), {});
+    const platform::json::Value catalogue = platform::json::parse(text);
+    for (const platform::json::Value& entry : catalogue.asObject().find("AssetBundle")->asArray()) {
+        const platform::json::Object& fields = entry.asObject();
+        if (fields.find("Type")->asInteger() != 1) continue;  // the theme bundle
+        ThemeBundle bundle;
+        bundle.storage = fields.find("Name")->asString();
+        const std::string& hash = fields.find("Hash")->asString();
+        bundle.hash = *platform::net::Hash128::parse(hash);
+        bundle.crc = static_cast<std::uint32_t>(fields.find("CRC")->asInteger());
+        // assets/<engine directory>/<storage name in lower case>.asset, as the server serves it
+        std::string file = bundle.storage + ".asset";
+        for (char& c : file)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& found : std::filesystem::recursive_directory_iterator(dir / "assets")) {
+            if (found.path().filename() != file) continue;
+            std::ifstream in(found.path(), std::ios::binary);
+            bundle.bytes.assign(std::istreambuf_iterator<char>(in), {});
+            return bundle;
+        }
+        throw std::runtime_error("bundle_bench: no bundle file " + file);
     }
-    throw std::runtime_error("no Thame_01 bundle in the plan");
+    throw std::runtime_error("bundle_bench: no theme bundle in " +
+                             (dir / "catalogue.json").string());
 }
 
 // One HTTPS server with the bundle, one engine and a cache dir, shared by all benchmarks.
 struct World {
     platform::testing::TempDir dir;
     testing::TlsFiles tls = testing::TlsFiles::make(dir.path());
-    Pallix::Content::PackedBundle bundle;
+    ThemeBundle bundle;
     std::string body;
     std::string path;
     std::unique_ptr<testing::TestServer> server;
@@ -65,10 +89,9 @@ struct World {
     std::unique_ptr<platform::Engine> engine;
 
     World() {
-        std::filesystem::create_directories(dir.path() / "scratch");
         std::filesystem::create_directories(dir.path() / "cache");
         ::setenv("PALLIX_CACHE_DIR", (dir.path() / "cache").c_str(), 1);
-        bundle = buildThemeBundle(dir.path() / "scratch");
+        bundle = loadThemeBundle();
         body.assign(bundle.bytes.begin(), bundle.bytes.end());
         path = "/bundles/" + std::string(bundle.storage) + ".asset";
         server = std::make_unique<testing::TestServer>(tls);
@@ -216,7 +239,7 @@ BENCHMARK(RawCurlTransferAndWrite)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"theme bundle, 60 assets, warm cache", "WarmCacheLoad", "RawIfstreamRead"},
+        {{"theme bundle, 61 assets, warm cache", "WarmCacheLoad", "RawIfstreamRead"},
          {"theme bundle, cold over loopback HTTPS", "ColdDownload", "RawCurlTransfer"},
          {"  the same, the floor writing the file too", "ColdDownload",
           "RawCurlTransferAndWrite"}});

@@ -12,10 +12,10 @@
 #include "app/content/observable_web_request.h"
 #include "app/core/config.h"
 #include "app/core/game_config.h"
-#include "app/core/gv.h"
 #include "app/protocol/draw_request.h"
 #include "app/protocol/error_handler.h"
 #include "app/protocol/web_api.h"
+#include "app/state/gv.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -137,7 +137,8 @@ BotClient::~BotClient() {
 
 CallReport BotClient::Launch() {
     constexpr const char* call = "launch";
-    const auto outcome = await<platform::rx::Unit>(table_->loadInfo());
+    const auto outcome =
+        await<platform::rx::Unit>(table_->loadInfo(WebAPI::LoadAssetBundleEntries));
     if (auto failure = outcome.failure(call)) return *failure;
     CallReport report = Succeeded(call);
     report.line.set("resultCode", 0);

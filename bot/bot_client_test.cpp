@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/game_config.h"
-#include "app/core/gv.h"
+#include "app/state/gv.h"
 #include "bot/bot_settings.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/resources.h"
@@ -24,7 +24,6 @@
 #include "server/game_server.h"
 #include "server/server_clock.h"
 #include "server/test_dir.h"
-#include "tools/content/content_build.h"
 
 namespace Pallix::Bot {
 namespace {
@@ -87,10 +86,10 @@ class BotClientTest : public ::testing::Test {
     void restartServerWithContent() {
         server->stop();
         server.reset();
-        Content::ContentOptions content;
-        content.cardCount = 2;
-        content.sizes = {{54, 96}, {16, 16}, {54, 96}, {64, 20}, {54, 14}, {8, 8}};
-        Content::buildContent(serverDir.path(), content, 2);
+        // The bundles and catalogue the content tool built for these tests (two cards a theme).
+        std::filesystem::copy(PALLIX_BOT_TEST_CONTENT, serverDir.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         startServer();
     }
 

@@ -35,3 +35,14 @@ function(pallix_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
+
+# pallix_sample_content(TARGET DIR [ARGS ...]): TARGET builds the content tool's bundles and
+# catalogue into DIR (pallix-content --out DIR ARGS), once per build.
+function(pallix_sample_content target dir)
+  add_custom_command(
+    OUTPUT ${dir}/catalogue.json
+    COMMAND pallix-content --out ${dir} ${ARGN}
+    DEPENDS pallix-content
+    COMMENT "Building sample content into ${dir}")
+  add_custom_target(${target} DEPENDS ${dir}/catalogue.json)
+endfunction()

@@ -22,29 +22,6 @@ std::filesystem::path adminPortFile(const std::filesystem::path& dataDir) {
     return dataDir / "admin.port";
 }
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view text) {
-    const auto temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot write " + temporary + ": " + std::strerror(errno));
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            throw std::runtime_error("cannot write " + temporary);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        throw std::runtime_error("cannot replace " + file.string());
-    }
-}
-
 std::string readAdminToken(const std::filesystem::path& dataDir) {
     std::ifstream in(adminTokenFile(dataDir));
     std::string token;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/atomic_file.h"
+
 namespace pallix::server {
 
 std::filesystem::path adminTokenFile(const std::filesystem::path& dataDir);
@@ -18,8 +20,5 @@ std::string readAdminToken(const std::filesystem::path& dataDir);
 
 // Time independent of where the texts first differ.
 bool constantTimeEquals(std::string_view a, std::string_view b);
-
-// Replaces `file` with `text` through a temporary file and a rename, owner-only.
-void writeFileAtomically(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace pallix::server

@@ -14,6 +14,7 @@
 
 #include "server/admin_client.h"
 #include "server/process_group.h"
+#include "server/server_log.h"
 #include "server/store_choice.h"
 
 namespace {
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
         try {
             return pallix::server::runProcessGroup(options, processes, stopSignals, std::cout);
         } catch (const std::exception& e) {
-            std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
+            pallix::server::ServerLog().write("fatal", {{"what", e.what()}});
             return 1;
         }
     }

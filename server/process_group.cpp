@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +12,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "server/server_log.h"
 
 namespace pallix::server {
 
@@ -66,7 +67,7 @@ int serve(const ServerOptions& options, const sigset_t& stopSignals,
         sigwait(&stopSignals, &received);
         server.drain();
     } catch (const std::exception& e) {
-        std::cerr << "event=fatal what=\"" << e.what() << "\"\n";
+        ServerLog().write("fatal", {{"what", e.what()}});
         return 1;
     }
     return 0;
@@ -96,7 +97,6 @@ Worker startWorker(const ServerOptions& options, const sigset_t& stopSignals) {
             if (write(pipeFds[1], port.data(), port.size()) < 0) _exit(1);
             close(pipeFds[1]);
         });
-        std::cerr.flush();
         _exit(status);
     }
     close(pipeFds[1]);
@@ -127,6 +127,7 @@ int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSi
     sigaddset(&watched, SIGCHLD);
     pthread_sigmask(SIG_BLOCK, &watched, nullptr);
 
+    ServerLog log;
     std::vector<Worker> workers;
     const auto stopAll = [&] {
         for (const auto& w : workers)
@@ -151,7 +152,8 @@ int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSi
         Worker w = startWorker(optionsOf(workers.size()), stopSignals);
         workers.push_back(w);
         if (w.port <= 0) {
-            std::cerr << "event=fatal what=\"server process " << i + 1 << " did not start\"\n";
+            log.write("fatal",
+                      {{"what", "server process " + std::to_string(i + 1) + " did not start"}});
             stopAll();
             return 1;
         }
@@ -171,15 +173,15 @@ int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSi
             std::ostringstream how;
             how << (WIFSIGNALED(status) ? "signal " : "exit ")
                 << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-            std::cerr << "event=process_ended pid=" << w.pid << " how=\"" << how.str() << "\"\n";
+            log.write("process_ended", {{"pid", std::to_string(w.pid)}, {"how", how.str()}});
             w = startWorker(optionsOf(index), stopSignals);
             if (w.port <= 0) {
-                std::cerr << "event=fatal what=\"a server process could not be restarted\"\n";
+                log.write("fatal", {{"what", "a server process could not be restarted"}});
                 w.pid = -1;
                 stopAll();
                 return 1;
             }
-            std::cerr << "event=process_restarted pid=" << w.pid << "\n";
+            log.write("process_restarted", {{"pid", std::to_string(w.pid)}});
         }
     }
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 #include "app/content/bundle_names.h"
 #include "app/content/engine_utils.h"
-#include "app/protocol/web_api.h"
 #include "platform/engine/log.h"
 #include "platform/json/utf8.h"
 #include "platform/rx/observer.h"
@@ -30,40 +30,41 @@ std::string twoDigits(int i) {
 AssetBundleTable::AssetBundleTable()
     : keyName_(kAssetBundleKeyNames.begin(), kAssetBundleKeyNames.end()) {}
 
-platform::rx::Observable<platform::rx::Unit> AssetBundleTable::loadInfo() {
+platform::rx::Observable<platform::rx::Unit> AssetBundleTable::loadInfo(LaunchCall launch) {
+    if (!launch) throw std::invalid_argument("AssetBundleTable::loadInfo: no launch call");
     // The table is a scene object that outlives the call; the handle keeps a late answer
     // from reaching a table that is gone.
     platform::Handle<AssetBundleTable> self(this);
-    return platform::rx::defer([self] {
-        return WebAPI::LoadAssetBundleInfo(EngineUtils::Version().toString())
+    return platform::rx::defer([self, launch = std::move(launch)] {
+        return launch(EngineUtils::Version().toString())
             .doOnError([](std::exception_ptr error) {
                 platform::Log::error("[WebAPI::launch] Error " +
                                      platform::rx::describeError(error));
             })
-            .doOnNext([self](const LaunchResponse& response) {
+            .doOnNext([self](const AssetBundleEntries& entries) {
                 if (!self) throw std::logic_error("AssetBundleTable: the table is gone");
-                self->enter(response);
+                self->enter(entries);
             })
-            .select([](const LaunchResponse&) { return platform::rx::Unit{}; })
+            .select([](const AssetBundleEntries&) { return platform::rx::Unit{}; })
             .doOnCompleted([self] {
                 if (self) self->sortLists();
             });
     });
 }
 
-void AssetBundleTable::enter(const LaunchResponse& response) {
+void AssetBundleTable::enter(const AssetBundleEntries& entries) {
     for (const BundleName& pair : BundleNames::All())
         nameDict_[std::string(pair.storage)] = std::string(pair.readable);
-    for (const auto& entry : response.AssetBundle()) {
-        const std::string name = entry.Name();
+    for (const AssetBundleEntry& entry : entries) {
+        const std::string& name = entry.Name;
         const auto readable = nameDict_.find(name);
         if (readable == nameDict_.end())
             throw KeyNotFoundException("AssetBundleTable: unknown bundle " +
                                        platform::json::excerpt(name));
-        const AssetBundleType type = entry.Type();
+        const AssetBundleType type = entry.Type;
         if (type == AssetBundleType::Banner) bannerList_.push_back(readable->second);
         if (type == AssetBundleType::Thame) thameList_.push_back(readable->second);
-        CacheInfo info{name, entry.Hash(), entry.CRC()};
+        CacheInfo info{name, entry.Hash, entry.CRC};
         if (!assetBundleInfos_.emplace(readable->second, std::move(info)).second)
             throw ArgumentException("AssetBundleTable: " + readable->second + " is listed twice");
     }

@@ -3,10 +3,12 @@
 // launch answer, then asked by the screens for the record of a theme bundle, of the header
 // bundle or of every banner bundle. A scene-resident unique component.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/content/asset_bundle_entry.h"
 #include "app/content/asset_bundle_loader.h"
 #include "app/content/asset_bundle_type.h"
 #include "platform/rx/rx.h"
@@ -14,19 +16,21 @@
 
 namespace Pallix {
 
-class LaunchResponse;
-
 class AssetBundleTable : public Corvane::Runtime::Utils::UniqueComponent<AssetBundleTable> {
   public:
     using CacheInfo = AssetBundleLoader::CacheInfo;
+    // The launch call, handed in by the caller: the engine's version as major.minor in, the
+    // answer's bundles in the answer's order out.
+    using LaunchCall = std::function<platform::rx::Observable<AssetBundleEntries>(
+        const std::string& engineVersion)>;
 
     AssetBundleTable();
 
-    // Subscribing issues the launch call. One unit once the answer is in the table, then -
+    // Subscribing issues `launch`. One unit once the answer is in the table, then -
     // with the banner and theme lists sorted by name - completion; or the call's error, logged
     // as "[WebAPI::launch] Error". An unknown storage name or a repeated bundle ends the
     // stream with a KeyNotFoundException / ArgumentException; entries before it stay.
-    platform::rx::Observable<platform::rx::Unit> loadInfo();
+    platform::rx::Observable<platform::rx::Unit> loadInfo(LaunchCall launch);
 
     // Storage name -> readable name; empty until the first answer arrives.
     const std::map<std::string, std::string>& NameDict() const { return nameDict_; }
@@ -47,7 +51,7 @@ class AssetBundleTable : public Corvane::Runtime::Utils::UniqueComponent<AssetBu
     const CacheInfo& Info(const std::string& readableName) const;
 
   private:
-    void enter(const LaunchResponse& response);
+    void enter(const AssetBundleEntries& entries);
     void sortLists();
     std::vector<CacheInfo> records(const std::vector<std::string>& names) const;
 

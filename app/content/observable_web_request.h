@@ -18,6 +18,7 @@
 #include "platform/net/asset_bundle.h"
 #include "platform/net/hash128.h"
 #include "platform/net/web_request.h"
+#include "platform/rx/routine_stepper.h"
 #include "platform/rx/rx.h"
 
 namespace Pallix {
@@ -109,32 +110,6 @@ class ObservableWebRequest {
                                            Progress progress, Dispatch<T> action);
 };
 
-namespace detail {
-
-// Steps one routine per frame on the current engine until it ends or is stopped. Stopping
-// from inside the routine's own step takes effect once the step has returned.
-class RoutineStepper final : public platform::rx::detail::FrameTask,
-                             public std::enable_shared_from_this<RoutineStepper> {
-  public:
-    explicit RoutineStepper(platform::Routine routine) : routine_(std::move(routine)) {}
-    void start();  // steps at once, then every frame; throws std::logic_error with no engine
-    void stop();
-    void onFrame(std::int64_t) override;
-
-  private:
-    void step();
-    void finish();
-
-    platform::Routine routine_;
-    std::weak_ptr<platform::rx::detail::FrameScheduler> scheduler_;
-    platform::rx::detail::FrameScheduler::TaskId taskId_ = 0;
-    bool scheduled_ = false;
-    bool stepping_ = false;
-    bool stopped_ = false;
-};
-
-}  // namespace detail
-
 // ---- templates --------------------------------------------------------------------------------
 
 template <class T>
@@ -174,7 +149,7 @@ platform::rx::Observable<T> ObservableWebRequest::run(std::function<Request()> m
          action = std::move(action)](platform::rx::ObserverPtr<T> observer) {
             Request request = makeRequest();
             auto cancel = std::make_shared<bool>(false);
-            auto stepper = std::make_shared<detail::RoutineStepper>(
+            auto stepper = std::make_shared<platform::rx::RoutineStepper>(
                 Fetch<T>(action, request, headers, observer, progress, cancel));
             auto stop = platform::rx::Disposable::create([cancel, stepper, request] {
                 *cancel = true;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/content/observable_web_request.h"
+#include "platform/rx/routine_stepper.h"
 
 namespace Pallix::Helper {
 
@@ -71,7 +71,7 @@ rx::Observable<rx::Unit> EtcHelper::PlaySliderAnimationAsObservable(platform::ui
     return rx::create<Unit>([slider = platform::Handle<platform::ui::Slider>(source), before, after,
                              frame](rx::ObserverPtr<Unit> observer) {
         CancellationToken ct;
-        auto stepper = std::make_shared<Pallix::detail::RoutineStepper>(
+        auto stepper = std::make_shared<platform::rx::RoutineStepper>(
             playSliderAnimation(observer, ct, slider, before, after, frame));
         stepper->start();
         // The routine sees the request at its next step and ends there.

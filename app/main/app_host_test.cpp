@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/core/gv.h"
+#include "app/state/gv.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/render/render_service.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/game_config.h"
 #include "app/core/game_environment.h"
-#include "app/core/gv.h"
+#include "app/state/gv.h"
 #include "app/ui/message_box.h"
 #include "app/ui/now_loading.h"
 #include "platform/engine/application.h"

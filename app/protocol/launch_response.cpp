@@ -17,6 +17,14 @@ LaunchResponse::LaunchResponse(const Corvane::Runtime::Network::HeaderMap& heade
         assetBundle_.emplace_back(*element);
 }
 
+AssetBundleEntries LaunchResponse::Entries() const {
+    AssetBundleEntries entries;
+    entries.reserve(assetBundle_.size());
+    for (const AssetBundleParam& param : assetBundle_)
+        entries.push_back({param.Name(), param.Hash(), param.CRC(), param.Type()});
+    return entries;
+}
+
 std::int64_t LaunchResponse::AssetBundleParam::Id() const {
     return JsonExtenstions::ToLong(data_, "Id");
 }

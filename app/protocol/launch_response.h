@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/content/asset_bundle_entry.h"
 #include "app/content/asset_bundle_type.h"
 #include "platform/json/date_time.h"
 #include "platform/json/value.h"
@@ -43,6 +44,8 @@ class LaunchResponse : public Corvane::Runtime::Network::SuccessResponse {
     LaunchResponse(const Corvane::Runtime::Network::HeaderMap& headers, std::string_view body);
 
     const std::vector<AssetBundleParam>& AssetBundle() const { return assetBundle_; }
+    // Name, hash, CRC and kind of every bundle, in the answer's order, for the bundle table.
+    AssetBundleEntries Entries() const;
 
   private:
     std::vector<AssetBundleParam> assetBundle_;

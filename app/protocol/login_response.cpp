@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/content/bundle_names.h"
-#include "app/core/gv.h"
 #include "app/protocol/result_members.h"
+#include "app/state/gv.h"
 #include "platform/json/utf8.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/extensions/json_extenstions.h"

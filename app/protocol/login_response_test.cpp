@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/gv.h"
+#include "app/state/gv.h"
 #include "platform/engine/engine.h"
 #include "toolkit/corvane_exception.h"
 #include "toolkit/extensions/errors.h"

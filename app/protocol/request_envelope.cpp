@@ -1,7 +1,7 @@
 #include "app/protocol/request_envelope.h"
 
 #include "app/core/game_config.h"
-#include "app/core/gv.h"
+#include "app/state/gv.h"
 #include "toolkit/extensions/system_info_extensions.h"
 
 namespace Pallix {

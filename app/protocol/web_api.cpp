@@ -44,6 +44,13 @@ platform::rx::Observable<LaunchResponse> WebAPI::LoadAssetBundleInfo(
         GameConfig::Default_Timeout);
 }
 
+platform::rx::Observable<AssetBundleEntries> WebAPI::LoadAssetBundleEntries(
+    const std::string& engineVersion) {
+    return LoadAssetBundleInfo(engineVersion).select([](const LaunchResponse& response) {
+        return response.Entries();
+    });
+}
+
 platform::rx::Observable<LoginResponse> WebAPI::Login(const std::string& socialPlatformId,
                                                       SocialPlatformType socialPlatformType) {
     return OnPostRequest<LoginResponse>(

@@ -39,6 +39,9 @@ struct WebAPI {
 
     static platform::rx::Observable<LaunchResponse> LoadAssetBundleInfo(
         const std::string& engineVersion);
+    // The launch call as the bundle table takes it (AssetBundleTable::loadInfo).
+    static platform::rx::Observable<AssetBundleEntries> LoadAssetBundleEntries(
+        const std::string& engineVersion);
     static platform::rx::Observable<LoginResponse> Login(const std::string& socialPlatformId,
                                                          SocialPlatformType socialPlatformType);
     static platform::rx::Observable<DrawResponse> Draw(const std::string& thameName,

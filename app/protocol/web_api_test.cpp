@@ -12,7 +12,7 @@
 #include "app/content/bundle_names.h"
 #include "app/core/game_config.h"
 #include "app/core/game_environment.h"
-#include "app/core/gv.h"
+#include "app/state/gv.h"
 #include "app/ui/ui_test_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/testing/pump.h"

@@ -1,8 +1,10 @@
 #include "app/scenes/scene_set.h"
 
 #include "app/core/config.h"
-#include "app/scenes/layouts.h"
 #include "app/scenes/persistent_objects.h"
+#include "app/screens/main_menu/main_menu_layout.h"
+#include "app/screens/startup/startup_layout.h"
+#include "app/screens/thame_menu/thame_menu_layout.h"
 
 namespace Pallix::Scenes {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/core/gv.h"
 #include "app/services/social_platform_manager.h"
 #include "app/services/video_ad_manager.h"
+#include "app/state/gv.h"
 #include "platform/ads/rewarded_video_sdk.h"
 
 namespace Pallix::ServiceCalls {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/core/gv.h"
 #include "app/services/social_platform_manager.h"
 #include "app/services/video_ad_manager.h"
+#include "app/state/gv.h"
 #include "platform/engine/game_object.h"
 
 namespace Pallix::Services {

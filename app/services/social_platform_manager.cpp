@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/core/gv.h"
 #include "app/helper/etc_helper.h"
+#include "app/state/gv.h"
 #include "app/ui/message_box.h"
 #include "app/ui/now_loading.h"
 #include "platform/engine/log.h"

@@ -5,15 +5,6 @@
 
 namespace platform::ads {
 
-std::vector<std::string>& AdSettings::commandLineOverrides() {
-    static std::vector<std::string> overrides;
-    return overrides;
-}
-
-AdSettings AdSettings::load() {
-    return load(commandLineOverrides());
-}
-
 AdSettings AdSettings::load(const std::vector<std::string>& overrides) {
     const std::string text = Resources::loadText("Services/RewardedVideo").value_or("{}");
     const json::SettingsObject s(

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/settings_object.h"
+
 namespace platform::ads {
 
-struct AdSettings {
+struct AdSettings : json::OverridableSettings<AdSettings> {
     double connectDelaySeconds = 1;  // from the SDK's start to its connect event
     bool connectFails = false;       // the connect event is a failure (tried again later)
     double connectRetrySeconds = 30;
@@ -23,9 +25,8 @@ struct AdSettings {
     bool playerClosesAtEnd = false;       // unattended: the sheet closes itself at the end
     std::string clip = "Ads/reward.mp4";  // below the streaming assets
 
-    static AdSettings load();
+    using OverridableSettings::load;
     static AdSettings load(const std::vector<std::string>& overrides);
-    static std::vector<std::string>& commandLineOverrides();
 };
 
 }  // namespace platform::ads

@@ -37,4 +37,16 @@ class SettingsObject {
     Object values_;
 };
 
+// The base of a settings struct T that a command line can override: the options collect
+// "Key=Value" texts in commandLineOverrides(), and load() reads T with them laid over its
+// asset (T::load(overrides) does the reading).
+template <class T>
+struct OverridableSettings {
+    static std::vector<std::string>& commandLineOverrides() {
+        static std::vector<std::string> overrides;
+        return overrides;
+    }
+    static T load() { return T::load(commandLineOverrides()); }
+};
+
 }  // namespace platform::json

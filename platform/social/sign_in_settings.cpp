@@ -5,15 +5,6 @@
 
 namespace platform::social {
 
-std::vector<std::string>& SignInSettings::commandLineOverrides() {
-    static std::vector<std::string> overrides;
-    return overrides;
-}
-
-SignInSettings SignInSettings::load() {
-    return load(commandLineOverrides());
-}
-
 SignInSettings SignInSettings::load(const std::vector<std::string>& overrides) {
     const std::string text = Resources::loadText("Services/GameSignIn").value_or("{}");
     const json::SettingsObject s(

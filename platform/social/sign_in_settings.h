@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/settings_object.h"
+
 namespace platform::social {
 
-struct SignInSettings {
+struct SignInSettings : json::OverridableSettings<SignInSettings> {
     bool signInFails = false;  // the sign-in ends in a failure
     bool unattended = false;   // no sheet: the sign-in succeeds (or fails) on its own
     double unattendedDelaySeconds = 1;
     bool startSignedIn = false;  // the SDK starts as if signed in before
     double signInSeconds = 0.5;  // the sheet's "signing in" after its sign-in button
 
-    static SignInSettings load();
+    using OverridableSettings::load;
     static SignInSettings load(const std::vector<std::string>& overrides);
-    static std::vector<std::string>& commandLineOverrides();
 };
 
 }  // namespace platform::social

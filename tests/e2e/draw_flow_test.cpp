@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/gameplay/thame_menu_ui.h"
+#include "app/screens/thame_menu/thame_menu_ui.h"
 #include "tests/e2e/player.h"
 
 namespace Pallix::E2e {

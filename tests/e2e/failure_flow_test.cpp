@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "app/core/startup.h"
+#include "app/screens/startup/startup.h"
 #include "tests/e2e/player.h"
 
 namespace Pallix::E2e {

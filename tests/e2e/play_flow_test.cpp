@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/game_config.h"
-#include "app/core/gv.h"
+#include "app/state/gv.h"
 #include "tests/e2e/player.h"
 
 namespace Pallix::E2e {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/startup.h"
-#include "app/gameplay/mini_wallpaper_node.h"
+#include "app/screens/draw/mini_wallpaper_node.h"
+#include "app/screens/startup/startup.h"
 #include "platform/ui/text.h"
 
 namespace Pallix::E2e {

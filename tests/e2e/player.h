@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gameplay/draw_controller.h"
+#include "app/screens/draw/draw_controller.h"
 #include "tests/e2e/harness/app_session.h"
 #include "tests/e2e/harness/local_server.h"
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/gv.h"
 #include "app/services/services.h"
 #include "app/services/social_platform_manager.h"
 #include "app/services/video_ad_manager.h"
+#include "app/state/gv.h"
 #include "app/ui/common_ui.h"
 #include "app/ui/message_box.h"
 #include "app/ui/now_loading.h"

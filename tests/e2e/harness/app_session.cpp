@@ -1,7 +1,7 @@
 #include "tests/e2e/harness/app_session.h"
 
-#include "app/core/startup.h"
 #include "app/main/app_options.h"
+#include "app/screens/startup/startup.h"
 #include "platform/drive/object_path.h"
 #include "platform/drive/script.h"
 #include "platform/engine/resources.h"

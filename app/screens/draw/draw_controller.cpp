@@ -1,0 +1,344 @@
+#include "app/screens/draw/draw_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/content/bundle_names.h"
+#include "app/core/game_environment.h"
+#include "app/protocol/error_handler.h"
+#include "app/protocol/web_api.h"
+#include "app/screens/draw/draw_animation_cards.h"
+#include "app/screens/draw/mini_wallpaper_node.h"
+#include "app/services/service_calls.h"
+#include "app/state/gv.h"
+#include "app/ui/common_ui.h"
+#include "app/ui/message_box.h"
+#include "app/ui/movie_player.h"
+#include "app/ui/now_loading.h"
+#include "app/ui/wallpaper.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/rx/frame_streams.h"
+#include "platform/tween/tween.h"
+#include "toolkit/corvane_exception.h"
+
+namespace Pallix {
+
+namespace {
+
+constexpr std::size_t kBonus11 = 10;  // positions of the bonus cards
+constexpr std::size_t kBonus12 = 11;
+
+void setActive(const platform::Handle<platform::GameObject>& object, bool active) {
+    if (auto* o = object.get()) o->setActive(active);
+}
+
+}  // namespace
+
+bool DrawController::CheckDuplicate(const std::vector<int>& cardNums, int currentCnt) {
+    if (currentCnt < 0 || static_cast<std::size_t>(currentCnt) >= cardNums.size()) return true;
+    const auto end = cardNums.begin() + currentCnt;
+    return std::find(cardNums.begin(), end, cardNums[static_cast<std::size_t>(currentCnt)]) == end;
+}
+
+int DrawController::AnimNum(int n, bool includeSecret) {
+    if (n == 12) return 1;
+    if (n == 11) return 0;
+    if (n == 10 && includeSecret) return 2;
+    return -1;
+}
+
+void DrawController::start() {
+    thameMenu = gameObject().getComponent<ThameWallpapers>();
+    platform::rx::observeEveryValueChanged([] {
+        return ServiceCalls::isDrawPlacementAvailable();
+    }).subscribe([this](bool available) {
+          drawFreeTen->interactable = available;
+      }).addTo(*this);
+    drawFreeTen->onClick()
+        .subscribe([this](const platform::rx::Unit&) { offerVideo(FreeDrawOffer); })
+        .addTo(*this);
+    drawTen->onClick()
+        .subscribe([this](const platform::rx::Unit&) { ReceiveResult(DrawType::Ten); })
+        .addTo(*this);
+    isComplete.where([](bool complete) { return complete; })
+        .subscribe([this](bool) {
+            if (auto* movie = completeMovie.get()) movie->Play();
+        })
+        .addTo(*this);
+}
+
+void DrawController::update() {
+    if (isResult &&
+        (platform::Input::touchCount() > 0 || platform::Input::getButtonDown("Fire1"))) {
+        for (auto& node : miniWallpaperNodes)
+            if (node && node->gameObject().activeSelf()) node->onClick();
+        isResult = false;
+    }
+    watchPanel();
+}
+
+void DrawController::watchPanel() {
+    if (!watchingPanel_) return;
+    const std::int64_t frame = engine().frameTime().frameCount;
+    if (panelCloseFrame_ >= 0) {
+        if (frame <= panelCloseFrame_) return;
+        setActive(miniWallpaperPanel, false);
+        watchingPanel_ = false;
+        panelCloseFrame_ = -1;
+        return;
+    }
+    bool allOff = true;
+    for (std::size_t i = 0; i < nodeWasOff_.size(); ++i) {
+        if (!nodeWasOff_[i] && !miniWallpaperNodes[i]->gameObject().activeSelf())
+            nodeWasOff_[i] = true;
+        allOff = allOff && nodeWasOff_[i];
+    }
+    if (allOff) panelCloseFrame_ = frame;
+}
+
+void DrawController::ReceiveResult(DrawType type) {
+    if (thameMenu && thameMenu->IsShow()) return;
+    isDraw = true;
+    NowLoading::Instance->show();
+    auto answered = std::make_shared<bool>(false);
+    try {
+        const std::string thame = BundleNames::ThameName(gv::Instance->CurrentThameNum());
+        WebAPI::Draw(thame, type)
+            .subscribe(
+                [this, type, answered](const DrawResponse& response) {
+                    *answered = true;
+                    DrawAnswer answer;
+                    try {
+                        answer = DrawAnswer::read(response, gv::Instance->CardCnt());
+                    } catch (...) {
+                        onDrawError(std::current_exception());
+                        return;
+                    }
+                    onAnswer(type, answer);
+                },
+                [this, answered](std::exception_ptr error) {
+                    *answered = true;
+                    onDrawError(error);
+                },
+                [this, answered] {
+                    // A notice of the pipeline took over and leaves the screen.
+                    if (!*answered) isDraw = false;
+                })
+            .addTo(*this);
+    } catch (...) {
+        onDrawError(std::current_exception());
+    }
+}
+
+void DrawController::onAnswer(DrawType type, const DrawAnswer& answer) {
+    NowLoading::Instance->hide();
+    gv& state = *gv::Instance;
+    state.ServerTime(answer.serverTime);
+    state.SetCoinInfoFromServer(answer.coinLastUpdateDate, answer.coin, answer.maxCoin);
+    isIncludeRare = answer.isIncludeRare;
+    isIncludeSecret = answer.isIncludeSecret;
+    isBonusChance = answer.isBonusChance;
+    isComplete.setValue(answer.isComplete);
+    cardNums = answer.cardNums;
+    DrawCard(type);
+}
+
+void DrawController::onDrawError(const std::exception_ptr& error) {
+    NowLoading::Instance->hide();
+    isDraw = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Corvane::NotEnoughCoinException&) {
+        if (ServiceCalls::isDrawPlacementAvailable())
+            offerVideo(NotEnoughCoinOffer);
+        else
+            MessageBox::Instance->show("", NotEnoughCoin, nullptr, false);
+    } catch (const Corvane::CorvaneException& e) {
+        ErrorHandler::Instance->handle(e.Code(), nullptr);
+    } catch (const MalformedDrawAnswer& e) {
+        // The server has booked a draw this screen cannot show: sign in again on the main
+        // menu, so that the collection and the coins come from the server.
+        platform::Log::error(std::string("[DrawController::ReceiveResult] ") + e.what());
+        gv::Instance->IsLogin(false);
+        MessageBox::Instance->show(
+            "ERROR", "エラーが発生しました",
+            [](MessageBox::Selected) { GameEnvironment::Instance().reset(); }, false);
+    } catch (...) {
+        platform::Log::error("[DrawController::ReceiveResult] " +
+                             platform::rx::describeError(error));
+        MessageBox::Instance->show(
+            "ERROR", "エラーが発生しました",
+            [](MessageBox::Selected) { GameEnvironment::Instance().reset(); }, false);
+    }
+}
+
+void DrawController::offerVideo(const char* message) {
+    MessageBox::Instance->show(
+        "", message,
+        [this](MessageBox::Selected selected) {
+            if (selected == MessageBox::Selected::Yes) watchVideo();
+        },
+        true);
+}
+
+void DrawController::watchVideo() {
+    auto watched = std::make_shared<bool>(false);
+    ServiceCalls::showDrawPlacement()
+        .take(1)
+        .subscribe(
+            [this, watched](const platform::rx::Unit&) {
+                *watched = true;
+                ReceiveResult(DrawType::FreeTen);
+            },
+            [](std::exception_ptr error) {
+                platform::Log::info("[DrawController] video: " +
+                                    platform::rx::describeError(error));
+                MessageBox::Instance->show(VideoFailedCaption, VideoFailed, nullptr, false);
+            },
+            [] {})
+        .addTo(*this);
+}
+
+DrawController::Sprite DrawController::spriteOf(int card) const {
+    return thameMenu ? thameMenu->GetWallpaperSprite(card) : nullptr;
+}
+
+void DrawController::setNodeActive(std::size_t position, bool active) {
+    if (position < miniWallpaperNodes.size() && miniWallpaperNodes[position])
+        miniWallpaperNodes[position]->gameObject().setActive(active);
+}
+
+double DrawController::lengthOf(const std::vector<Clip>& clips, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= clips.size() || !clips[index]) return 0;
+    return clips[static_cast<std::size_t>(index)]->length();
+}
+
+void DrawController::after(double seconds, std::function<void()> step) {
+    platform::rx::timer(seconds)
+        .subscribe([step = std::move(step)](std::int64_t) { step(); })
+        .addTo(*this);
+}
+
+void DrawController::DrawCard(DrawType type) {
+    if (auto* view = wallpaper.get()) view->gameObject().setActive(true);
+    const int drawNum = type == DrawType::One ? 0 : 1;
+    const int n = static_cast<int>(cardNums.size());
+    const int animNum = AnimNum(n);
+
+    gv& state = *gv::Instance;
+    std::vector<Sprite> sprites;
+    const std::size_t shown = std::min(cardNums.size(), miniWallpaperNodes.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        const int card = cardNums[i];
+        sprites.push_back(spriteOf(card));
+        const bool isNew =
+            state.GetCardCnt(card) == 0 && CheckDuplicate(cardNums, static_cast<int>(i));
+        miniWallpaperNodes[i]->show(sprites.back(), std::to_string(card + 1), isNew);
+    }
+    watchingPanel_ = true;
+    panelCloseFrame_ = -1;
+    nodeWasOff_.assign(shown, false);
+
+    platform::GameObject* drawObject = static_cast<std::size_t>(drawNum) < drawObjects.size()
+                                           ? drawObjects[drawNum].get()
+                                           : nullptr;
+    if (drawObject) {
+        if (auto* cards = drawObject->getComponent<DrawAnimationCards>()) cards->setCards(sprites);
+        drawObject->setActive(true);
+    }
+    double length = lengthOf(drawClips, drawNum);
+    if (type == DrawType::One && isIncludeSecret) {
+        if (drawObject) drawObject->setActive(false);
+        length = 0;
+    }
+    after(length, [this, type, drawNum, animNum] { afterDrawAnimation(type, drawNum, animNum); });
+}
+
+void DrawController::afterDrawAnimation(DrawType type, int drawNum, int animNum) {
+    const auto drawObject = static_cast<std::size_t>(drawNum) < drawObjects.size()
+                                ? drawObjects[drawNum]
+                                : platform::Handle<platform::GameObject>();
+    const auto anim = [this](std::size_t i) {
+        return i < animObjects.size() ? animObjects[i] : platform::Handle<platform::GameObject>();
+    };
+    if (isBonusChance) {
+        setActive(drawObject, false);
+        setActive(miniWallpaperPanel, true);
+        setNodeActive(kBonus11, false);
+        setNodeActive(kBonus12, false);
+        if (auto* img = cardImg11.get()) img->sprite = spriteOf(cardNums[kBonus11]);
+        if (animNum == 1)
+            if (auto* img = cardImg12.get()) img->sprite = spriteOf(cardNums[kBonus12]);
+    }
+    if (isIncludeSecret)
+        if (auto* img = secretImg.get())
+            img->sprite = spriteOf(cardNums[type == DrawType::One ? 0 : 9]);
+
+    switch (animNum) {
+        case 0:
+            CommonUI::Instance->enableClickGuard(0);
+            after(BonusPauseSeconds, [this, drawNum, anim] {
+                CommonUI::Instance->disableClickGuard();
+                setActive(anim(0), true);
+                after(lengthOf(animClips, 0), [this, drawNum, anim] {
+                    setActive(anim(0), false);
+                    setNodeActive(kBonus11, true);
+                    EndAnimation(drawNum);
+                });
+            });
+            break;
+        case 1:
+            CommonUI::Instance->enableClickGuard(0);
+            after(BonusPauseSeconds, [this, drawNum, anim] {
+                CommonUI::Instance->disableClickGuard();
+                setActive(anim(0), true);
+                after(lengthOf(animClips, 0), [this, drawNum, anim] {
+                    if (auto* layer = shakeLayer.get())
+                        for (platform::GameObject* child : layer->children())
+                            if (child->activeSelf())
+                                platform::tween::shakePosition(*child, platform::tween::Args()
+                                                                           .set("x", 5.0)
+                                                                           .set("y", 5.0)
+                                                                           .set("time", 3.0)
+                                                                           .set("delay", 1.0));
+                    setActive(anim(1), true);
+                    after(lengthOf(animClips, 1), [this, drawNum, anim] {
+                        setActive(anim(0), false);
+                        setActive(anim(1), false);
+                        setNodeActive(kBonus11, true);
+                        setNodeActive(kBonus12, true);
+                        EndAnimation(drawNum);
+                    });
+                });
+            });
+            break;
+        case 2:
+            setActive(anim(2), true);
+            after(lengthOf(animClips, 2), [this, drawNum, drawObject, anim] {
+                setActive(anim(2), false);
+                setActive(drawObject, false);
+                setActive(miniWallpaperPanel, true);
+                EndAnimation(drawNum);
+            });
+            break;
+        default:
+            setActive(drawObject, false);
+            setActive(miniWallpaperPanel, true);
+            EndAnimation(drawNum);
+            break;
+    }
+}
+
+void DrawController::EndAnimation(int) {
+    if (auto* view = wallpaper.get()) view->gameObject().setActive(false);
+    isDraw = false;
+    isResult = true;
+    gv& state = *gv::Instance;
+    for (int card : cardNums)
+        state.AddCardCnt(card, 1);
+    state.AddCurrentThameDrawCount(static_cast<int>(cardNums.size()));
+}
+
+}  // namespace Pallix

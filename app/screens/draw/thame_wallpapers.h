@@ -1,0 +1,23 @@
+#pragma once
+// What the draw asks of the theme screen it runs on: the theme's wallpaper pictures, and
+// whether one of them is open full screen. The theme screen implements it; the draw, a layer
+// below that screen, knows no more of it than this.
+
+#include <memory>
+
+#include "platform/render/image.h"
+
+namespace Pallix {
+
+class ThameWallpapers {
+  public:
+    using Sprite = std::shared_ptr<const platform::render::Image>;
+
+    virtual ~ThameWallpapers() = default;
+    // True while a wallpaper is shown full screen.
+    virtual bool IsShow() const = 0;
+    // The wallpaper of 0-based card n; empty for a card without one (or out of range).
+    virtual Sprite GetWallpaperSprite(int n) const = 0;
+};
+
+}  // namespace Pallix

@@ -1,0 +1,10 @@
+#pragma once
+// The layout of the MainMenu scene's screen: its objects, named so that a path of names reaches
+// every widget.
+#include "platform/engine/engine.h"
+
+namespace Pallix::Scenes {
+
+void buildMainMenuLayout(platform::Engine& engine);
+
+}  // namespace Pallix::Scenes

@@ -1,0 +1,175 @@
+#include "app/screens/main_menu/main_menu_ui.h"
+
+#include <string>
+#include <vector>
+
+#include "app/content/asset_bundle_loader.h"
+#include "app/content/asset_bundle_table.h"
+#include "app/core/game_config.h"
+#include "app/core/game_environment.h"
+#include "app/protocol/error_handler.h"
+#include "app/protocol/social_platform_type.h"
+#include "app/protocol/web_api.h"
+#include "app/screens/main_menu/banner_node.h"
+#include "app/services/service_calls.h"
+#include "app/state/gv.h"
+#include "app/ui/message_box.h"
+#include "app/ui/now_loading.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace Pallix {
+
+namespace {
+
+// Calls `action` each time its (inactive) object becomes active.
+class ActivationAction : public platform::Component {
+  public:
+    explicit ActivationAction(std::function<void()> action) : action_(std::move(action)) {}
+
+  protected:
+    void onEnable() override {
+        if (action_) action_();
+    }
+
+  private:
+    std::function<void()> action_;
+};
+
+void backToMainMenu() {
+    GameEnvironment::Instance().reset();
+}
+
+}  // namespace
+
+void MainMenuUI::start() {
+    NowLoading::Instance->reset();
+    specialEvent->onClick()
+        .subscribe([](const platform::rx::Unit&) {
+            platform::Application::openURL(GameConfig::Portal_Url);
+        })
+        .addTo(*this);
+    plivacyPolicy->onClick()
+        .subscribe([](const platform::rx::Unit&) {
+            platform::Application::openURL(GameConfig::Privacy_Policy_Url);
+        })
+        .addTo(*this);
+
+    if (gv::Instance->IsLogin()) {
+        NowLoading::Instance->show();
+        LoadBanner();
+        return;
+    }
+    ServiceCalls::socialUserId()
+        .subscribe([this](const std::string& id) { login(id); })
+        .addTo(*this);
+}
+
+void MainMenuUI::login(const std::string& socialPlatformId) {
+    NowLoading::Instance->show();
+    try {
+        WebAPI::Login(socialPlatformId, SocialPlatformType::PlayGamesServices)
+            .subscribe(
+                [this](const LoginResponse& response) {
+                    try {
+                        applyLogin(response);
+                    } catch (...) {
+                        onLoginError(std::current_exception());
+                    }
+                },
+                [this](std::exception_ptr error) { onLoginError(error); }, [] {})
+            .addTo(*this);
+    } catch (...) {
+        onLoginError(std::current_exception());
+    }
+}
+
+void MainMenuUI::applyLogin(const LoginResponse& response) {
+    if (!response.User()) throw std::runtime_error("the login answer names no player");
+    const LoginResponse::UserParam& user = *response.User();
+    const std::string sessionId = response.SessionId();
+    const auto serverTime = response.ServerTime();
+    const int coinTime = response.CoinTime();
+    const auto coinLastUpdate = user.CoinLastUpdateDate();
+    const int coin = user.Coin();
+    const int maxCoin = user.MaxCoin();
+    const std::string userId = user.Id();
+
+    gv& state = *gv::Instance;
+    state.SessionId(sessionId);
+    state.ServerTime(serverTime);
+    state.CoinRecoveryInterval(coinTime);
+    state.SetCoinInfoFromServer(coinLastUpdate, coin, maxCoin);
+    ServiceCalls::setAdUserId(userId);
+    LoadBanner();
+    state.IsLogin(true);
+}
+
+void MainMenuUI::onLoginError(const std::exception_ptr& error) {
+    platform::Log::error("[MainMenuUI::login] Error " + platform::rx::describeError(error));
+    try {
+        std::rethrow_exception(error);
+    } catch (const Corvane::CorvaneException& e) {
+        // The overlay stays up until the reload resets it.
+        ErrorHandler::Instance->handle(e.Code(),
+                                       [](ErrorHandler::ErrorLevel) { backToMainMenu(); });
+    } catch (...) {
+        NowLoading::Instance->hide();
+        MessageBox::Instance->show(
+            "ERROR", "エラーが発生しました", [](MessageBox::Selected) { backToMainMenu(); }, false);
+    }
+}
+
+void MainMenuUI::LoadBanner() {
+    platform::GameObject& trigger = engine().createObject(ErrorTriggerName);
+    trigger.setActive(false);
+    trigger.addComponent<ActivationAction>([] {
+        ErrorHandler::Instance->handle(gv::Instance->ErrorCode(),
+                                       [](ErrorHandler::ErrorLevel) { backToMainMenu(); });
+    });
+    errorTrigger_ = trigger;
+
+    std::vector<AssetBundleLoader::CacheInfo> banners;
+    try {
+        banners = AssetBundleTable::Instance->BannerList();
+    } catch (...) {
+        onBanners(std::current_exception());
+        return;
+    }
+    AssetBundleLoader::StartCacheOrDownload(banners, 3, true)
+        .subscribe(
+            [this](const std::vector<AssetBundleLoader::Bundle>& bundles) {
+                NowLoading::Instance->hide();
+                const std::string assetName =
+                    AssetBundleTable::Instance->AssetName(AssetBundleType::Banner);
+                for (std::size_t i = 0; i < bundles.size(); ++i) {
+                    auto asset = AssetBundleLoader::DownloadAndDelete(bundles[i], assetName);
+                    BannerNode::create(*BannerNodeTemplate, *thameNodeRoot, static_cast<int>(i + 1),
+                                       asset ? asset->image() : nullptr);
+                }
+            },
+            [this](std::exception_ptr error) { onBanners(error); }, [] {})
+        .addTo(*this);
+}
+
+void MainMenuUI::onBanners(const std::exception_ptr& error) {
+    NowLoading::Instance->hide();
+    platform::Log::info("OnError");
+    const std::string text = platform::rx::describeError(error);
+    if (text.find("CRC Mismatch") != std::string::npos) {
+        gv::Instance->ErrorCode(Corvane::ErrorCode::AssetBundle_Load_Failed);
+    } else {
+        platform::Log::error("[MainMenuUI::loadBanner] Error " + text);
+        gv::Instance->ErrorCode(Corvane::ErrorCode::Internal_Server_Error);
+    }
+    if (auto* trigger = errorTrigger_.get()) trigger->setActive(true);
+}
+
+void MainMenuUI::OnClick_Thame(int num) {
+    platform::Log::info("[MainMenu] onClick_Thame " + std::to_string(num));
+    gv::Instance->CurrentThameNum(num);
+    GameEnvironment::Instance().reset("ThameMenu");
+}
+
+}  // namespace Pallix

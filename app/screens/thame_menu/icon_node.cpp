@@ -1,0 +1,42 @@
+#include "app/screens/thame_menu/icon_node.h"
+
+#include <string>
+
+#include "app/screens/thame_menu/thame_menu_ui.h"
+#include "app/state/gv.h"
+
+namespace Pallix {
+
+void IconNode::SetSprite(Sprite sprite, int num) {
+    Background->sprite = std::move(sprite);
+    iconNum = num;
+}
+
+void IconNode::Initialize() {
+    gv& state = *gv::Instance;
+    const int count = state.GetCardCnt(iconNum);
+    if (count != 0) {
+        Cover->setActive(false);
+    } else {
+        Cover->setActive(true);
+        isLocked = true;
+    }
+    DrawCount->text = "x" + std::to_string(count);
+    state.GetCardCntReactiveProperty(iconNum)
+        .subscribe([this](int n) {
+            DrawCount->text = "x" + std::to_string(n);
+            if (n != 0 && isLocked) {
+                Cover->setActive(false);
+                isLocked = false;
+                gv::Instance->UnlockCard();
+            }
+        })
+        .addTo(*this);
+}
+
+void IconNode::onClick() {
+    if (Cover->activeSelf()) return;
+    ThameMenuUI::Instance->ShowWallpaper(Name());
+}
+
+}  // namespace Pallix

@@ -1,0 +1,118 @@
+#include "app/ui/layout_kit.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/art/canvas.h"
+#include "app/art/ui_art.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widget_builders.h"
+
+namespace Pallix::Scenes::Kit {
+
+GameObject& node(GameObject& parent, const std::string& name, const Rect& rect) {
+    GameObject& o = parent.engine().createObject(name, &parent);
+    // Pivot in the middle, so that scaling and turning happen about the centre.
+    auto& r = o.addComponent<platform::ui::RectTransform>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.pivot = {0.5f, 0.5f};
+    r.anchoredPosition = {rect.x + rect.width / 2, rect.y + rect.height / 2};
+    r.sizeDelta = {rect.width, rect.height};
+    return o;
+}
+
+GameObject& stretched(GameObject& parent, const std::string& name) {
+    GameObject& o = parent.engine().createObject(name, &parent);
+    o.addComponent<platform::ui::RectTransform>().stretch();
+    return o;
+}
+
+platform::ui::Image& box(GameObject& parent, const std::string& name, const Rect& rect,
+                         Color color) {
+    auto& image = node(parent, name, rect).addComponent<platform::ui::Image>();
+    image.color = color;
+    return image;
+}
+
+platform::ui::Text& label(GameObject& parent, const std::string& name, const Rect& rect,
+                          const std::string& text, int size, Color color) {
+    auto& t = node(parent, name, rect).addComponent<platform::ui::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = color;
+    return t;
+}
+
+platform::ui::Button& button(GameObject& parent, const std::string& name, const Rect& rect,
+                             const std::string& caption, Color color, int fontSize) {
+    GameObject& o = node(parent, name, rect);
+    // Rounded on a soft shadow, drawn by the renderer at any size.
+    const float radius = std::min(rect.height / 2, 40.0f);
+    platform::ui::softShadow(o, Color::black(110), radius, 14, {0, 8});
+    platform::ui::roundedShape(o, color, radius);
+    auto& b = o.addComponent<platform::ui::Button>();
+    label(o, "Label", {0, 0, rect.width, rect.height}, caption, fontSize, Color::white());
+    return b;
+}
+
+namespace {
+
+// Draws the picture the first time its key is asked for.
+Sprite cached(const std::string& key, const std::function<platform::render::Image()>& draw) {
+    static std::map<std::string, Sprite> pictures;
+    auto it = pictures.find(key);
+    if (it == pictures.end())
+        it = pictures.emplace(key, std::make_shared<const platform::render::Image>(draw())).first;
+    return it->second;
+}
+
+std::string key(const char* kind, std::initializer_list<int> numbers) {
+    std::string k = kind;
+    for (int n : numbers)
+        k += "/" + std::to_string(n);
+    return k;
+}
+
+}  // namespace
+
+Sprite lightBurst(int size, bool warm) {
+    return cached(key("burst", {size, warm}), [=] { return Art::lightBurst(size, warm); });
+}
+
+Sprite cardBack(int thame, int width, int height) {
+    thame = std::max(thame, 1);
+    return cached(key("back", {thame, width, height}),
+                  [=] { return Art::cardBack(thame, width, height); });
+}
+
+Sprite menuBackdrop() {
+    return cached("menu", [] {
+        // Night blue to violet, with out-of-focus lights: the banners' colours stand out on it.
+        Art::Canvas canvas(540, 960);
+        const Art::GradientStop stops[] = {
+            {0, Art::rgb(0x1a1440)}, {0.55, Art::rgb(0x2c1d5c)}, {1, Art::rgb(0x120e2a)}};
+        canvas.gradient(stops, 3.14159265358979 / 2);
+        Art::Random random(0x3E5Bull);
+        for (int i = 0; i < 26; ++i) {
+            const double r = random.range(14, 60);
+            canvas.softCircle(random.range(0, 540), random.range(0, 960), r, r * 0.4,
+                              Art::mix(Art::rgb(0x8a6aff), Art::rgb(0xff9ac8), random.next()),
+                              random.range(0.05, 0.16), Art::Blend::Screen);
+        }
+        canvas.grain(0.012, 7);
+        return canvas.take();
+    });
+}
+
+Sprite lockCover(int size) {
+    return cached(key("lock", {size}), [=] { return Art::lockCover(size); });
+}
+
+Sprite newBadge(int width, int height) {
+    return cached(key("new", {width, height}), [=] { return Art::newBadge(width, height); });
+}
+
+}  // namespace Pallix::Scenes::Kit
