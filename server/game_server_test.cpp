@@ -458,7 +458,14 @@ TEST_P(GameServerTest, MetricsCountCallsByCodeDrawTimesConnectionsAndStoreErrors
         EXPECT_EQ(c.get("/api/Ready").status, 503);
         EXPECT_EQ(c.get("/api/Health").status, 204);  // alive all the same
     }
-    const auto scraped = admin.Get("/metrics");  // no token: a scraper's plain GET
+    // No token: a scraper's plain GET. The server sees the client's close on its own time, so
+    // its count of open connections may take a few scrapes to come down.
+    auto scraped = admin.Get("/metrics");
+    for (int i = 0;
+         i < 200 && scraped &&
+         metricLines(scraped->body, "pallix_open_connections ") != "pallix_open_connections 0\n";
+         ++i)
+        scraped = admin.Get("/metrics");
     ASSERT_TRUE(scraped);
     EXPECT_EQ(scraped->status, 200);
     EXPECT_EQ(scraped->get_header_value("Content-Type"),
