@@ -1,6 +1,11 @@
 // The payload cipher against the floor beneath it: encrypto (cipher + Base64) and decrypto
-// (Base64 + cipher) of a 2 KB body, next to raw EVP AES-128-CBC of the same bytes on one
-// context keyed once, with OpenSSL's Base64 block coders (see RawEvp).
+// (Base64 + cipher) of a 2 KB body.
+//
+// The floor of each is raw EVP AES-128-CBC on the raw bytes, on one context keyed once (see
+// RawEvp), plus a plain copy of the Base64 text: a Base64 pass reads or writes that text, so
+// copying it at memory speed is the least it can cost. Floor and ours make the same one heap
+// block per call, the returned text. The Base64 coders alone are paired with that copy too.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,11 +13,14 @@
 #include <openssl/evp.h>
 
 #include "bench/ratio_report.h"
+#include "platform/crypto/base64.h"
+#include "platform/crypto/base64_kernels.h"
 #include "toolkit/cryptography/aes_crypto_object.h"
 
 namespace {
 
 using namespace Corvane::Runtime::Cryptography;
+namespace base64_detail = platform::crypto::base64_detail;
 
 const unsigned char kKey[] = "0123456789abcdef";
 const unsigned char kIv[16] = {};
@@ -32,9 +40,8 @@ CryptoObjectConstants settings() {
     return c;
 }
 
-// The floor: one keyed context made once and brought back to the start of each message with
-// the vector alone, as ours does, and OpenSSL's own Base64 block coders beside it. It does not
-// check the Base64 text strictly (EVP_DecodeBlock skips blanks) and has no error reporting.
+// One keyed context made once and brought back to the start of each message with the vector
+// alone, as ours does. No error reporting.
 class RawEvp {
   public:
     explicit RawEvp(int encrypting) : ctx_(EVP_CIPHER_CTX_new()) {
@@ -57,35 +64,35 @@ class RawEvp {
     EVP_CIPHER_CTX* ctx_;
 };
 
-std::string rawEncrypt(RawEvp& evp, const std::string& text, std::vector<unsigned char>& buffer) {
-    buffer.resize(text.size() + 16);
-    const std::size_t size =
-        evp.run(reinterpret_cast<const unsigned char*>(text.data()), text.size(), buffer.data());
-    std::string base64((size + 2) / 3 * 4 + 1, '\0');
-    base64.resize(static_cast<std::size_t>(EVP_EncodeBlock(
-        reinterpret_cast<unsigned char*>(base64.data()), buffer.data(), static_cast<int>(size))));
-    return base64;
+const unsigned char* bytes(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
 }
 
-std::string rawDecrypt(RawEvp& evp, const std::string& base64, std::vector<unsigned char>& buffer) {
-    buffer.resize(base64.size() / 4 * 3);
-    int size = EVP_DecodeBlock(buffer.data(), reinterpret_cast<const unsigned char*>(base64.data()),
-                               static_cast<int>(base64.size()));
-    // EVP_DecodeBlock counts the '=' padding as bytes.
-    for (std::size_t i = base64.size(); i > 0 && base64[i - 1] == '='; --i)
-        --size;
-    std::string text(static_cast<std::size_t>(size) + 16, '\0');
-    text.resize(evp.run(buffer.data(), static_cast<std::size_t>(size),
-                        reinterpret_cast<unsigned char*>(text.data())));
-    return text;
+// What encrypto gives for body(), made once.
+std::string cipherText() {
+    AesCryptoObject cipher(settings());
+    return cipher.encrypto(body());
 }
 
-void RawEvpAes128CbcEncrypt(benchmark::State& state) {
-    const std::string text = body();
+// The enciphered bytes of body(), made once.
+std::vector<unsigned char> rawCipherBytes() {
     RawEvp evp(1);
-    std::vector<unsigned char> buffer;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawEncrypt(evp, text, buffer));
+    const std::string text = body();
+    std::vector<unsigned char> out(text.size() + 16);
+    out.resize(evp.run(bytes(text), text.size(), out.data()));
+    return out;
+}
+
+void RawEvpEncryptAndCopy(benchmark::State& state) {
+    const std::string text = body();
+    const std::string base64 = cipherText();
+    RawEvp evp(1);
+    std::vector<unsigned char> buffer(text.size() + 16);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(evp.run(bytes(text), text.size(), buffer.data()));
+        std::string copy(base64);
+        benchmark::DoNotOptimize(copy);
+    }
 }
 void Encrypto(benchmark::State& state) {
     const std::string text = body();
@@ -93,23 +100,23 @@ void Encrypto(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(cipher.encrypto(text));
 }
-void RawEvpAes128CbcDecrypt(benchmark::State& state) {
-    RawEvp encryptor(1), evp(0);
-    std::vector<unsigned char> buffer;
-    const std::string base64 = rawEncrypt(encryptor, body(), buffer);
-    if (rawDecrypt(evp, base64, buffer) != body()) state.SkipWithError("floor does not round-trip");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawDecrypt(evp, base64, buffer));
+std::string rawDecrypt(RawEvp& evp, const std::vector<unsigned char>& raw) {
+    std::string text(raw.size() + 16, '\0');
+    text.resize(evp.run(raw.data(), raw.size(), reinterpret_cast<unsigned char*>(text.data())));
+    return text;
 }
-// No pair: the cipher alone, to show how much of a decrypto is its Base64.
-void RawEvpAes128CbcDecryptWithoutBase64(benchmark::State& state) {
-    RawEvp encryptor(1), evp(0);
-    std::vector<unsigned char> buffer(4096), out(4096);
-    const std::string text = body();
-    auto n = encryptor.run(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                           buffer.data());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(evp.run(buffer.data(), n, out.data()));
+
+void RawEvpDecryptAndCopy(benchmark::State& state) {
+    const std::string base64 = cipherText();
+    const std::vector<unsigned char> raw = rawCipherBytes();
+    RawEvp evp(0);
+    if (rawDecrypt(evp, raw) != body()) state.SkipWithError("floor does not round-trip");
+    std::vector<unsigned char> copy(base64.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), base64.data(), base64.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::DoNotOptimize(rawDecrypt(evp, raw));
+    }
 }
 void Decrypto(benchmark::State& state) {
     AesCryptoObject cipher(settings());
@@ -118,17 +125,66 @@ void Decrypto(benchmark::State& state) {
         benchmark::DoNotOptimize(cipher.decrypto(text));
 }
 
-BENCHMARK(RawEvpAes128CbcEncrypt);
+// Base64 alone, against copying its text.
+void CopyBase64Text(benchmark::State& state) {
+    const std::string base64 = cipherText();
+    for (auto _ : state) {
+        std::string copy(base64);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+void Base64Encode(benchmark::State& state) {
+    state.SetLabel(base64_detail::pathName(base64_detail::availablePaths().back()));
+    const std::vector<unsigned char> raw = rawCipherBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::crypto::base64Encode(raw));
+}
+void Base64Decode(benchmark::State& state) {
+    const std::string base64 = cipherText();
+    platform::crypto::Bytes out;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::crypto::tryBase64Decode(base64, out));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// No pair: the plain code alone, and the SSE2 decoder that every x86-64 has, beside the
+// path this machine runs, to show what the vector kernels bring.
+void Base64EncodePlain(benchmark::State& state) {
+    const std::vector<unsigned char> raw = rawCipherBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(base64_detail::encodeWith(base64_detail::Path::Plain, raw));
+}
+void Base64DecodeWithoutBestPath(benchmark::State& state) {
+    const auto paths = base64_detail::availablePaths();
+    // The one below the best: SSE2 on an AVX2 machine, the plain code on arm64.
+    const base64_detail::Path path = paths[paths.size() >= 2 ? paths.size() - 2 : 0];
+    state.SetLabel(base64_detail::pathName(path));
+    const std::string base64 = cipherText();
+    platform::crypto::Bytes out;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(base64_detail::decodeWith(path, base64, out));
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+BENCHMARK(RawEvpEncryptAndCopy);
 BENCHMARK(Encrypto);
-BENCHMARK(RawEvpAes128CbcDecrypt);
-BENCHMARK(RawEvpAes128CbcDecryptWithoutBase64);
+BENCHMARK(RawEvpDecryptAndCopy);
 BENCHMARK(Decrypto);
+BENCHMARK(CopyBase64Text);
+BENCHMARK(Base64Encode);
+BENCHMARK(Base64Decode);
+BENCHMARK(Base64EncodePlain);
+BENCHMARK(Base64DecodeWithoutBestPath);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::runWithRatios(
         argc, argv,
-        {{"encrypto 2 KB (with Base64)", "Encrypto", "RawEvpAes128CbcEncrypt"},
-         {"decrypto 2 KB (with Base64)", "Decrypto", "RawEvpAes128CbcDecrypt"}});
+        {{"encrypto 2 KB (with Base64)", "Encrypto", "RawEvpEncryptAndCopy"},
+         {"decrypto 2 KB (with Base64)", "Decrypto", "RawEvpDecryptAndCopy"},
+         {"Base64 encode 2 KB", "Base64Encode", "CopyBase64Text"},
+         {"Base64 decode 2 KB", "Base64Decode", "CopyBase64Text"}});
 }

@@ -10,11 +10,34 @@
 namespace bench {
 namespace {
 
+// One benchmark's figures: the mean over its plain runs, and its aggregates by statistic
+// ("mean", "median", ...) when repetitions were asked for.
 struct Measured {
     double totalNs = 0;
     int runs = 0;
-    double ns() const { return runs ? totalNs / runs : 0; }
+    std::map<std::string, double> aggregateNs;
+
+    double perRunNs() const { return runs ? totalNs / runs : 0; }
+    // The figure a summary quotes: the median where there is one, else the plain mean.
+    double ns() const {
+        if (auto it = aggregateNs.find("median"); it != aggregateNs.end()) return it->second;
+        if (runs > 0) return perRunNs();
+        auto mean = aggregateNs.find("mean");
+        return mean == aggregateNs.end() ? 0 : mean->second;
+    }
+    // The figure of one row: an aggregate row pairs with the same aggregate.
+    double nsFor(const std::string& statistic) const {
+        if (statistic.empty()) return perRunNs();
+        auto it = aggregateNs.find(statistic);
+        return it == aggregateNs.end() ? 0 : it->second;
+    }
 };
+
+// Aggregates that are times per iteration, and so have a meaningful ratio. A ratio of
+// standard deviations or of coefficients of variation says nothing about the pair.
+bool pairsByRatio(const std::string& statistic) {
+    return statistic.empty() || statistic == "mean" || statistic == "median";
+}
 
 std::map<std::string, Measured>& measured() {
     static std::map<std::string, Measured> m;
@@ -82,12 +105,17 @@ class PairingReporter : public benchmark::BenchmarkReporter {
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                auto& m = measuredHere_[run.run_name.str()];
-                m.totalNs += run.GetAdjustedRealTime() * toNanoseconds(run.time_unit);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            auto& m = measuredHere_[run.run_name.str()];
+            const double ns = run.GetAdjustedRealTime() * toNanoseconds(run.time_unit);
+            if (run.run_type == Run::RT_Iteration) {
+                m.totalNs += ns;
                 ++m.runs;
+            } else if (run.aggregate_unit == benchmark::kTime) {
+                m.aggregateNs[run.aggregate_name] = ns;
             }
+        }
         held_.push_back(runs);
     }
 
@@ -104,19 +132,21 @@ class PairingReporter : public benchmark::BenchmarkReporter {
 
   private:
     void annotate(Run& run) const {
+        const std::string statistic = run.run_type == Run::RT_Aggregate ? run.aggregate_name : "";
+        if (!pairsByRatio(statistic)) return;
         for (const Pair& p : pairs_) {
             const std::string name = run.run_name.str();
             if (name != p.ours && name != p.floor) continue;
-            const double ours = nsOf(p.ours), floor = nsOf(p.floor);
+            const double ours = nsOf(p.ours, statistic), floor = nsOf(p.floor, statistic);
             if (ours <= 0 || floor <= 0) continue;
             run.counters["ours_ns"] = benchmark::Counter(ours);
             run.counters["floor_ns"] = benchmark::Counter(floor);
             run.counters["ratio"] = benchmark::Counter(ours / floor);
         }
     }
-    double nsOf(const std::string& name) const {
+    double nsOf(const std::string& name, const std::string& statistic) const {
         auto it = measuredHere_.find(name);
-        return it == measuredHere_.end() ? 0 : it->second.ns();
+        return it == measuredHere_.end() ? 0 : it->second.nsFor(statistic);
     }
 
     std::unique_ptr<benchmark::BenchmarkReporter> inner_;
@@ -124,6 +154,17 @@ class PairingReporter : public benchmark::BenchmarkReporter {
     std::map<std::string, Measured> measuredHere_;
     std::vector<std::vector<Run>> held_;
 };
+
+// What a summary line compares, the same for both sides: medians where both have them, else
+// the plain runs, else (with only aggregates reported and no median) the means.
+std::string commonStatistic(const Measured& a, const Measured& b) {
+    auto both = [&](const char* statistic) {
+        return a.aggregateNs.contains(statistic) && b.aggregateNs.contains(statistic);
+    };
+    if (both("median")) return "median";
+    if (a.runs > 0 && b.runs > 0) return "";
+    return both("mean") ? "mean" : "";
+}
 
 }  // namespace
 
@@ -155,10 +196,14 @@ int runWithRatios(int argc, char** argv, const std::vector<Pair>& pairs) {
 
     std::fprintf(summary(), "\n");
     for (const Pair& p : pairs) {
-        double ours = measuredNanoseconds(p.ours), floor = measuredNanoseconds(p.floor);
+        const Measured& o = measured()[p.ours];
+        const Measured& f = measured()[p.floor];
+        const std::string statistic = commonStatistic(o, f);
+        const double ours = o.nsFor(statistic), floor = f.nsFor(statistic);
         if (ours <= 0 || floor <= 0) continue;
-        std::fprintf(summary(), "%-40s ours %12.1f ns   floor %12.1f ns   ratio %.2fx\n",
-                     p.what.c_str(), ours, floor, ours / floor);
+        std::fprintf(summary(), "%-40s ours %12.1f ns   floor %12.1f ns   ratio %.2fx%s\n",
+                     p.what.c_str(), ours, floor, ours / floor,
+                     statistic.empty() ? "" : ("   (" + statistic + "s)").c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -12,6 +12,8 @@ const char* endpointName(Endpoint e) {
             return "Draw";
         case Endpoint::UpdateAssetBundle:
             return "UpdateAssetBundle";
+        case Endpoint::DeleteAccount:
+            return "DeleteAccount";
     }
     return "?";
 }

@@ -3,10 +3,10 @@
 
 namespace pallix::server {
 
-enum class Endpoint { Launch, Login, Draw, UpdateAssetBundle };
-inline constexpr int kEndpointCount = 4;
+enum class Endpoint { Launch, Login, Draw, UpdateAssetBundle, DeleteAccount };
+inline constexpr int kEndpointCount = 5;
 
-// "Launch", "Login", "Draw", "UpdateAssetBundle".
+// "Launch", "Login", "Draw", "UpdateAssetBundle", "DeleteAccount".
 const char* endpointName(Endpoint endpoint);
 
 }  // namespace pallix::server

@@ -152,6 +152,7 @@ void GameServer::Parts::routeApi() {
         {"/api/Login", Endpoint::Login},
         {"/api/Draw", Endpoint::Draw},
         {"/api/UpdateAssetBundle", Endpoint::UpdateAssetBundle},
+        {"/api/DeleteAccount", Endpoint::DeleteAccount},
     };
     for (const auto& [path, endpoint] : endpoints) {
         api->Post(path,

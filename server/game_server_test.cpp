@@ -370,6 +370,43 @@ TEST_P(GameServerTest, ARepeatedCallKeyIsAnsweredAgainAndChargedOnce) {
     EXPECT_NE(log().find("repeated=true"), std::string::npos);
 }
 
+TEST_P(GameServerTest, DeleteAccountErasesThePlayerAndAnswersARepeatTheSame) {
+    start();
+    TestClient c = client();
+    const TestReply signedIn = login(c, "", "player-9");
+    const std::string s = session(signedIn);
+    const auto id = std::stoll(result(signedIn).find("User")->asObject().find("Id")->asString());
+    ASSERT_EQ(code(draw(c, s)), 0);
+    const std::string other = session(login(c));
+    ASSERT_GT(store_.rowsOfPlayer(id), 0);
+
+    const TestReply erased = c.call("DeleteAccount", Object{}, s);
+    ASSERT_TRUE(erased.inner) << erased.status << " " << erased.body;
+    EXPECT_EQ(code(erased), 0);
+    EXPECT_EQ(store_.rowsOfPlayer(id), 0);
+    EXPECT_NE(log().find("event=erase player=" + std::to_string(id) + " by=player"),
+              std::string::npos)
+        << log();
+
+    // A repeat (its answer was lost) is answered the same; the session is dead for all else.
+    const TestReply repeat = c.call("DeleteAccount", Object{}, s);
+    EXPECT_EQ(code(repeat), 0);
+    EXPECT_EQ(result(repeat), result(erased));
+    EXPECT_EQ(session(repeat), session(erased));
+    EXPECT_EQ(code(draw(c, s)), 10);
+    const TestReply renewed = login(c, s, "player-9");
+    EXPECT_TRUE(result(renewed).find("IsFirstLogin")->asBool());
+    EXPECT_NE(std::stoll(result(renewed).find("User")->asObject().find("Id")->asString()), id);
+
+    // Sessions it never had are refused; the other player is untouched.
+    EXPECT_EQ(code(c.call("DeleteAccount", Object{}, "")), 10);
+    EXPECT_EQ(code(c.call("DeleteAccount", Object{}, "00000000000000000000000000000000")), 10);
+    EXPECT_EQ(code(draw(c, other)), 0);
+    // Once the erased session would have expired, it is as unknown as any.
+    clock_.advanceSeconds(86'401);
+    EXPECT_EQ(code(c.call("DeleteAccount", Object{}, s)), 10);
+}
+
 TEST_P(GameServerTest, AdminSwitchesReachTheNextCall) {
     start();
     TestClient c = client();

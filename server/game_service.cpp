@@ -121,6 +121,9 @@ ApiAnswer GameService::handle(Endpoint endpoint, const std::variant<ErrorCode, A
                 case Endpoint::UpdateAssetBundle:
                     answer = updateAssetBundle(request);
                     break;
+                case Endpoint::DeleteAccount:
+                    answer = deleteAccount(request);
+                    break;
             }
         }
     }
@@ -296,6 +299,31 @@ ApiAnswer GameService::updateAssetBundle(const ApiRequest& request) {
     }
     if (catalogue_.isCurrent(*name, *hash)) {
         return failure(ErrorCode::Not_Modified_Asset_Bundle, std::string());
+    }
+    ApiAnswer answer;
+    answer.sessionId = std::string();
+    answer.result = Object{};
+    return answer;
+}
+
+// Erases the session's player. A repeat through the same session (its answer was lost) is
+// answered as the first call was; any other call with that session meets an unknown one.
+ApiAnswer GameService::deleteAccount(const ApiRequest& request) {
+    if (request.sessionId.empty()) return failure(ErrorCode::Session_Timeout);
+    const std::int64_t now = clock_.nowUnixSeconds();
+    const std::string hash = sessionHash(request.sessionId);
+    if (const auto playerId = storage_.sessionPlayer(hash, now)) {
+        // Nothing erased here means a concurrent repeat erased the player first: gone either way.
+        if (const auto erased = storage_.erasePlayer(*playerId, now)) {
+            log_.write("erase", {{"player", std::to_string(erased->id)},
+                                 {"by", "player"},
+                                 {"linked", erased->wasLinked ? "true" : "false"},
+                                 {"sessions", std::to_string(erased->sessions)},
+                                 {"cards", std::to_string(erased->cards)},
+                                 {"draws", std::to_string(erased->draws)}});
+        }
+    } else if (!storage_.isErasedSession(hash, now)) {
+        return failure(ErrorCode::Session_Timeout);
     }
     ApiAnswer answer;
     answer.sessionId = std::string();

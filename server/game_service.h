@@ -1,6 +1,7 @@
 #pragma once
-// The game API's rules over a decoded request: launch, login, draw and the bundle update
-// check. Transport and envelope stay outside; this answers a request with a code and a result.
+// The game API's rules over a decoded request: launch, login, draw, the bundle update check
+// and the player's own erasure of the account. Transport and envelope stay outside; this answers a
+// request with a code and a result.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,7 @@ class GameService {
     ApiAnswer login(const ApiRequest& request);
     ApiAnswer draw(const ApiRequest& request, std::string_view callKey);
     ApiAnswer updateAssetBundle(const ApiRequest& request);
+    ApiAnswer deleteAccount(const ApiRequest& request);
 
     Storage& storage_;
     GameRules rules_;

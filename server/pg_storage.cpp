@@ -50,6 +50,13 @@ CREATE TABLE call_answers(
   PRIMARY KEY(player_id, call_key));
 CREATE INDEX call_answers_by_age ON call_answers(kept_until);
 )sql",
+    // The sessions of erased players, until they would have expired: a repeated erasure
+    // through one is answered as the first was, every other call treats it as unknown.
+    R"sql(
+CREATE TABLE erased_sessions(
+  hash TEXT PRIMARY KEY,
+  expires_at BIGINT NOT NULL);
+)sql",
     // The operator switches: one row, read by every call of every host.
     R"sql(
 CREATE TABLE operator_switches(
@@ -404,6 +411,44 @@ OperatorSwitches PgStorage::changeSwitches(const SwitchChange& change) {
             {after.maintenance ? "true" : "false", after.maintenanceMessage, after.supported,
              after.version, after.changedAt});
         return after;
+    });
+}
+
+std::optional<ErasedPlayer> PgStorage::erasePlayer(std::int64_t playerId, std::int64_t now) {
+    return transaction(kReadWrite, [&](PgConnection& c) -> std::optional<ErasedPlayer> {
+        // The row lock: a draw of this player in flight finishes first, and one that comes
+        // later finds no player.
+        const auto player =
+            c.query("SELECT social_platform_id FROM players WHERE id = $1 FOR UPDATE", {playerId});
+        if (player.size() == 0) return std::nullopt;
+        ErasedPlayer erased;
+        erased.id = playerId;
+        erased.wasLinked = !player.isNull(0, 0);
+        c.query("DELETE FROM erased_sessions WHERE expires_at <= $1", {now});
+        const auto kept = c.query(
+            "INSERT INTO erased_sessions(hash, expires_at) "
+            "SELECT hash, expires_at FROM sessions WHERE player_id = $1 AND expires_at > $2 "
+            "ON CONFLICT(hash) DO UPDATE SET expires_at = EXCLUDED.expires_at RETURNING 1",
+            {playerId, now});
+        erased.sessions = kept.size();
+        // Children first: the rows that reference the player go before the player's own.
+        c.query("DELETE FROM sessions WHERE player_id = $1", {playerId});
+        erased.cards =
+            c.query("DELETE FROM cards WHERE player_id = $1 RETURNING 1", {playerId}).size();
+        c.query("DELETE FROM thame_draws WHERE player_id = $1", {playerId});
+        erased.draws =
+            c.query("DELETE FROM draws WHERE player_id = $1 RETURNING 1", {playerId}).size();
+        c.query("DELETE FROM call_answers WHERE player_id = $1", {playerId});
+        c.query("DELETE FROM players WHERE id = $1", {playerId});
+        return erased;
+    });
+}
+
+bool PgStorage::isErasedSession(const std::string& hash, std::int64_t now) {
+    return transaction(kOneStatement, [&](PgConnection& c) {
+        return c.query("SELECT 1 FROM erased_sessions WHERE hash = $1 AND expires_at > $2",
+                       {hash, now})
+                   .size() > 0;
     });
 }
 

@@ -17,7 +17,7 @@ namespace pallix::server {
 
 class PgStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     static constexpr int kAttempts = 8;
 
     // Connects and brings the schema to this server's version (AsItIs: finds it there); PgError
@@ -37,6 +37,9 @@ class PgStorage final : public Storage {
         const std::function<DrawDecision(const DrawState&)>& decide) override;
     OperatorSwitches switches() override;
     OperatorSwitches changeSwitches(const SwitchChange& change) override;
+
+    std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) override;
+    bool isErasedSession(const std::string& sessionHash, std::int64_t now) override;
 
     // "database on host:port", without the password.
     const std::string& where() const { return where_; }

@@ -64,6 +64,13 @@ ALTER TABLE players ADD COLUMN call_request TEXT;
 ALTER TABLE players ADD COLUMN call_answer TEXT;
 ALTER TABLE players ADD COLUMN call_kept_until INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // The sessions of erased players, until they would have expired: a repeated erasure
+    // through one is answered as the first was, every other call treats it as unknown.
+    R"sql(
+CREATE TABLE erased_sessions(
+  hash TEXT PRIMARY KEY,
+  expires_at INTEGER NOT NULL) WITHOUT ROWID;
+)sql",
     // The operator switches: one row, read by every call of every process.
     R"sql(
 CREATE TABLE operator_switches(
@@ -258,6 +265,40 @@ std::optional<DrawOutcome> drawIn(SqliteConnection& c, std::int64_t playerId,
     return std::get<Corvane::ErrorCode>(decision);
 }
 
+std::optional<ErasedPlayer> eraseIn(SqliteConnection& c, std::int64_t playerId, std::int64_t now) {
+    const auto player = findPlayer(c, playerId);
+    if (!player) return std::nullopt;
+    ErasedPlayer erased;
+    erased.id = playerId;
+    erased.wasLinked = !player->socialPlatformId.empty();
+    {
+        auto q = c.query(
+            "SELECT (SELECT COUNT(*) FROM sessions WHERE player_id = ?1 AND expires_at > ?2), "
+            "(SELECT COUNT(*) FROM cards WHERE player_id = ?1), "
+            "(SELECT COUNT(*) FROM draws WHERE player_id = ?1)");
+        q.bind(1, playerId).bind(2, now);
+        if (q.step()) {
+            erased.sessions = q.integer(0);
+            erased.cards = q.integer(1);
+            erased.draws = q.integer(2);
+        }
+    }
+    c.query("DELETE FROM erased_sessions WHERE expires_at <= ?1").bind(1, now).run();
+    c.query(
+         "INSERT OR REPLACE INTO erased_sessions(hash, expires_at) "
+         "SELECT hash, expires_at FROM sessions WHERE player_id = ?1 AND expires_at > ?2")
+        .bind(1, playerId)
+        .bind(2, now)
+        .run();
+    // Children first: the rows that reference the player go before the player's own.
+    c.query("DELETE FROM sessions WHERE player_id = ?1").bind(1, playerId).run();
+    c.query("DELETE FROM cards WHERE player_id = ?1").bind(1, playerId).run();
+    c.query("DELETE FROM thame_draws WHERE player_id = ?1").bind(1, playerId).run();
+    c.query("DELETE FROM draws WHERE player_id = ?1").bind(1, playerId).run();
+    c.query("DELETE FROM players WHERE id = ?1").bind(1, playerId).run();
+    return erased;
+}
+
 }  // namespace
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, SqliteSettings settings)
@@ -382,6 +423,19 @@ std::optional<DrawOutcome> SqliteStorage::draw(
         outcome = drawIn(c, playerId, thameId, cardCount, call, decide);
     });
     return outcome;
+}
+
+std::optional<ErasedPlayer> SqliteStorage::erasePlayer(std::int64_t playerId, std::int64_t now) {
+    std::optional<ErasedPlayer> erased;
+    writes_->run([&](SqliteConnection& c) { erased = eraseIn(c, playerId, now); });
+    return erased;
+}
+
+bool SqliteStorage::isErasedSession(const std::string& hash, std::int64_t now) {
+    auto lease = pool_.acquire();
+    auto q = (*lease).query("SELECT 1 FROM erased_sessions WHERE hash = ?1 AND expires_at > ?2");
+    q.bind(1, hash).bind(2, now);
+    return q.step();
 }
 
 }  // namespace pallix::server

@@ -31,7 +31,7 @@ struct SqliteSettings {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
     explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
 
@@ -47,6 +47,9 @@ class SqliteStorage final : public Storage {
         const std::function<DrawDecision(const DrawState&)>& decide) override;
     OperatorSwitches switches() override;
     OperatorSwitches changeSwitches(const SwitchChange& change) override;
+
+    std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) override;
+    bool isErasedSession(const std::string& sessionHash, std::int64_t now) override;
 
   private:
     void migrate(SqliteConnection& connection, SchemaUse use);

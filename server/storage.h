@@ -82,6 +82,15 @@ using DrawOutcome = std::variant<Corvane::ErrorCode, DrawChange, RepeatedAnswer>
 // tool (the admin command) works only on a schema of its own version and changes none.
 enum class SchemaUse { Upgrade, AsItIs };
 
+// What erasing a player removed, for the log and the operator.
+struct ErasedPlayer {
+    std::int64_t id = 0;
+    bool wasLinked = false;
+    std::int64_t sessions = 0;  // unexpired ones, now kept as erased
+    std::int64_t cards = 0;     // rows of the collection
+    std::int64_t draws = 0;     // rows of the draw log
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;
@@ -117,6 +126,16 @@ class Storage {
     virtual OperatorSwitches switches() = 0;
     // Applies `change` in one transaction over the state it reads there; the state after it.
     virtual OperatorSwitches changeSwitches(const SwitchChange& change) = 0;
+
+    // Erases every row of the player in one transaction (the player, sessions, collection,
+    // draw counts, draw log, kept answers); the platform id is free again. The player's
+    // unexpired sessions are remembered as erased until they would have expired, so that a
+    // repeated erasure through one of them can be answered as the first was. Nothing when
+    // there is no such player (erased already).
+    virtual std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) = 0;
+
+    // Whether the session, unexpired at `now`, belonged to a player erased since.
+    virtual bool isErasedSession(const std::string& sessionHash, std::int64_t now) = 0;
 };
 
 }  // namespace pallix::server

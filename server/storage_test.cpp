@@ -93,13 +93,15 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
     // in the player's row, PostgreSQL in a table of its own.
     const std::vector<std::string> toFirstSchema =
         GetParam() == StoreChoice::Kind::Sqlite
-            ? std::vector<std::string>{"ALTER TABLE players DROP COLUMN call_key",
+            ? std::vector<std::string>{"DROP TABLE erased_sessions",
+                                       "ALTER TABLE players DROP COLUMN call_key",
                                        "ALTER TABLE players DROP COLUMN call_request",
                                        "ALTER TABLE players DROP COLUMN call_answer",
                                        "ALTER TABLE players DROP COLUMN call_kept_until",
                                        "DROP TABLE operator_switches",
                                        "PRAGMA user_version=1"}
-            : std::vector<std::string>{"DROP TABLE call_answers", "DROP TABLE operator_switches",
+            : std::vector<std::string>{"DROP TABLE erased_sessions", "DROP TABLE call_answers",
+                                       "DROP TABLE operator_switches",
                                        "UPDATE schema_version SET version = 1"};
     for (const auto& statement : toFirstSchema)
         store_.execute(statement);
@@ -111,6 +113,8 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
     ASSERT_TRUE(repeat);
     EXPECT_TRUE(std::holds_alternative<RepeatedAnswer>(*repeat));
     EXPECT_EQ(upgraded->player(id)->coins.coin, kStartCoins - 2);
+    EXPECT_TRUE(upgraded->erasePlayer(id, 20));
+    EXPECT_TRUE(upgraded->isErasedSession("s1", 20));
 }
 
 TEST_P(StorageTest, ACardDrawnSeveralTimesCountsEachCopy) {
@@ -194,6 +198,72 @@ TEST_P(StorageTest, ARepeatedCallKeyGetsTheKeptAnswerOnce) {
     // Past its time the key is forgotten and draws anew.
     EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, keyed("k1", "t/1", 610))));
     EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 4);
+}
+
+// Erasing takes every row of the player and nothing of anyone else's; the sessions it held
+// are remembered as erased until they would have expired, and the platform id is free again.
+TEST_P(StorageTest, ErasingAPlayerTakesAllItsRowsAndOnlyThose) {
+    auto opened = store_.open();
+    Storage& storage = *opened;
+    LoginRequestData linked = newPlayer("s1");
+    linked.socialPlatformId = "platform-1";
+    const auto id = storage.login(linked).player.id;
+    LoginRequestData second = newPlayer("s1b");
+    second.sessionHash = "s1";  // replaces s1
+    ASSERT_EQ(storage.login(second).player.id, id);
+    LoginRequestData aged = newPlayer("s1-old");
+    aged.sessionHash = "s1b";
+    aged.sessionExpires = 5;  // expired by the erasure
+    ASSERT_EQ(storage.login(aged).player.id, id);
+    LoginRequestData fresh = newPlayer("s1c");
+    fresh.socialPlatformId = "platform-1";
+    ASSERT_EQ(storage.login(fresh).player.id, id);
+    ASSERT_TRUE(storage.draw(id, kThame, 30, keyed("k1", "t/1", 10), tenForOneAnswering));
+    ASSERT_TRUE(storage.draw(id, "another", 30, {}, tenForOne));
+    const auto other = storage.login(newPlayer("s2")).player.id;
+    ASSERT_TRUE(storage.draw(other, kThame, 30, {}, tenForOne));
+    const std::int64_t otherRows = store_.rowsOfPlayer(other);
+
+    const auto erased = storage.erasePlayer(id, 20);
+    ASSERT_TRUE(erased);
+    EXPECT_EQ(erased->id, id);
+    EXPECT_TRUE(erased->wasLinked);
+    EXPECT_EQ(erased->sessions, 1);  // s1c; s1-old had expired
+    EXPECT_EQ(erased->cards, 20);
+    EXPECT_EQ(erased->draws, 2);
+    EXPECT_EQ(store_.rowsOfPlayer(id), 0);
+    EXPECT_EQ(storage.player(id), std::nullopt);
+    EXPECT_EQ(storage.sessionPlayer("s1c", 20), std::nullopt);
+    EXPECT_EQ(storage.draw(id, kThame, 30, {}, tenForOne), std::nullopt);
+
+    struct Case {
+        const char* session;
+        std::int64_t now;
+        bool erased;
+    };
+    for (const Case& c : {Case{"s1c", 20, true}, Case{"s1c", 100, false}, Case{"s1-old", 20, false},
+                          Case{"s2", 20, false}, Case{"unknown", 20, false}}) {
+        EXPECT_EQ(storage.isErasedSession(c.session, c.now), c.erased) << c.session << " " << c.now;
+    }
+    // Erased already: nothing, and nothing else changes.
+    EXPECT_EQ(storage.erasePlayer(id, 21), std::nullopt);
+    EXPECT_EQ(store_.rowsOfPlayer(other), otherRows);
+    EXPECT_EQ(storage.player(other)->coins.coin, kStartCoins - 1);
+
+    // The platform id signs in a new player now, and the old session finds nobody.
+    LoginRequestData again = newPlayer("s3");
+    again.sessionHash = "s1c";
+    again.socialPlatformId = "platform-1";
+    again.now = 22;
+    const auto reborn = storage.login(again);
+    EXPECT_TRUE(reborn.isFirstLogin);
+    EXPECT_NE(reborn.player.id, id);
+    EXPECT_EQ(reborn.player.socialPlatformId, "platform-1");
+    EXPECT_EQ(reborn.player.coins.coin, kStartCoins);
+
+    // The erasure outlives a restart.
+    opened.reset();
+    EXPECT_TRUE(store_.open()->isErasedSession("s1c", 30));
 }
 
 // Two stores on one database stand for two server processes: draws of one player from both

@@ -12,6 +12,21 @@ constexpr const char* kTotals =
     "(SELECT COALESCE(SUM(cost), 0) FROM draws), (SELECT COALESCE(SUM(count), 0) FROM cards), "
     "(SELECT COALESCE(SUM(draw_count), 0) FROM thame_draws)";
 
+// The tables that hold a player's rows; PostgreSQL keeps call answers in a table of its own.
+constexpr const char* kRowsOfPlayerSqlite =
+    "SELECT (SELECT COUNT(*) FROM players WHERE id = ?1) + "
+    "(SELECT COUNT(*) FROM sessions WHERE player_id = ?1) + "
+    "(SELECT COUNT(*) FROM cards WHERE player_id = ?1) + "
+    "(SELECT COUNT(*) FROM thame_draws WHERE player_id = ?1) + "
+    "(SELECT COUNT(*) FROM draws WHERE player_id = ?1)";
+constexpr const char* kRowsOfPlayerPostgresql =
+    "SELECT (SELECT COUNT(*) FROM players WHERE id = $1) + "
+    "(SELECT COUNT(*) FROM sessions WHERE player_id = $1) + "
+    "(SELECT COUNT(*) FROM cards WHERE player_id = $1) + "
+    "(SELECT COUNT(*) FROM thame_draws WHERE player_id = $1) + "
+    "(SELECT COUNT(*) FROM draws WHERE player_id = $1) + "
+    "(SELECT COUNT(*) FROM call_answers WHERE player_id = $1)";
+
 }  // namespace
 
 TestStore::TestStore(StoreChoice::Kind kind, const std::filesystem::path& dataDir)
@@ -48,6 +63,18 @@ StoreTotals TestStore::totals() const {
              rows.integer(0, 4)};
     }
     return t;
+}
+
+std::int64_t TestStore::rowsOfPlayer(std::int64_t playerId) const {
+    const auto target = parseStore(spec_, {}).target;
+    if (kind_ == StoreChoice::Kind::Sqlite) {
+        SqliteConnection c(target);
+        auto q = c.query(kRowsOfPlayerSqlite);
+        q.bind(1, playerId);
+        return q.step() ? q.integer(0) : -1;
+    }
+    PgConnection c(target);
+    return c.query(kRowsOfPlayerPostgresql, {playerId}).integer(0, 0);
 }
 
 void TestStore::execute(const std::string& sql) const {

@@ -52,6 +52,8 @@ class TestStore {
     StoreChoice::Kind kind() const { return kind_; }
     std::unique_ptr<Storage> open() const;
     StoreTotals totals() const;
+    // Rows of every table that belong to the player (the player's own row included).
+    std::int64_t rowsOfPlayer(std::int64_t playerId) const;
     // Runs a statement straight on the store, outside the server (to age or break a schema).
     void execute(const std::string& sql) const;
 

@@ -5,21 +5,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/crypto/base64_kernels.h"
 #include "platform/crypto/error.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // Our own coders rather than OpenSSL's EVP_EncodeBlock and EVP_DecodeBlock: those took longer
 // for a 2 KB body than deciphering it, and they are not strict (the decoder skips blanks and
-// counts the pad characters as bytes).
+// counts the pad characters as bytes). The bulk of a text goes through the vector kernels of
+// the machine (base64_kernels.h); the plain code here frames it and does the rest.
 
 namespace platform::crypto {
+namespace base64_detail {
 namespace {
-
-constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Encoding: 12 bits at a time into two characters.
 constexpr std::array<std::array<char, 2>, 4096> makePairs() {
@@ -70,57 +66,6 @@ inline void put3(std::uint32_t bits, std::uint8_t* out) {
     out[2] = static_cast<std::uint8_t>(bits);
 }
 
-#if defined(__SSE2__)
-// Sixteen characters at once: classify by range (bytes from 0x80 up compare as negative and
-// fall in no range), add each range's offset to get the six bits, then merge pairs into 12
-// bits and pairs of those into 24. False when a character is outside the alphabet.
-inline bool decode16(const unsigned char* in, std::uint8_t* out) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    auto between = [&](char low, char high) {
-        return _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8(static_cast<char>(low - 1))),
-                             _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(high + 1)), c));
-    };
-    const __m128i upper = between('A', 'Z');
-    const __m128i lower = between('a', 'z');
-    const __m128i digit = between('0', '9');
-    const __m128i plus = _mm_cmpeq_epi8(c, _mm_set1_epi8('+'));
-    const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
-    const __m128i valid =
-        _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
-    if (_mm_movemask_epi8(valid) != 0xffff) return false;
-
-    const __m128i offset =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-'A')),
-                                  _mm_and_si128(lower, _mm_set1_epi8(26 - 'a'))),
-                     _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(52 - '0')),
-                                  _mm_or_si128(_mm_and_si128(plus, _mm_set1_epi8(62 - '+')),
-                                               _mm_and_si128(slash, _mm_set1_epi8(63 - '/')))));
-    const __m128i six = _mm_add_epi8(c, offset);
-    // (a, b) in each 16-bit lane -> a << 6 | b; then (x, y) in each 32-bit lane -> x << 12 | y.
-    const __m128i twelve = _mm_or_si128(
-        _mm_slli_epi16(_mm_and_si128(six, _mm_set1_epi16(0x00ff)), 6), _mm_srli_epi16(six, 8));
-    const __m128i groups = _mm_madd_epi16(twelve, _mm_set1_epi32(0x00011000));
-    // Bytes into text order within each lane: bits 23..16 first.
-    const __m128i mask = _mm_set1_epi32(0xff);
-    const __m128i ordered =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(groups, 16), mask),
-                                  _mm_and_si128(groups, _mm_set1_epi32(0xff00))),
-                     _mm_slli_epi32(_mm_and_si128(groups, mask), 16));
-    // Two lanes of three bytes into six bytes per 64-bit half.
-    const __m128i packed =
-        _mm_or_si128(_mm_and_si128(ordered, _mm_set1_epi64x(0xffffff)),
-                     _mm_and_si128(_mm_srli_epi64(ordered, 8), _mm_set1_epi64x(0xffffff000000)));
-    // Each 8-byte store writes two bytes too many, which the next store overwrites; the
-    // caller leaves room after the last.
-    const std::uint64_t first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(packed));
-    const std::uint64_t second =
-        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(packed, packed)));
-    std::memcpy(out, &first, 8);
-    std::memcpy(out + 6, &second, 8);
-    return true;
-}
-#endif
-
 std::string badCharacter(std::string_view text, std::size_t end) {
     std::size_t i = 0;
     while (i < end && kD3[static_cast<unsigned char>(text[i])] != kBad)
@@ -130,7 +75,7 @@ std::string badCharacter(std::string_view text, std::size_t end) {
 
 // Decodes `text` into `out` (resized to fit); on failure returns why, and `out` then holds
 // nothing useful.
-std::optional<std::string> decode(std::string_view text, Bytes& out) {
+std::optional<std::string> decode(const Kernels& kernels, std::string_view text, Bytes& out) {
     if (text.size() % 4 != 0) {
         return "Base64 text length " + std::to_string(text.size()) + " is not a multiple of 4";
     }
@@ -147,12 +92,12 @@ std::optional<std::string> decode(std::string_view text, Bytes& out) {
 
     std::uint32_t seen = 0;  // every group ORed in: bit 24 tells of a bad character
     std::size_t g = 0;
-#if defined(__SSE2__)
-    // Stops with at least one whole group to go, which takes the last store's spare bytes.
-    for (; g + 5 <= fullGroups; g += 4, in += 16, o += 12) {
-        if (!decode16(in, o)) return badCharacter(text, text.size() - padCount);
+    if (kernels.decode) {
+        // It stops before a bad character, which the plain code below then finds.
+        g = kernels.decode(in, fullGroups, o, out.size());
+        in += g * 4;
+        o += g * 3;
     }
-#endif
     for (; g + 4 <= fullGroups; g += 4, in += 16, o += 12) {
         const std::uint32_t a = group(in), b = group(in + 4), c = group(in + 8), d = group(in + 12);
         seen |= a | b | c | d;
@@ -184,13 +129,16 @@ std::optional<std::string> decode(std::string_view text, Bytes& out) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::string base64Encode(ByteView data) {
+std::string encode(const Kernels& kernels, ByteView data) {
     std::string text((data.size() + 2) / 3 * 4, '\0');
     char* out = text.data();
     const std::uint8_t* in = data.data();
-    const std::uint8_t* const wholeEnd = in + data.size() / 3 * 3;
+    if (kernels.encode && !data.empty()) {
+        const std::size_t done = kernels.encode(in, data.size(), out);
+        in += done;
+        out += done / 3 * 4;
+    }
+    const std::uint8_t* const wholeEnd = data.data() + data.size() / 3 * 3;
     for (; in != wholeEnd; in += 3, out += 4) {
         const std::uint32_t bits = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
         std::memcpy(out, kPairs[bits >> 12].data(), 2);
@@ -207,19 +155,94 @@ std::string base64Encode(ByteView data) {
     return text;
 }
 
+// The fastest path of this machine, chosen once.
+Path bestPath() {
+#if defined(__x86_64__)
+    return cpuHasAvx2() ? Path::Avx2 : Path::Sse2;
+#elif defined(__aarch64__)
+    return Path::Neon;
+#else
+    return Path::Plain;
+#endif
+}
+
+const Kernels& best() {
+    static const Kernels kernels = kernelsFor(bestPath());
+    return kernels;
+}
+
+}  // namespace
+
+const char* pathName(Path path) {
+    switch (path) {
+        case Path::Plain:
+            return "plain";
+        case Path::Sse2:
+            return "SSE2";
+        case Path::Avx2:
+            return "AVX2";
+        case Path::Neon:
+            return "NEON";
+    }
+    return "unknown";
+}
+
+Kernels kernelsFor(Path path) {
+    switch (path) {
+#if defined(__x86_64__)
+        case Path::Sse2:
+            return {nullptr, &decodeSse2};
+        case Path::Avx2:
+            return {&encodeAvx2, &decodeAvx2};
+#endif
+#if defined(__aarch64__)
+        case Path::Neon:
+            return {&encodeNeon, &decodeNeon};
+#endif
+        default:
+            return {nullptr, nullptr};
+    }
+}
+
+std::vector<Path> availablePaths() {
+    std::vector<Path> paths = {Path::Plain};
+#if defined(__x86_64__)
+    paths.push_back(Path::Sse2);
+#endif
+    if (bestPath() != paths.back()) paths.push_back(bestPath());
+    return paths;
+}
+
+std::string encodeWith(Path path, ByteView data) {
+    return encode(kernelsFor(path), data);
+}
+
+std::optional<std::string> decodeWith(Path path, std::string_view text, Bytes& out) {
+    return decode(kernelsFor(path), text, out);
+}
+
+}  // namespace base64_detail
+
+using base64_detail::best;
+
+std::string base64Encode(ByteView data) {
+    return base64_detail::encode(best(), data);
+}
+
 std::optional<std::string> base64Problem(std::string_view text) {
     Bytes scratch;
-    return decode(text, scratch);
+    return base64_detail::decode(best(), text, scratch);
 }
 
 Bytes base64Decode(std::string_view text) {
     Bytes out;
-    if (std::optional<std::string> problem = decode(text, out)) throw CryptoError(*problem);
+    if (std::optional<std::string> problem = base64_detail::decode(best(), text, out))
+        throw CryptoError(*problem);
     return out;
 }
 
 bool tryBase64Decode(std::string_view text, Bytes& out) {
-    if (!decode(text, out)) return true;
+    if (!base64_detail::decode(best(), text, out)) return true;
     out.clear();
     return false;
 }

@@ -1,8 +1,11 @@
 #include "platform/crypto/base64.h"
 
+#include <random>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/crypto/base64_kernels.h"
 #include "platform/crypto/error.h"
 
 namespace platform::crypto {
@@ -99,6 +102,88 @@ TEST(Base64, TryDecodeKeepsNoHalfDecodedBytes) {
     EXPECT_TRUE(tryBase64Decode("Zm8=", out));
     EXPECT_EQ(textOf(out), "fo");
     EXPECT_FALSE(base64Problem("Zm8=").has_value());
+}
+
+// Every path of this machine against the plain code. The kernels code whole blocks and leave
+// the rest, so every length from 0 to 300 moves the seam between them and the plain code.
+class Base64Paths : public ::testing::Test {
+  protected:
+    static std::vector<base64_detail::Path> vectorPaths() {
+        auto paths = base64_detail::availablePaths();
+        paths.erase(paths.begin());  // the plain one, which the others are held against
+        return paths;
+    }
+    std::mt19937 random_{20240501};
+
+    Bytes randomBytes(std::size_t size) {
+        Bytes bytes(size);
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(random_());
+        return bytes;
+    }
+};
+
+TEST_F(Base64Paths, EncodeAndDecodeAsThePlainCodeDoesOnEveryLength) {
+    using base64_detail::Path;
+    ASSERT_FALSE(vectorPaths().empty()) << "no vector path on this machine";
+    for (Path path : vectorPaths()) {
+        SCOPED_TRACE(base64_detail::pathName(path));
+        for (std::size_t size = 0; size <= 300; ++size) {
+            SCOPED_TRACE(size);
+            const Bytes bytes = randomBytes(size);
+            const std::string plain = base64_detail::encodeWith(Path::Plain, bytes);
+            ASSERT_EQ(base64_detail::encodeWith(path, bytes), plain);
+            Bytes decoded{9, 9};
+            ASSERT_EQ(base64_detail::decodeWith(path, plain, decoded), std::nullopt);
+            ASSERT_EQ(decoded, bytes);
+        }
+    }
+}
+
+TEST_F(Base64Paths, RefuseEveryByteOutsideTheAlphabetAtEveryPlaceOfABlock) {
+    using base64_detail::Path;
+    // 96 characters: whole blocks of every kernel, then groups that the plain code codes.
+    const std::string good = base64_detail::encodeWith(Path::Plain, randomBytes(72));
+    for (Path path : vectorPaths()) {
+        SCOPED_TRACE(base64_detail::pathName(path));
+        for (std::size_t at = 0; at < good.size(); at += (at < 70 ? 1 : 7)) {
+            for (int c = 0; c < 256; ++c) {
+                std::string text = good;
+                text[at] = static_cast<char>(c);
+                Bytes plainOut, pathOut;
+                const auto expected = base64_detail::decodeWith(Path::Plain, text, plainOut);
+                const auto got = base64_detail::decodeWith(path, text, pathOut);
+                ASSERT_EQ(got, expected) << "character " << c << " at " << at;
+                if (!expected) {
+                    ASSERT_EQ(pathOut, plainOut) << "character " << c << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Base64Paths, AgreeWithThePlainCodeOnRandomText) {
+    using base64_detail::Path;
+    // Mostly alphabet with a rare stray byte or '=', so that both valid and invalid texts of
+    // every length come up.
+    const std::string pool = std::string(base64_detail::kAlphabet) + "=\n\x80 -_";
+    for (Path path : vectorPaths()) {
+        SCOPED_TRACE(base64_detail::pathName(path));
+        for (int round = 0; round < 2000; ++round) {
+            const std::size_t size = random_() % 200 * 4 + random_() % 2;
+            std::string text(size, 'A');
+            for (char& c : text) {
+                const bool stray = random_() % 400 == 0;
+                c = pool[stray ? 64 + random_() % (pool.size() - 64) : random_() % 64];
+            }
+            Bytes plainOut, pathOut;
+            const auto expected = base64_detail::decodeWith(Path::Plain, text, plainOut);
+            ASSERT_EQ(base64_detail::decodeWith(path, text, pathOut), expected) << text;
+            if (!expected) {
+                ASSERT_EQ(pathOut, plainOut) << text;
+            }
+        }
+    }
 }
 
 }  // namespace

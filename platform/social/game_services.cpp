@@ -18,6 +18,10 @@ std::string LocalUser::id() const {
     return authenticated() ? sdk_.account_->userId() : std::string();
 }
 
+std::string LocalUser::userName() const {
+    return authenticated() ? AccountFile::desktopUserName() : std::string();
+}
+
 void LocalUser::authenticate(std::function<void(bool)> callback) {
     sdk_.authenticate(std::move(callback));
 }

@@ -34,6 +34,8 @@ class LocalUser {
     bool authenticated() const;
     // Stable per desktop user and account file, opaque; "" until signed in.
     std::string id() const;
+    // The name the sign-in shows for the account (the sheet's account line); "" until signed in.
+    std::string userName() const;
     // Signs in (the sheet, unless signed in already or unattended) and calls `callback`
     // once, on the main thread in a later frame, with whether the player is signed in.
     void authenticate(std::function<void(bool success)> callback);

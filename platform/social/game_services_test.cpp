@@ -77,6 +77,7 @@ TEST_F(GameServicesTest, SigningInOnTheSheetIsRememberedForTheNextStart) {
         SdkRun run;
         EXPECT_FALSE(Social::localUser().authenticated());
         EXPECT_EQ(Social::localUser().id(), "");
+        EXPECT_EQ(Social::localUser().userName(), "");
         auto& outcome = run.authenticate();
         run.frame();
         ASSERT_NE(run.sheet(), nullptr);
@@ -91,6 +92,7 @@ TEST_F(GameServicesTest, SigningInOnTheSheetIsRememberedForTheNextStart) {
         id = Social::localUser().id();
         EXPECT_EQ(id.size(), 26u) << id;
         EXPECT_EQ(id.find(AccountFile::desktopUserName()), std::string::npos);
+        EXPECT_EQ(Social::localUser().userName(), AccountFile::desktopUserName());
     }
     SdkRun next;
     EXPECT_TRUE(Social::localUser().authenticated());
