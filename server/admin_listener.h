@@ -25,7 +25,7 @@ class AdminListener {
     httplib::Server::Handler guarded(httplib::Server::Handler handler);
 
   private:
-    BoundedServer server_;
+    BoundedServer server_{ConnectionLimits{}, 4};
     std::string token_;
     ServerLog& log_;
 };

@@ -1,39 +1,36 @@
 #pragma once
-// The HTTP library's servers, bounded in what one client can take. The library serves a
-// connection on one worker thread and bounds only each single read and write, so a client
-// sending a byte every few seconds keeps its worker as long as it likes, and with every
-// worker held nobody else is served. These servers read and write their connections
-// themselves, each phase against a deadline, and drop a connection that misses one. A request
-// for several ranges, which the library would answer with one multipart body built in memory
-// (as large as the ranges make it), gets the whole content instead; one range stays a slice.
+// The HTTP library's servers, bounded in what one client can take. The library would serve a
+// connection on one worker thread from its accept to its close, bounding only each single
+// read and write: a client sending a byte every few seconds, or nothing, would keep its worker
+// as long as it liked, and with every worker held nobody else would be served. These servers
+// keep the library's accept loop, routes and answers, but give each accepted connection to a
+// connection loop (connection_loop.h), which holds it, against a deadline for each phase,
+// until a whole request has arrived, and only then has a worker serve it.
 
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include <httplib.h>
 
-namespace pallix::server {
+#include "server/connection_loop.h"
 
-struct ConnectionLimits {
-    std::chrono::milliseconds handshake{5000};  // the TLS handshake, once a worker takes it up
-    std::chrono::milliseconds headers{5000};    // request line and headers, from their first byte
-    std::chrono::milliseconds body{5000};       // the body, after the headers
-    std::chrono::milliseconds answer{30000};    // writing the answer (bundle files are large)
-    std::chrono::milliseconds idle{5000};       // between the requests of a kept-alive connection
-};
+namespace pallix::server {
 
 class BoundedServer final : public httplib::Server {
   public:
-    explicit BoundedServer(const ConnectionLimits& limits = {}) : limits_(limits) {}
-    // Counts the connections being served (for the metrics).
+    explicit BoundedServer(const ConnectionLimits& limits = {}, std::size_t workers = 8);
+    // Counts the connections held (for the metrics); before listening.
     void countOpenIn(std::atomic<std::int64_t>& open) { open_ = &open; }
 
   private:
     bool process_and_close_socket(socket_t sock) override;
 
     ConnectionLimits limits_;
+    std::size_t workers_;
+    ConnectionLoop* loop_ = nullptr;  // while listening
     std::atomic<std::int64_t>* open_ = nullptr;
 };
 
@@ -41,13 +38,15 @@ class BoundedTlsServer final : public httplib::SSLServer {
   public:
     // std::runtime_error when the certificate or the key is unusable.
     BoundedTlsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
-                     const ConnectionLimits& limits = {});
+                     const ConnectionLimits& limits = {}, std::size_t workers = 8);
     void countOpenIn(std::atomic<std::int64_t>& open) { open_ = &open; }
 
   private:
     bool process_and_close_socket(socket_t sock) override;
 
     ConnectionLimits limits_;
+    std::size_t workers_;
+    ConnectionLoop* loop_ = nullptr;  // while listening
     std::atomic<std::int64_t>* open_ = nullptr;
 };
 

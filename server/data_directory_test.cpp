@@ -2,6 +2,8 @@
 // player in, so nobody but the server's user may read the directory or its secret files,
 // whoever made them and however loosely.
 
+#include "server/data_directory.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +100,47 @@ TEST(DataDirectory, ReadableSecretFilesAreNarrowedAtStart) {
                   std::string::npos)
             << name << "\n"
             << log;
+    }
+}
+
+// Whatever bits a group or others hold on the directory or a secret file, they are taken,
+// each with a line; the owner's own bits stay; a directory and files already owner-only are
+// left alone, silently.
+TEST(DataDirectory, EveryModeOpenToGroupOrOthersIsNarrowed) {
+    const unsigned modes[] = {0700, 0750, 0770, 0705, 0755, 0777, 0710, 0701, 0500};
+    for (const unsigned mode : modes) {
+        SCOPED_TRACE(std::to_string(mode));
+        TestDir dir;
+        const fs::path data = dir.path() / "data";
+        fs::create_directories(data);
+        fs::permissions(data, fs::perms(mode), fs::perm_options::replace);
+        std::vector<std::string> lines;
+        ServerLog log([&](const std::string& line) { lines.push_back(line); });
+        secureDataDirectory(data, log);
+        EXPECT_EQ(static_cast<unsigned>(fs::status(data).permissions() & fs::perms::mask),
+                  mode & 0700u);
+        EXPECT_EQ(lines.size(), (mode & 077u) ? 1u : 0u);
+        fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    const unsigned fileModes[] = {0600, 0640, 0660, 0604, 0644, 0666, 0620, 0602, 0400};
+    for (const unsigned mode : fileModes) {
+        SCOPED_TRACE(std::to_string(mode));
+        TestDir dir;
+        fs::create_directories(dir.path() / "tls");
+        for (const char* name : {"pallix.db", "tls/server.key", "admin.token", "operations.json"}) {
+            std::ofstream(dir.path() / name) << "secret";
+            fs::permissions(dir.path() / name, fs::perms(mode), fs::perm_options::replace);
+        }
+        std::vector<std::string> lines;
+        ServerLog log([&](const std::string& line) { lines.push_back(line); });
+        secureDataFiles(dir.path(), log);
+        for (const char* name : {"pallix.db", "tls/server.key", "admin.token", "operations.json"}) {
+            EXPECT_EQ(static_cast<unsigned>(fs::status(dir.path() / name).permissions() &
+                                            fs::perms::mask),
+                      mode & 0700u)
+                << name;
+        }
+        EXPECT_EQ(lines.size(), (mode & 077u) ? 4u : 0u);
     }
 }
 

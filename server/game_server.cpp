@@ -15,6 +15,7 @@
 #include "server/admin_listener.h"
 #include "server/admin_routes.h"
 #include "server/admin_token.h"
+#include "server/asset_files.h"
 #include "server/bounded_server.h"
 #include "server/catalogue.h"
 #include "server/data_directory.h"
@@ -23,6 +24,7 @@
 #include "server/game_rules.h"
 #include "server/game_service.h"
 #include "server/operations.h"
+#include "server/request_framing.h"
 #include "server/server_metrics.h"
 #include "server/store_choice.h"
 
@@ -72,7 +74,7 @@ void ensureCertificate(const std::filesystem::path& dataDir) {
 constexpr int kListenQueue = 1024;
 
 // `listening`: the socket the options were last set on, the bound one once a bind succeeded.
-void tune(httplib::Server& server, int threads, bool reusePort, socket_t* listening) {
+void tune(httplib::Server& server, bool reusePort, socket_t* listening) {
     // The library's default shares every port (SO_REUSEPORT): a second server started on a
     // port in use would quietly take half its connections. Only when asked.
     server.set_socket_options([reusePort, listening](socket_t sock) {
@@ -84,8 +86,10 @@ void tune(httplib::Server& server, int threads, bool reusePort, socket_t* listen
     server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(10'000);
     server.set_payload_max_length(kMaxBody);
-    const auto count = static_cast<std::size_t>(threads < 1 ? 1 : threads);
-    server.new_task_queue = [count] { return new httplib::ThreadPool(count); };
+}
+
+std::size_t workerCount(int threads) {
+    return static_cast<std::size_t>(threads < 1 ? 1 : threads);
 }
 
 // The bound port, or -1.
@@ -204,16 +208,10 @@ void GameServer::Parts::routeAssets() {
                                                                        httplib::Response& res) {
         const auto file =
             options.dataDir / "assets" / req.matches[1].str() / (req.matches[2].str() + ".asset");
-        std::ifstream in(file, std::ios::binary);
+        const bool found =
+            serveAssetFile(file, req.get_header_value(std::string(kRangeField)), res);
         // One line a bundle served, so that a cache that works can be seen working.
-        log->write("asset", {{"name", req.matches[2].str()}, {"found", in ? "yes" : "no"}});
-        if (!in) {
-            res.status = 404;
-            return;
-        }
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        res.set_content(bytes.str(), "application/octet-stream");
+        log->write("asset", {{"name", req.matches[2].str()}, {"found", found ? "yes" : "no"}});
     });
 }
 
@@ -246,19 +244,21 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     p.admin = std::make_unique<AdminListener>(loadOrCreateAdminToken(dataDir), *p.log);
 
     if (p.options.plainHttp) {
-        auto plain = std::make_unique<BoundedServer>(p.options.limits);
+        auto plain =
+            std::make_unique<BoundedServer>(p.options.limits, workerCount(p.options.threads));
         plain->countOpenIn(p.metrics.openConnections());
         p.api = std::move(plain);
     } else {
         ensureCertificate(dataDir);
-        auto tls = std::make_unique<BoundedTlsServer>(certificateFile(dataDir), keyFile(dataDir),
-                                                      p.options.limits);
+        auto tls =
+            std::make_unique<BoundedTlsServer>(certificateFile(dataDir), keyFile(dataDir),
+                                               p.options.limits, workerCount(p.options.threads));
         tls->countOpenIn(p.metrics.openConnections());
         p.api = std::move(tls);
     }
     secureDataFiles(dataDir, *p.log);
-    tune(*p.api, p.options.threads, p.options.reusePort, &p.apiSocket);
-    tune(p.admin->server(), 4, false, &p.adminSocket);
+    tune(*p.api, p.options.reusePort, &p.apiSocket);
+    tune(p.admin->server(), false, &p.adminSocket);
     p.api->set_post_routing_handler([&p](const httplib::Request&, httplib::Response& res) {
         // Draining: each answer ends its connection, so the balancer's next call goes anew.
         if (p.draining) res.set_header("Connection", "close");

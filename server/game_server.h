@@ -35,7 +35,7 @@ struct ServerOptions {
     // Shares the port with other servers that ask the same (SO_REUSEPORT): the kernel spreads
     // the connections among them. Without it a port in use is an error.
     bool reusePort = false;
-    int threads = 64;                    // kept-alive connections each hold one
+    int threads = 64;                    // workers: each serves one whole request at a time
     ConnectionLimits limits;             // per phase of each API connection
     const ServerClock* clock = nullptr;  // the system clock when null
     ServerLog::Sink logSink;             // standard error when empty

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,50 @@ TEST(GroupCommit, AFailedFlushFailsTheWritesItWasFor) {
     diskFull = false;
     commits.run([](SqliteConnection& c) { c.execute("INSERT INTO t VALUES(2)"); });
     EXPECT_EQ(rows(writer), 2);  // the first was committed, only not known to be on disk
+}
+
+// Several writers in one batch whose flush fails once: every write of that batch fails, not
+// only the one that led it, and the writes of the other batches succeed.
+TEST(GroupCommit, AFailedFlushFailsEveryWriteOfItsBatch) {
+    TestDir dir;
+    const auto file = dir.path() / "group.db";
+    SqliteConnection writer(file);
+    writer.execute("CREATE TABLE t(n INTEGER)");
+    // The works of a batch run on its leader's thread, which then flushes for them: a count
+    // kept per thread is the size of the batch a flush is for.
+    static thread_local int worksSinceFlush = 0;
+    std::atomic<int> failedBatch{0};
+    GroupCommit commits(writer, 64, [&] {
+        const int batch = std::exchange(worksSinceFlush, 0);
+        // As long as a disk's flush takes, so that writers gather behind it.
+        SqliteConnection(file).execute("PRAGMA wal_checkpoint(FULL)");
+        int none = 0;
+        if (batch >= 2 && failedBatch.compare_exchange_strong(none, batch)) {
+            throw SqliteError("cannot flush");
+        }
+    });
+    constexpr int kWriters = 16;
+    constexpr int kWrites = 30;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWriters; ++w) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kWrites; ++i) {
+                try {
+                    commits.run([](SqliteConnection& c) {
+                        ++worksSinceFlush;
+                        c.execute("INSERT INTO t VALUES(1)");
+                    });
+                } catch (const SqliteError&) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    ASSERT_GE(failedBatch.load(), 2) << "no batch of several writes formed";
+    EXPECT_EQ(failures.load(), failedBatch.load());
 }
 
 }  // namespace

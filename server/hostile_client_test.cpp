@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -122,8 +123,88 @@ TEST(HostileClients, SlowClientsAreDroppedAndOthersAreServed) {
         EXPECT_TRUE(dropped[i]) << "slow client " << i << " was never dropped";
 }
 
-// Many ranges would make a multipart answer as large as the ranges ask; one range is served.
-TEST(HostileClients, ManyRangesGetTheFileOnceAndOneRangeItsSlice) {
+// Far more slow connections than the server has workers (64), of every kind: some trickle a
+// TLS handshake on raw TCP, some never send a byte, some trickle their headers or their body
+// after a handshake. While they trickle (the client time limit is 8 s), a normal client is
+// served at once: none of them holds a worker. Each is closed at its deadline, not before.
+TEST(HostileClients, SlowConnectionsHoldNoWorker) {
+    signal(SIGPIPE, SIG_IGN);
+    TestDir dir;
+    constexpr auto kLimit = 8s;
+    const RunningServer server(dir.path(), {"--client-time-limit", "8000"});
+    const int port = server.process().port;
+    ASSERT_GT(port, 0);
+
+    enum class Kind { Handshake, Silent, Headers, Body };
+    constexpr int kClients = 200;
+    std::vector<std::unique_ptr<SlowClient>> clients;
+    std::vector<Kind> kinds;
+    // Before the first connects: no deadline of theirs ends before kLimit from here.
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < kClients; ++i) {
+        const Kind kind = static_cast<Kind>(i % 4);
+        const bool tls = kind == Kind::Headers || kind == Kind::Body;
+        auto client = std::make_unique<SlowClient>(port, tls, 3s);
+        ASSERT_TRUE(client->connected()) << "slow client " << i;
+        if (kind == Kind::Handshake) client->send("\x16\x03\x01\x02\x00\x01");
+        if (kind == Kind::Headers) client->send("POST /api/Launch HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        if (kind == Kind::Body) {
+            client->send(
+                "POST /api/Launch HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n"
+                "Content-Type: application/x-www-form-urlencoded\r\n\r\nparam=");
+        }
+        clients.push_back(std::move(client));
+        kinds.push_back(kind);
+    }
+    std::vector<std::chrono::steady_clock::duration> droppedAfter(kClients);
+    std::thread trickle([&] {
+        for (bool trickled = true;
+             trickled && std::chrono::steady_clock::now() - started < kLimit + 4s;) {
+            std::this_thread::sleep_for(250ms);
+            trickled = false;
+            for (int i = 0; i < kClients; ++i) {
+                const auto index = static_cast<std::size_t>(i);
+                if (kinds[index] == Kind::Silent || droppedAfter[index].count() != 0) continue;
+                const char* step = kinds[index] == Kind::Headers ? "X-Slow: 1\r\n"
+                                   : kinds[index] == Kind::Body  ? "A"
+                                                                 : "\x01";
+                trickled = true;
+                if (!clients[index]->send(step)) {
+                    droppedAfter[index] = std::chrono::steady_clock::now() - started;
+                }
+            }
+        }
+    });
+
+    TestClient normal(port, server.process().certificate, kResources);
+    normal.timeout(4s);
+    const TestReply launched =
+        normal.call("Launch", Object{{"EngineVersion", "2018.2"}, {"SystemInfo", Object{}}});
+    const bool servedBeforeTheDeadlines = std::chrono::steady_clock::now() - started < kLimit;
+    EXPECT_TRUE(launched.inner) << "the normal client was not served: status " << launched.status;
+    EXPECT_TRUE(servedBeforeTheDeadlines);
+    if (launched.inner) {
+        EXPECT_EQ(launched.inner->find("ResultCode")->asInteger(), 0);
+    }
+
+    trickle.join();
+    for (int i = 0; i < kClients; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        SCOPED_TRACE("slow client " + std::to_string(i));
+        if (kinds[index] == Kind::Silent) {
+            EXPECT_TRUE(clients[index]->closedByServer()) << "never closed";
+            continue;
+        }
+        EXPECT_NE(droppedAfter[index].count(), 0) << "never closed";
+        // A send fails a step or two after the close.
+        EXPECT_GE(droppedAfter[index], kLimit) << "closed before its deadline";
+    }
+}
+
+// Many ranges would make a multipart answer as large as the ranges ask: the file comes once.
+// One range is served as its slice, a last position past the end meaning the end however
+// large it is, and a range that starts past the end is refused naming the file's size.
+TEST(HostileClients, RangesOfABundleFile) {
     TestDir dir;
     const std::string directory = "0123456789abcdef0123456789abcdef";
     const std::string name = "bf50d5e661106d0abe925af3c2e6f7e7";
@@ -136,19 +217,40 @@ TEST(HostileClients, ManyRangesGetTheFileOnceAndOneRangeItsSlice) {
     ASSERT_GT(server.process().port, 0);
     TestClient c(server.process().port, server.process().certificate, kResources);
     const std::string path = "/assets/" + std::string(directory) + "/" + name + ".asset";
+    const std::string size = std::to_string(bytes.size());
+    const std::string whole = "bytes 0-" + std::to_string(bytes.size() - 1) + "/" + size;
 
     std::string many = "bytes=0-";
     for (int i = 0; i < 199; ++i)
         many += ",0-";
-    const TestReply whole = c.get(path, {{"Range", many}});
-    EXPECT_EQ(whole.status, 200);
-    EXPECT_EQ(whole.body.size(), bytes.size());
-    EXPECT_TRUE(whole.body == bytes);
-
-    const TestReply slice = c.get(path, {{"Range", "bytes=10-19"}});
-    EXPECT_EQ(slice.status, 206);
-    EXPECT_EQ(slice.body, bytes.substr(10, 10));
-    EXPECT_EQ(c.get(path, {{"Range", "bytes=z"}}).status, 416);
+    struct Case {
+        std::string range;
+        int status;
+        std::string contentRange;  // "" when none
+        std::string body;
+    };
+    const Case cases[] = {
+        {"", 200, "", bytes},
+        {many, 200, "", bytes},
+        {"bytes=10-19", 206, "bytes 10-19/" + size, bytes.substr(10, 10)},
+        {"bytes=-3", 206, "bytes 262141-262143/" + size, bytes.substr(bytes.size() - 3)},
+        {"bytes=0-99999999999", 206, whole, bytes},
+        {"bytes=0-18446744073709551616", 206, whole, bytes},
+        {"bytes=99999999-", 416, "bytes */" + size, ""},
+        {"bytes=" + size + "-", 416, "bytes */" + size, ""},
+        {"bytes=z", 416, "bytes */" + size, ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.range.substr(0, 40));
+        const TestReply reply =
+            test.range.empty() ? c.get(path) : c.get(path, {{"Range", test.range}});
+        EXPECT_EQ(reply.status, test.status);
+        const auto contentRange = reply.headers.find("Content-Range");
+        EXPECT_EQ(contentRange == reply.headers.end() ? "" : contentRange->second,
+                  test.contentRange);
+        EXPECT_EQ(reply.body.size(), test.body.size());
+        EXPECT_TRUE(reply.body == test.body) << "the body differs";
+    }
 }
 
 // The body limit is 64 KB for a form too, whether its length is declared or it comes in chunks

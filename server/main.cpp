@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "server/admin_client.h"
@@ -40,6 +41,15 @@ bool readNumber(const std::string& text, int low, int high, int& value) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Every connection, slow ones included, is an open file: the soft limit (often 1,024) would
+// refuse connections long before the server is busy.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace
@@ -104,6 +114,8 @@ int main(int argc, char** argv) {
     }
     if (admin) return pallix::server::runAdminCommand(store, rest, std::cout, std::cerr);
     if (!rest.empty() || options.resourcesDir.empty()) return usage();
+
+    raiseOpenFileLimit();
 
     // Blocked before any thread starts, so that every thread inherits it and only the waits
     // receive the signals.

@@ -54,9 +54,8 @@ CREATE TABLE call_answers(
   PRIMARY KEY(player_id, call_key)) WITHOUT ROWID;
 CREATE INDEX call_answers_by_age ON call_answers(kept_until);
 )sql",
-    // The answer of a player's latest keyed draw goes in the player's row, which every draw
-    // writes anyway: in a table of its own it made each keyed draw 70% longer under the write
-    // lock. The app makes one call at a time and repeats only that one.
+    // The answer of a player's latest keyed draw went in the player's row (a table made each
+    // keyed draw 70% longer under the write lock); the next step keeps every key again.
     R"sql(
 DROP TABLE call_answers;
 ALTER TABLE players ADD COLUMN call_key TEXT;
@@ -70,6 +69,27 @@ ALTER TABLE players ADD COLUMN call_kept_until INTEGER NOT NULL DEFAULT 0;
 CREATE TABLE erased_sessions(
   hash TEXT PRIMARY KEY,
   expires_at INTEGER NOT NULL) WITHOUT ROWID;
+)sql",
+    // Only the latest key was kept, so a repeat of an earlier one (keys A, B, then A again)
+    // drew and charged anew. Every key's answer is kept again, in a table without a rowid
+    // (one B-tree probe to look up, one insert and one index entry to keep), expired rows
+    // removed a batch at a time.
+    R"sql(
+CREATE TABLE call_answers(
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  call_key TEXT NOT NULL,
+  request TEXT NOT NULL,
+  answer TEXT NOT NULL,
+  kept_until INTEGER NOT NULL,
+  PRIMARY KEY(player_id, call_key)) WITHOUT ROWID;
+CREATE INDEX call_answers_by_age ON call_answers(kept_until);
+INSERT INTO call_answers(player_id, call_key, request, answer, kept_until)
+  SELECT id, call_key, call_request, call_answer, call_kept_until FROM players
+  WHERE call_key IS NOT NULL AND call_request IS NOT NULL AND call_answer IS NOT NULL;
+ALTER TABLE players DROP COLUMN call_key;
+ALTER TABLE players DROP COLUMN call_request;
+ALTER TABLE players DROP COLUMN call_answer;
+ALTER TABLE players DROP COLUMN call_kept_until;
 )sql",
     // The operator switches: one row, read by every call of every process.
     R"sql(
@@ -86,6 +106,10 @@ INSERT INTO operator_switches(id) VALUES(1);
 static_assert(std::size(kMigrations) == SqliteStorage::kSchemaVersion);
 
 constexpr std::chrono::milliseconds kCheckpointInterval{25};
+// Every so many keyed draws one also removes up to kExpiredBatch expired kept answers: more
+// than the draws between, so that the table stays as long as the keeping time makes it.
+constexpr std::uint64_t kExpiryEvery = 64;
+constexpr int kExpiredBatch = 256;
 // Enough to share a flush among all the threads of a busy server.
 constexpr std::size_t kMaxGroup = 64;
 
@@ -193,46 +217,62 @@ OperatorSwitches readSwitches(SqliteConnection& c) {
 
 std::optional<DrawOutcome> drawIn(SqliteConnection& c, std::int64_t playerId,
                                   const std::string& thameId, int cardCount, const CallKey& call,
+                                  bool removeExpired,
                                   const std::function<DrawDecision(const DrawState&)>& decide) {
     DrawState state;
     {
         auto q = c.query(
-            "SELECT id, coin, coin_last_update, social_platform_id, free_ten_day, free_ten_used, "
-            "call_key, call_request, call_answer, call_kept_until FROM players WHERE id = ?1");
+            "SELECT id, coin, coin_last_update, social_platform_id, free_ten_day, free_ten_used "
+            "FROM players WHERE id = ?1");
         q.bind(1, playerId);
         if (!q.step()) return std::nullopt;
-        if (!call.key.empty() && !q.isNull(6) && q.text(6) == call.key && q.integer(9) > call.now) {
-            if (q.text(7) != call.request) return Corvane::ErrorCode::Invalid_Argument;
-            return RepeatedAnswer{q.text(8)};
-        }
         state.player = readPlayer(q);
         state.freeTenDay = q.integer(4);
         state.freeTenUsed = static_cast<int>(q.integer(5));
     }
+    const bool keyed = !call.key.empty();
+    if (keyed) {
+        auto kept = c.query(
+            "SELECT request, answer FROM call_answers "
+            "WHERE player_id = ?1 AND call_key = ?2 AND kept_until > ?3");
+        kept.bind(1, playerId).bind(2, call.key).bind(3, call.now);
+        if (kept.step()) {
+            if (kept.text(0) != call.request) return Corvane::ErrorCode::Invalid_Argument;
+            return RepeatedAnswer{kept.text(1)};
+        }
+        if (removeExpired) {
+            auto expired = c.query(
+                "DELETE FROM call_answers WHERE (player_id, call_key) IN (SELECT player_id, "
+                "call_key FROM call_answers WHERE kept_until <= ?1 ORDER BY kept_until LIMIT ?2)");
+            expired.bind(1, call.now).bind(2, std::int64_t{kExpiredBatch}).run();
+        }
+    }
     state.counts = readCounts(c, playerId, thameId, cardCount);
     DrawDecision decision = decide(state);
     if (auto* change = std::get_if<DrawChange>(&decision)) {
-        const bool keyed = !call.key.empty();
-        auto update = keyed ? c.query(
-                                  "UPDATE players SET coin = ?1, coin_last_update = ?2, "
-                                  "free_ten_day = ?3, free_ten_used = ?4, call_key = ?6, "
-                                  "call_request = ?7, call_answer = ?8, call_kept_until = ?9 "
-                                  "WHERE id = ?5")
-                            : c.query(
-                                  "UPDATE players SET coin = ?1, coin_last_update = ?2, "
-                                  "free_ten_day = ?3, free_ten_used = ?4 WHERE id = ?5");
+        auto update = c.query(
+            "UPDATE players SET coin = ?1, coin_last_update = ?2, free_ten_day = ?3, "
+            "free_ten_used = ?4 WHERE id = ?5");
         update.bind(1, change->coins.coin)
             .bind(2, change->coins.lastUpdate)
             .bind(3, change->freeTenDay)
             .bind(4, static_cast<std::int64_t>(change->freeTenUsed))
-            .bind(5, playerId);
+            .bind(5, playerId)
+            .run();
         if (keyed) {
-            update.bind(6, call.key)
-                .bind(7, call.request)
-                .bind(8, change->answer)
-                .bind(9, call.keptUntil);
+            // An expired row of the same key may still be there: it is replaced.
+            auto keep = c.query(
+                "INSERT INTO call_answers(player_id, call_key, request, answer, kept_until) "
+                "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(player_id, call_key) DO UPDATE SET "
+                "request = excluded.request, answer = excluded.answer, "
+                "kept_until = excluded.kept_until");
+            keep.bind(1, playerId)
+                .bind(2, call.key)
+                .bind(3, call.request)
+                .bind(4, change->answer)
+                .bind(5, call.keptUntil)
+                .run();
         }
-        update.run();
         // All the cards in one statement: the order numbers travel as one JSON array, and a
         // card drawn twice meets its own first row and counts up.
         std::string orderNos = "[";
@@ -295,6 +335,7 @@ std::optional<ErasedPlayer> eraseIn(SqliteConnection& c, std::int64_t playerId, 
     c.query("DELETE FROM cards WHERE player_id = ?1").bind(1, playerId).run();
     c.query("DELETE FROM thame_draws WHERE player_id = ?1").bind(1, playerId).run();
     c.query("DELETE FROM draws WHERE player_id = ?1").bind(1, playerId).run();
+    c.query("DELETE FROM call_answers WHERE player_id = ?1").bind(1, playerId).run();
     c.query("DELETE FROM players WHERE id = ?1").bind(1, playerId).run();
     return erased;
 }
@@ -419,8 +460,11 @@ std::optional<DrawOutcome> SqliteStorage::draw(
     std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
     const std::function<DrawDecision(const DrawState&)>& decide) {
     std::optional<DrawOutcome> outcome;
+    const bool removeExpired =
+        !call.key.empty() &&
+        keyedDraws_.fetch_add(1, std::memory_order_relaxed) % kExpiryEvery == 0;
     writes_->run([&](SqliteConnection& c) {
-        outcome = drawIn(c, playerId, thameId, cardCount, call, decide);
+        outcome = drawIn(c, playerId, thameId, cardCount, call, removeExpired, decide);
     });
     return outcome;
 }

@@ -7,6 +7,8 @@
 // them. The schema is created and migrated on open (PRAGMA user_version). A checkpointer
 // thread keeps the log short.
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -31,7 +33,7 @@ struct SqliteSettings {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
 
     explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
 
@@ -60,6 +62,7 @@ class SqliteStorage final : public Storage {
     // off by sleeping (up to 100 ms a try) and would set the tail latency under load.
     std::unique_ptr<SqliteConnection> writerConnection_;  // only through writes_
     std::unique_ptr<GroupCommit> writes_;
+    std::atomic<std::uint64_t> keyedDraws_{0};       // paces the removal of expired kept answers
     std::unique_ptr<WalCheckpointer> checkpointer_;  // last: it goes first
 };
 

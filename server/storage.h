@@ -112,10 +112,9 @@ class Storage {
                                                     int cardCount) = 0;
 
     // Reads the player's state for the theme, asks `decide`, and applies a change in the same
-    // transaction, keeping the change's answer under a non-empty call key there too. A
-    // repeat of the key of the player's latest keyed draw gives its kept answer and changes
-    // nothing (Invalid_Argument when its request differs); a store may keep older keys too
-    // (the app makes one call at a time and repeats only that one). An error code from
+    // transaction, keeping the change's answer under a non-empty call key there too, until
+    // the call's keptUntil. A repeat of any kept key of the player gives its kept answer and
+    // changes nothing (Invalid_Argument when its request differs). An error code from
     // `decide` changes nothing. Nothing when the player does not exist.
     virtual std::optional<DrawOutcome> draw(
         std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,

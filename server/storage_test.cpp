@@ -89,17 +89,11 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
         id = storage->login(newPlayer("s1")).player.id;
         ASSERT_TRUE(storage->draw(id, kThame, 30, {}, tenForOne));
     }
-    // What the first schema lacked is taken away again: SQLite keeps a player's latest call
-    // in the player's row, PostgreSQL in a table of its own.
+    // What the first schema lacked is taken away again: the kept answers of calls.
     const std::vector<std::string> toFirstSchema =
         GetParam() == StoreChoice::Kind::Sqlite
-            ? std::vector<std::string>{"DROP TABLE erased_sessions",
-                                       "ALTER TABLE players DROP COLUMN call_key",
-                                       "ALTER TABLE players DROP COLUMN call_request",
-                                       "ALTER TABLE players DROP COLUMN call_answer",
-                                       "ALTER TABLE players DROP COLUMN call_kept_until",
-                                       "DROP TABLE operator_switches",
-                                       "PRAGMA user_version=1"}
+            ? std::vector<std::string>{"DROP TABLE erased_sessions", "DROP TABLE call_answers",
+                                       "DROP TABLE operator_switches", "PRAGMA user_version=1"}
             : std::vector<std::string>{"DROP TABLE erased_sessions", "DROP TABLE call_answers",
                                        "DROP TABLE operator_switches",
                                        "UPDATE schema_version SET version = 1"};
@@ -198,6 +192,32 @@ TEST_P(StorageTest, ARepeatedCallKeyGetsTheKeptAnswerOnce) {
     // Past its time the key is forgotten and draws anew.
     EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome(id, keyed("k1", "t/1", 610))));
     EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 4);
+}
+
+// A call key's answer is kept for its whole time, whatever keys came after it: keys A, B, then
+// A again give A's answer and charge for two draws only.
+TEST_P(StorageTest, EveryKeyKeepsItsAnswerNotOnlyTheLatest) {
+    auto storage = store_.open();
+    const auto id = storage->login(newPlayer("s")).player.id;
+    auto outcome = [&](const std::string& key, std::int64_t now) {
+        return *storage->draw(id, kThame, 30, keyed(key, "t/1", now), tenForOneAnswering);
+    };
+    ASSERT_TRUE(std::holds_alternative<DrawChange>(outcome("A", 10)));
+    ASSERT_TRUE(std::holds_alternative<DrawChange>(outcome("B", 11)));
+    const auto againA = outcome("A", 12);
+    ASSERT_TRUE(std::holds_alternative<RepeatedAnswer>(againA));
+    EXPECT_EQ(std::get<RepeatedAnswer>(againA).answer, "coins " + std::to_string(kStartCoins - 1));
+    const auto againB = outcome("B", 13);
+    ASSERT_TRUE(std::holds_alternative<RepeatedAnswer>(againB));
+    EXPECT_EQ(std::get<RepeatedAnswer>(againB).answer, "coins " + std::to_string(kStartCoins - 2));
+    EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 2);
+
+    // Many keys later, long past A's time, A draws anew while a fresh key is still kept.
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(std::holds_alternative<DrawChange>(outcome("k" + std::to_string(i), 700)));
+    EXPECT_TRUE(std::holds_alternative<DrawChange>(outcome("A", 700)));
+    EXPECT_TRUE(std::holds_alternative<RepeatedAnswer>(outcome("k0", 701)));
+    EXPECT_EQ(storage->player(id)->coins.coin, kStartCoins - 303);
 }
 
 // Erasing takes every row of the player and nothing of anyone else's; the sessions it held
