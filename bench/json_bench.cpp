@@ -2,8 +2,10 @@
 //
 // Reading: a login answer of 8 themes x 30 cards (about 6 KB, snake_case keys and the tabbed
 // layout a server writes) into the value tree with its keys converted to PascalCase, which is
-// what every answer goes through; the floor is simdjson's own on-demand walk over the same
-// text, visiting every key and value, with the padding already in place.
+// what every answer goes through: into a document that keeps its tree from read to read
+// (ReadLoginAnswer), and into a new tree each time (ReadLoginAnswerNewTree, unpaired). The
+// floor is simdjson's own on-demand walk over the same text, visiting every key and value,
+// with the padding already in place. Both count the heap blocks of a read after the first.
 //
 // Writing: a draw request body in the fixed layout; the floor is copying a string of the same
 // length.
@@ -21,6 +23,7 @@
 #include "bench/ratio_report.h"
 #include "platform/crypto/bytes.h"
 #include "platform/crypto/digest.h"
+#include "platform/json/document.h"
 #include "platform/json/value.h"
 #include "platform/json/writer.h"
 #include "toolkit/network/json_extention.h"
@@ -142,26 +145,49 @@ std::uint64_t visit(od::value value) {
     return 0;
 }
 
+// Heap blocks of one read, made after a first read has warmed up what is reused.
+template <class Read>
+void countAllocations(benchmark::State& state, Read read) {
+    read();
+    const bench::AllocationScope scope;
+    read();
+    state.counters["allocs_per_read"] = static_cast<double>(scope.count());
+}
+
 void RawSimdjsonWalk(benchmark::State& state) {
     const simdjson::padded_string text(loginAnswer());
     od::parser parser;
-    for (auto _ : state) {
+    auto walk = [&] {
         od::document document = parser.iterate(text).value();
         benchmark::DoNotOptimize(visitObject(document.get_object().value()));
-    }
+    };
+    countAllocations(state, walk);
+    for (auto _ : state)
+        walk();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-// Also counts the heap blocks of the tree it builds (the floor builds none): most of the gap.
 void ReadLoginAnswer(benchmark::State& state) {
     const std::string text = loginAnswer();
-    {
-        const bench::AllocationScope scope;
-        benchmark::DoNotOptimize(Corvane::Runtime::Network::JsonExtention::ToJson(text));
-        state.counters["allocs_per_read"] = static_cast<double>(scope.count());
-    }
+    json::Document document;
+    auto read = [&] {
+        benchmark::DoNotOptimize(Corvane::Runtime::Network::JsonExtention::ToJson(text, document));
+    };
+    countAllocations(state, read);
     for (auto _ : state)
+        read();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// No pair: what a reader that keeps no document pays, the tree made and freed each time.
+void ReadLoginAnswerNewTree(benchmark::State& state) {
+    const std::string text = loginAnswer();
+    auto read = [&] {
         benchmark::DoNotOptimize(Corvane::Runtime::Network::JsonExtention::ToJson(text));
+    };
+    countAllocations(state, read);
+    for (auto _ : state)
+        read();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
@@ -181,6 +207,7 @@ void WriteDrawRequest(benchmark::State& state) {
 
 BENCHMARK(RawSimdjsonWalk);
 BENCHMARK(ReadLoginAnswer);
+BENCHMARK(ReadLoginAnswerNewTree);
 BENCHMARK(CopySameLength);
 BENCHMARK(WriteDrawRequest);
 

@@ -1,6 +1,7 @@
 // The JSON reader on arbitrary bytes. It either reads a value or throws ParseError; what it
-// reads is written and read back unchanged; and the key-converting read that every server
-// answer goes through agrees with it.
+// reads is written and read back unchanged; the key-converting read that every server
+// answer goes through agrees with it; and a document kept from one input to the next, which
+// reads each into the tree the inputs before it left, reads exactly what parse() does.
 
 #include <bit>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/json/document.h"
 #include "platform/json/reader.h"
 #include "platform/json/value.h"
 #include "platform/json/writer.h"
@@ -91,6 +93,17 @@ void checkKeyConversion(std::string_view text, const std::optional<Value>& read)
     checkConvertedKeys(*converted);
 }
 
+void checkKeptDocument(std::string_view text, const std::optional<Value>& read) {
+    static platform::json::Document kept;
+    try {
+        const Value& again = kept.read(text);
+        fuzz::check(read && again == *read, "a kept document reads otherwise than parse()");
+    } catch (const platform::json::ParseError&) {
+        fuzz::check(!read, "a kept document refuses what parse() reads");
+        fuzz::check(kept.root().isNull(), "a failed read leaves more than null");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::json::ParseError&) {
     }
     checkKeyConversion(text, read);
+    checkKeptDocument(text, read);
     if (!read) return 0;
 
     const std::string written = platform::json::write(*read);

@@ -10,6 +10,8 @@
 
 #include <simdjson.h>
 
+#include "platform/json/read_into.h"
+
 namespace platform::json {
 
 namespace {
@@ -91,14 +93,11 @@ double nearestDouble(std::string_view token) {
 
 }  // namespace
 
-// Hands the reader's members to an Object without a second look for repeated keys.
+// Lets the reader fill an Object's members in place and collapse them only where it found
+// repeated keys.
 struct detail::ReaderAccess {
-    static Object adopt(std::vector<Member> members, bool distinct) {
-        Object object;
-        object.members_ = std::move(members);
-        if (!distinct) object.collapseRepeatedKeys();
-        return object;
-    }
+    static std::vector<Member>& members(Object& object) { return object.members_; }
+    static void collapse(Object& object) { object.collapseRepeatedKeys(); }
 };
 
 namespace {
@@ -154,8 +153,9 @@ void collapseRepeatedRawKeys(std::vector<Member>& members, std::vector<std::stri
     rawKeys.resize(kept);
 }
 
-// Per-depth buffers reused from one container to the next, so that each array and object
-// is allocated once at its final size instead of growing member by member. There is one for
+// Per-depth buffers reused from one container to the next, for the members and elements that
+// the container read into has no slot for yet: they are moved in at the end, so that the
+// container grows once, to its final size, instead of member by member. There is one for
 // every depth up front, so that a reference to one stays valid while deeper ones fill.
 struct Scratch {
     std::vector<std::vector<Member>> members = std::vector<std::vector<Member>>(kMaxDepth + 1);
@@ -175,6 +175,9 @@ struct Scratch {
     }
 };
 
+// Reads into an existing value, reusing what it holds: a member, element or string of the
+// same kind at the same place keeps its memory, so that reading documents of one shape into
+// the same tree allocates nothing after the first.
 class Reader {
   public:
     Reader(Scratch& scratch, std::string_view text, const KeyRewrite* keys, WideNumbers wideNumbers)
@@ -187,8 +190,8 @@ class Reader {
     // Whether the reader has already made sure that nothing follows the root value.
     bool rootChecked() const { return rootChecked_; }
 
-    Value readRoot(od::document& document) {
-        return read(document, 0, keys_ != nullptr && keys_->rename != nullptr, false);
+    void readRoot(od::document& document, Value& into) {
+        read(document, into, 0, keys_ != nullptr && keys_->rename != nullptr, false);
     }
 
   private:
@@ -198,29 +201,44 @@ class Reader {
     // Inlined into the loops of the containers: most values are scalars, and a call per value
     // would cost more than reading one.
     template <class Source>
-    [[gnu::always_inline]] Value read(Source& source, std::size_t depth, bool rename,
-                                      bool inArray) {
+    [[gnu::always_inline]] void read(Source& source, Value& into, std::size_t depth, bool rename,
+                                     bool inArray) {
         switch (take(source.type())) {
             case od::json_type::object:
-                return readObject(take(source.get_object()), depth + 1, rename);
+                readObject(take(source.get_object()), into, depth + 1, rename);
+                return;
             case od::json_type::array:
                 if (inArray && rename) rename = keys_->insideNestedArrays;
-                return readArray(take(source.get_array()), depth + 1, rename);
-            case od::json_type::string:
-                return Value(take(source.get_string()));
+                readArray(take(source.get_array()), into, depth + 1, rename);
+                return;
+            case od::json_type::string: {
+                const std::string_view text = take(source.get_string());
+                if (into.isString()) {
+                    into.asString().assign(text);
+                } else {
+                    into = Value(text);
+                }
+                return;
+            }
             case od::json_type::number:
                 if constexpr (std::is_same_v<Source, od::value>) {
                     // Most numbers of an answer are integers, which simdjson reads fastest
                     // on their own; it leaves anything else unread for the general rule.
                     std::int64_t integer = 0;
-                    if (source.get_int64().get(integer) == simdjson::SUCCESS) return Value(integer);
+                    if (source.get_int64().get(integer) == simdjson::SUCCESS) {
+                        into = Value(integer);
+                        return;
+                    }
                 }
-                return readNumber(source);
+                into = readNumber(source);
+                return;
             case od::json_type::boolean:
-                return Value(take(source.get_bool()));
+                into = Value(take(source.get_bool()));
+                return;
             case od::json_type::null:
                 if (!take(source.is_null())) fail("invalid literal");
-                return Value();
+                into = Value();
+                return;
         }
         fail("unknown value type");
     }
@@ -250,15 +268,35 @@ class Reader {
         return Value(std::int64_t{0});  // an exponent, or an integer beyond 64 bits signed
     }
 
-    Value readObject(od::object object, std::size_t depth, bool rename) {
+    // The first `count` slots of `held` stay; those past them are dropped, or the ones waiting
+    // in `extra` are moved in behind them.
+    template <class T>
+    static void settle(std::vector<T>& held, std::size_t count, std::vector<T>& extra) {
+        if (count < held.size()) {
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(count), held.end());
+        } else if (!extra.empty()) {
+            held.reserve(count);
+            held.insert(held.end(), std::make_move_iterator(extra.begin()),
+                        std::make_move_iterator(extra.end()));
+            extra.clear();
+        }
+    }
+
+    void readObject(od::object object, Value& into, std::size_t depth, bool rename) {
         if (depth > kMaxDepth) fail("nesting too deep");
-        std::vector<Member>& members = scratch_.members[depth];
+        if (!into.isObject()) into = Value(Object());
+        Object& target = into.asObject();
+        std::vector<Member>& members = detail::ReaderAccess::members(target);
+        std::vector<Member>& extra = scratch_.members[depth];
         std::vector<std::string_view>& rawKeys = scratch_.rawKeys[depth];
+        std::size_t count = 0;
         for (auto fieldResult : object) {
             od::field field = take(std::move(fieldResult));
             const std::string_view key = take(field.unescaped_key());
-            // Children only fill deeper buffers: this member stays put while its value is read.
-            Member& member = members.emplace_back();
+            // Children only touch deeper buffers: this member stays put while its value is
+            // read.
+            Member& member = count < members.size() ? members[count] : extra.emplace_back();
+            ++count;
             if (rename) {
                 keys_->rename(key, member.key);
                 rawKeys.push_back(key);
@@ -266,29 +304,31 @@ class Reader {
                 member.key.assign(key);
             }
             od::value value = field.value();
-            member.value = read(value, depth, rename, false);
+            read(value, member.value, depth, rename, false);
         }
+        settle(members, count, extra);
         const bool distinct = !hasRepeatedKeys(
             members.size(), [&](std::size_t i) -> std::string_view { return members[i].key; });
-        if (!distinct && rename) collapseRepeatedRawKeys(members, rawKeys);
-        std::vector<Member> exact(std::make_move_iterator(members.begin()),
-                                  std::make_move_iterator(members.end()));
-        members.clear();
+        if (!distinct) {
+            if (rename) collapseRepeatedRawKeys(members, rawKeys);
+            detail::ReaderAccess::collapse(target);
+        }
         rawKeys.clear();
-        return Value(detail::ReaderAccess::adopt(std::move(exact), distinct));
     }
 
-    Value readArray(od::array array, std::size_t depth, bool rename) {
+    void readArray(od::array array, Value& into, std::size_t depth, bool rename) {
         if (depth > kMaxDepth) fail("nesting too deep");
-        Array& elements = scratch_.elements[depth];
+        if (!into.isArray()) into = Value(Array());
+        Array& elements = into.asArray();
+        Array& extra = scratch_.elements[depth];
+        std::size_t count = 0;
         for (auto elementResult : array) {
             od::value element = take(std::move(elementResult));
-            elements.push_back(read(element, depth, rename, true));
+            Value& slot = count < elements.size() ? elements[count] : extra.emplace_back();
+            ++count;
+            read(element, slot, depth, rename, true);
         }
-        Array exact(std::make_move_iterator(elements.begin()),
-                    std::make_move_iterator(elements.end()));
-        elements.clear();
-        return Value(std::move(exact));
+        settle(elements, count, extra);
     }
 
     Scratch& scratch_;
@@ -298,50 +338,64 @@ class Reader {
     bool rootChecked_ = false;
 };
 
+}  // namespace
+
 // What one read needs besides the text: the parser, a padded copy of the text, and scratch.
-struct Buffers {
+struct detail::ReadBuffers {
     od::parser parser;
     std::string padded;
     Scratch scratch;
 };
 
-Value parseWith(Buffers& buffers, std::string_view text, const KeyRewrite* keys,
-                WideNumbers wideNumbers) {
+void detail::ReadBuffersDeleter::operator()(ReadBuffers* buffers) const {
+    delete buffers;
+}
+
+detail::ReadBuffersPtr detail::makeReadBuffers() {
+    return ReadBuffersPtr(new ReadBuffers);
+}
+
+void detail::readInto(ReadBuffers& buffers, std::string_view text, const KeyRewrite* keys,
+                      WideNumbers wideNumbers, Value& into) {
+    // RFC 8259 lets a reader ignore a byte order mark, and some servers send one.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+
     buffers.padded.assign(text);
     buffers.padded.append(simdjson::SIMDJSON_PADDING, '\0');
     const simdjson::padded_string_view input(buffers.padded.data(), text.size(),
                                              buffers.padded.size());
 
-    od::document document = take(buffers.parser.iterate(input));
-    Reader reader(buffers.scratch, text, keys, wideNumbers);
-    Value value;
     try {
-        value = reader.readRoot(document);
+        od::document document = take(buffers.parser.iterate(input));
+        Reader reader(buffers.scratch, text, keys, wideNumbers);
+        reader.readRoot(document, into);
+        // Anything but blanks after the value makes the document malformed.
+        const char* rest = nullptr;
+        if (!reader.rootChecked() &&
+            document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+            fail("trailing content");
     } catch (...) {
-        // A failed read may leave values at any depth behind.
+        // A failed read may leave values at any depth behind, and half a tree in `into`.
         buffers.scratch.clear();
+        into = Value();
         throw;
     }
-    // Anything but blanks after the value makes the document malformed.
-    const char* rest = nullptr;
-    if (!reader.rootChecked() && document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
-        fail("trailing content");
-    return value;
 }
 
-Value parseDocument(std::string_view text, const KeyRewrite* keys, WideNumbers wideNumbers) {
-    // RFC 8259 lets a reader ignore a byte order mark, and some servers send one.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+namespace {
 
+Value parseDocument(std::string_view text, const KeyRewrite* keys, WideNumbers wideNumbers) {
+    Value value;
     // Answers are small: their buffers are kept for the next read on this thread. A large
     // document gets buffers of its own, so that its memory goes with it.
     constexpr std::size_t kReusedBuffersLimit = 64 * 1024;
     if (text.size() > kReusedBuffersLimit) {
-        Buffers own;
-        return parseWith(own, text, keys, wideNumbers);
+        detail::readInto(*detail::makeReadBuffers(), text, keys, wideNumbers, value);
+        return value;
     }
-    thread_local Buffers reused;
-    return parseWith(reused, text, keys, wideNumbers);
+    thread_local auto reused = detail::makeReadBuffers();
+    detail::readInto(*reused, text, keys, wideNumbers, value);
+    return value;
 }
 
 }  // namespace

@@ -94,5 +94,33 @@ TEST(Writer, WhatItWritesReadsBackTheSame) {
     EXPECT_EQ(parse(write(original)), original);
 }
 
+// Plain runs are copied in blocks, so a character that needs escaping is tried at every
+// place of a string longer than a block, and at its ends.
+TEST(Writer, EscapesACharacterWhereverItStandsInALongString) {
+    const std::pair<std::string_view, std::string_view> escapes[] = {
+        {"\"", "\\\""},      {"\\", "\\\\"},          {"\n", "\\n"},       {"\x01", "\\u0001"},
+        {"\x7f", "\\u007f"}, {"\xc3\xa9", "\\u00e9"}, {"\xff", "\\ufffd"}, {"~", "~"},
+    };
+    for (const auto& [raw, written] : escapes) {
+        // Short strings in their own small buffer, long ones in a buffer of their exact size
+        // and in one with room to spare.
+        for (std::size_t length : {6, 15, 16, 17, 40}) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                const std::string before(at, 'a'), after(length - at, 'b');
+                const std::string exact = before + std::string(raw) + after;
+                std::string roomy = exact;
+                roomy.reserve(exact.size() + 7);
+                const std::string expected = "\"" + before + std::string(written) + after + "\"";
+                SCOPED_TRACE(std::string(written) + " at " + std::to_string(at) + " of " +
+                             std::to_string(length));
+                EXPECT_EQ(write(Value(std::string(exact.data(), exact.size()))), expected);
+                EXPECT_EQ(write(Value(std::move(roomy))), expected);
+            }
+        }
+    }
+    // Two escapes in a row and at both ends.
+    EXPECT_EQ(write(Value("\"\n\"")), "\"\\\"\\n\\\"\"");
+}
+
 }  // namespace
 }  // namespace platform::json

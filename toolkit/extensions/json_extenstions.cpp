@@ -37,6 +37,16 @@ void convertObject(platform::json::Object& object) {
 constexpr platform::json::KeyRewrite kPascalCaseKeys{&StringExtensions::SnakeToPascalInto,
                                                      /*insideNestedArrays=*/false};
 
+// The object a read document holds; nullptr for JSON null.
+platform::json::Object* documentObject(Value& document) {
+    if (document.isNull()) return nullptr;
+    if (!document.isObject())
+        throw InvalidCastException("the document is " +
+                                   std::string(platform::json::kindName(document.kind())) +
+                                   ", not an object");
+    return &document.asObject();
+}
+
 }  // namespace
 
 std::optional<platform::json::Object> JsonExtenstions::Parse(std::string_view text) {
@@ -46,12 +56,19 @@ std::optional<platform::json::Object> JsonExtenstions::Parse(std::string_view te
     } catch (const platform::json::ParseError&) {
         return std::nullopt;
     }
-    if (document.isNull()) return std::nullopt;
-    if (!document.isObject())
-        throw InvalidCastException("the document is " +
-                                   std::string(platform::json::kindName(document.kind())) +
-                                   ", not an object");
-    return std::move(document.asObject());
+    platform::json::Object* object = documentObject(document);
+    if (!object) return std::nullopt;
+    return std::move(*object);
+}
+
+const platform::json::Object* JsonExtenstions::Parse(std::string_view text,
+                                                     platform::json::Document& document) {
+    try {
+        document.read(text, kPascalCaseKeys);
+    } catch (const platform::json::ParseError&) {
+        return nullptr;
+    }
+    return documentObject(document.root());
 }
 
 const platform::json::Object* JsonExtenstions::ToJson(const Object& self, std::string_view key) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/document.h"
 #include "platform/json/value.h"
 #include "toolkit/extensions/hashtable.h"
 
@@ -29,6 +30,10 @@ struct JsonExtenstions {
     // both ToJson(text) helpers. The keys are converted as the text is read, to the same tree
     // as SnakeToPascal of the read document.
     static std::optional<Object> Parse(std::string_view text);
+    // The same read into `document`, which reuses the tree of its last read, so that a reader
+    // of one kind of answer allocates nothing after the first: nullptr for text that is no
+    // JSON or is JSON null. The map lives in the document until its next read.
+    static const Object* Parse(std::string_view text, platform::json::Document& document);
 
     static const Object* ToJson(const Object& self, std::string_view key);  // object or null
     static const Array* ToList(const Object& self, std::string_view key);   // array or null

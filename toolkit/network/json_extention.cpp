@@ -8,4 +8,9 @@ std::optional<platform::json::Object> JsonExtention::ToJson(std::string_view tex
     return Corvane::Extensions::JsonExtenstions::Parse(text);
 }
 
+const platform::json::Object* JsonExtention::ToJson(std::string_view text,
+                                                    platform::json::Document& document) {
+    return Corvane::Extensions::JsonExtenstions::Parse(text, document);
+}
+
 }  // namespace Corvane::Runtime::Network
