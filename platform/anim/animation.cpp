@@ -59,8 +59,21 @@ bool Animation::playClip(std::shared_ptr<const AnimationClip> clip) {
     playing_ = std::move(clip);
     time_ = 0;
     skipFrame_ = frameToSkip(engine());
-    playing_->sample(gameObject(), 0);
+    const std::shared_ptr<const AnimationClip> started = playing_;
+    started->sample(gameObject(), 0);
+    fire(started, 0, 0, true);
     return true;
+}
+
+void Animation::fire(const std::shared_ptr<const AnimationClip>& clip, double from, double to,
+                     bool withFrom) {
+    if (!onEvent) return;
+    for (const AnimationEvent& e : clip->events()) {
+        if (e.time > to) break;
+        if (e.time < from || (e.time == from && !withFrom)) continue;
+        onEvent(e);
+        if (playing_ != clip) return;  // the listener stopped or replaced it
+    }
 }
 
 void Animation::stop() {
@@ -84,6 +97,7 @@ void Animation::onDisable() {
 
 void Animation::advance(const FrameTime& frame) {
     if (!playing_) return;
+    const double before = time_;
     if (frame.frameCount != skipFrame_) time_ += frame.deltaTime;
     // Hold the clip: sampling may run code that stops or replaces it.
     const std::shared_ptr<const AnimationClip> clip = playing_;
@@ -91,13 +105,29 @@ void Animation::advance(const FrameTime& frame) {
     // Durations arrive as floats; within float rounding of the end is the end.
     constexpr double kEndTolerance = 1e-6;
     if (clip->wrapMode() == WrapMode::Loop && length > 0) {
+        const double reached = time_;
         time_ = std::fmod(time_, length);
         clip->sample(gameObject(), time_);
+        // Every round passed in this frame passes its events (a long frame may pass several).
+        double at = before, remaining = reached - before;
+        bool withFrom = false;
+        for (int round = 0; round < 64 && playing_ == clip; ++round) {
+            if (at + remaining < length) {
+                fire(clip, at, at + remaining, withFrom);
+                break;
+            }
+            fire(clip, at, length, withFrom);
+            remaining -= length - at;
+            at = 0;
+            withFrom = true;
+        }
     } else if (time_ >= length - kEndTolerance) {
         clip->sample(gameObject(), length);
+        fire(clip, before, length, false);
         if (playing_ == clip) stop();
     } else {
         clip->sample(gameObject(), time_);
+        fire(clip, before, time_, false);
     }
 }
 

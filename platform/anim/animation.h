@@ -7,7 +7,12 @@
 // on game time; the frame a clip is started in adds no time. A Once clip that reaches its
 // length holds its last pose and stops playing in that same phase, so isPlaying() is false
 // from the next frame's update on.
+//
+// A clip's events reach onEvent in the frame whose clip time first reaches them (those at 0
+// when the clip starts), in time order, each once per pass; a looping clip passes them again
+// on every round.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,6 +26,8 @@ namespace platform::anim {
 class Animation : public Component, public Animated {
   public:
     bool playAutomatically = true;
+    // Hears the playing clip's events; it may stop or replace the clip.
+    std::function<void(const AnimationEvent&)> onEvent;
 
     // Adds a clip, replacing one of the same name. The first clip added becomes the default.
     void addClip(std::shared_ptr<const AnimationClip> clip);
@@ -52,6 +59,9 @@ class Animation : public Component, public Animated {
   private:
     void advance(const FrameTime& time) override;
     bool playClip(std::shared_ptr<const AnimationClip> clip);
+    // Calls onEvent for the events of `clip` in (from, to], or [from, to] when `withFrom`.
+    void fire(const std::shared_ptr<const AnimationClip>& clip, double from, double to,
+              bool withFrom);
 
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
     std::shared_ptr<const AnimationClip> defaultClip_;

@@ -1,5 +1,6 @@
 #include "platform/anim/animation_clip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
@@ -33,6 +34,14 @@ AnimationClip::AnimationClip(std::string name, double length, WrapMode wrapMode)
     if (!std::isfinite(length) || length < 0)
         throw std::invalid_argument("animation clip '" + name_ +
                                     "' needs a finite, non-negative length");
+}
+
+AnimationClip& AnimationClip::event(double time, std::string name, int value) {
+    time = std::clamp(time, 0.0, length_);
+    const auto at = std::upper_bound(events_.begin(), events_.end(), time,
+                                     [](double t, const AnimationEvent& e) { return t < e.time; });
+    events_.insert(at, {time, std::move(name), value});
+    return *this;
 }
 
 AnimationClip::Track& AnimationClip::track(const std::string& path) {

@@ -35,6 +35,14 @@ enum class Channel {
     Alpha,  // the UI's CanvasGroup of the object (added when it has none)
 };
 
+// A moment of a clip that something listens for (a sound, say): a name and a number, such as
+// which card of several turns then.
+struct AnimationEvent {
+    double time;
+    std::string name;
+    int value = 0;
+};
+
 struct VectorKey {
     double time;
     Vector3 value;
@@ -57,6 +65,11 @@ class AnimationClip {
     AnimationClip& scale(const std::string& path, const std::vector<VectorKey>& keys);
     AnimationClip& alpha(const std::string& path, std::vector<Keyframe> keys);
 
+    // Marks `time` (clamped to the clip) with an event; events are kept in time order, those
+    // at one time in the order they were added.
+    AnimationClip& event(double time, std::string name, int value = 0);
+    const std::vector<AnimationEvent>& events() const { return events_; }
+
     // Sets every animated value to its value at `time` (held at the ends). Values without a
     // curve keep theirs; a path that names no object is passed over.
     void sample(GameObject& root, double time) const;
@@ -77,6 +90,7 @@ class AnimationClip {
     double length_;
     WrapMode wrapMode_;
     std::vector<Track> tracks_;
+    std::vector<AnimationEvent> events_;
 };
 
 }  // namespace platform::anim

@@ -1,5 +1,8 @@
 #include "platform/anim/animation.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
@@ -110,6 +113,53 @@ TEST_F(AnimationTest, DestroyedWhilePlayingLeavesNothingBehind) {
     frame();
     frame();
     EXPECT_EQ(engine.service<AnimationDriver>().size(), 0u);
+}
+
+TEST_F(AnimationTest, EventsReachTheListenerInTheFrameThatReachesThem) {
+    GameObject& object = engine.createObject("Draw");
+    object.setActive(false);
+    Animation& animation = object.addComponent<Animation>();
+    AnimationClip cards("Cards", 1.0);
+    cards.event(0.6, "Turn", 2).event(0.0, "Fly").event(0.3, "Turn", 1).event(1.0, "End");
+    animation.addClip(std::move(cards));
+    AnimationClip pulse("Pulse", 0.5, WrapMode::Loop);
+    pulse.event(0.2, "Beat");
+    animation.addClip(std::move(pulse));
+    std::vector<std::string> heard;
+    animation.onEvent = [&](const AnimationEvent& e) {
+        heard.push_back(e.name + std::to_string(e.value));
+    };
+
+    object.setActive(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Fly0"}));  // at its start
+    frame(0.25);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Fly0"}));
+    frame(0.25);  // 0.5: past the first turn
+    frame(0.25);  // 0.75: past the second
+    EXPECT_EQ(heard, (std::vector<std::string>{"Fly0", "Turn1", "Turn2"}));
+    frame(0.5);  // the end, once
+    frame(0.5);
+    EXPECT_EQ(heard.back(), "End0");
+    EXPECT_EQ(heard.size(), 4u);
+
+    // A loop passes its events on every round, even rounds within one long frame.
+    heard.clear();
+    animation.play("Pulse");
+    frame(0.25);  // the beat at 0.2
+    frame(0.25);
+    frame(0.75);  // on to 1.25: the beats at 0.7 and 1.2
+    EXPECT_EQ(heard, (std::vector<std::string>{"Beat0", "Beat0", "Beat0"}));
+
+    // A listener that stops the clip hears nothing more of it.
+    heard.clear();
+    animation.onEvent = [&](const AnimationEvent& e) {
+        heard.push_back(e.name + std::to_string(e.value));
+        animation.stop();
+    };
+    animation.play("Cards");
+    frame(0.25);
+    frame(1.0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Fly0"}));
 }
 
 }  // namespace

@@ -60,5 +60,46 @@ TEST(AudioMixer, VoicesEndOnTheirOwnOrWhenRemoved) {
     EXPECT_EQ(mixFrames(mixer, 1), (Samples{0, 0}));
 }
 
+TEST(AudioMixer, StartsScheduledVoicesAtTheirFrameAndLoopsTheLoopingOnes) {
+    AudioMixer mixer(100);
+    mixer.add(1, clipOf(100, 1, {7, 8}), {.startAt = 2});
+    mixer.add(2, clipOf(100, 1, {1, 2}), {.loop = true});
+    mixer.add(3, clipOf(100, 1, {100}), {.startAt = 1});  // due inside the first block
+    EXPECT_EQ(mixFrames(mixer, 3), (Samples{1, 1, 102, 102, 8, 8}));
+    EXPECT_EQ(mixFrames(mixer, 3), (Samples{10, 10, 1, 1, 2, 2}));
+    EXPECT_EQ(mixer.position(), 6);
+
+    // A start frame already mixed means at once.
+    mixer.add(4, clipOf(100, 1, {50}), {.startAt = 2});
+    EXPECT_EQ(mixFrames(mixer, 2), (Samples{51, 51, 2, 2}));
+}
+
+TEST(AudioMixer, FadesAndVolumesScaleVoicesWithoutSteps) {
+    const Samples loud(8, 1000);
+    AudioMixer mixer(100);
+    mixer.add(1, clipOf(100, 1, loud), {.gain = 0.0f});
+    mixer.fade(1, 1.0f, 1, 4, false);  // 0 at frame 1, full at frame 5
+    EXPECT_EQ(mixFrames(mixer, 6), (Samples{0, 0, 0, 0, 250, 250, 500, 500, 750, 750, 1000, 1000}));
+
+    mixer.fade(1, 0.0f, 0, 2, true);  // from now, over two frames, then the voice ends
+    EXPECT_EQ(mixFrames(mixer, 2), (Samples{1000, 1000, 500, 500}));
+    EXPECT_FALSE(mixer.has(1));
+
+    // Volume and mute reach their level over one block, then hold it; each bus on its own.
+    AudioMixer buses(100);
+    buses.add(1, clipOf(100, 1, Samples(12, 1000)), {.bus = AudioBus::Music});
+    buses.add(2, clipOf(100, 1, Samples(12, 100)), {.bus = AudioBus::Effects});
+    buses.busVolume(AudioBus::Music, 0.5f);
+    EXPECT_EQ(mixFrames(buses, 4), (Samples{1100, 1100, 975, 975, 850, 850, 725, 725}));
+    EXPECT_EQ(mixFrames(buses, 2), (Samples{600, 600, 600, 600}));
+    buses.muted(true);
+    mixFrames(buses, 2);
+    EXPECT_EQ(mixFrames(buses, 2), (Samples{0, 0, 0, 0}));
+    buses.muted(false);
+    buses.busVolume(AudioBus::Music, 7.0f);  // held to full
+    mixFrames(buses, 1);
+    EXPECT_EQ(mixFrames(buses, 1), (Samples{1100, 1100}));
+}
+
 }  // namespace
 }  // namespace platform::media

@@ -22,7 +22,7 @@ void AudioSource::play() {
     stop();
     started_ = true;
     startedAt_ = mediaNow(engine());
-    voice_ = engine().service<AudioOutput>().start(clip_);
+    voice_ = engine().service<AudioOutput>().start(clip_, bus_);
 }
 
 void AudioSource::stop() {

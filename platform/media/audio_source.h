@@ -14,6 +14,9 @@ class AudioSource : public Component {
     const AudioClipPtr& clip() const { return clip_; }
     // Setting another clip stops the one playing.
     void clip(AudioClipPtr clip);
+    // Whose volume it plays at (effects unless said); takes effect at the next play().
+    AudioBus bus() const { return bus_; }
+    void bus(AudioBus bus) { bus_ = bus; }
 
     // Plays the clip from its start (again, when it is already playing). Without a clip, or
     // on an inactive object, it does nothing.
@@ -31,6 +34,7 @@ class AudioSource : public Component {
     double elapsed() const;
 
     AudioClipPtr clip_;
+    AudioBus bus_ = AudioBus::Effects;
     bool started_ = false;
     double startedAt_ = 0;
     VoiceId voice_ = 0;

@@ -6,15 +6,19 @@
 namespace platform::media {
 namespace {
 
-class StereoConverter {
+// To 16-bit at the output rate; mono stays mono, since the mixer puts it on both sides at
+// full level (FFmpeg's upmix would lower it by 3 dB), anything else becomes stereo.
+class PcmConverter {
   public:
-    StereoConverter(AVCodecContext& codec, int frequency, const std::filesystem::path& file) {
+    PcmConverter(AVCodecContext& codec, int frequency, const std::filesystem::path& file)
+        : channels_(codec.ch_layout.nb_channels == 1 ? 1 : 2) {
         AVChannelLayout in{};
         if (codec.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
             av_channel_layout_default(&in, codec.ch_layout.nb_channels);
         else
             av_channel_layout_copy(&in, &codec.ch_layout);
-        AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+        AVChannelLayout out{};
+        av_channel_layout_default(&out, channels_);
         SwrContext* raw = nullptr;
         int rc = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, frequency, &in,
                                      codec.sample_fmt, codec.sample_rate, 0, nullptr);
@@ -26,31 +30,41 @@ class StereoConverter {
                              ffmpeg::errorText(rc) + ")");
     }
 
+    int channels() const { return channels_; }
+
     // Converts `frame` (null: what the resampler still holds) and appends it to `pcm`.
     void append(const AVFrame* frame, std::vector<std::int16_t>& pcm) {
         const int inFrames = frame ? frame->nb_samples : 0;
         const int room = swr_get_out_samples(swr_.get(), inFrames);
         if (room <= 0) return;
         const std::size_t at = pcm.size();
-        pcm.resize(at + static_cast<std::size_t>(room) * 2);
+        pcm.resize(at + static_cast<std::size_t>(room * channels_));
         auto* out = reinterpret_cast<std::uint8_t*>(pcm.data() + at);
         const int made = swr_convert(
             swr_.get(), &out, room,
             frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr, inFrames);
-        pcm.resize(at + static_cast<std::size_t>(made > 0 ? made : 0) * 2);
+        pcm.resize(at + static_cast<std::size_t>((made > 0 ? made : 0) * channels_));
     }
 
   private:
+    int channels_;
     ffmpeg::Resampler swr_;
 };
+
+const char* demuxerFor(const std::filesystem::path& file) {
+    const auto extension = file.extension();
+    if (extension == ".wav") return "wav";
+    if (extension == ".ogg") return "ogg";
+    return "mp4";
+}
 
 }  // namespace
 
 AudioClipPtr loadAudioTrack(const std::filesystem::path& file, int frequency) {
-    ffmpeg::Format format = openContainer(file);
+    ffmpeg::Format format = openContainer(file, demuxerFor(file));
     OpenedStream audio = openStream(*format, AVMEDIA_TYPE_AUDIO, file);
     if (audio.index < 0) return nullptr;
-    StereoConverter converter(*audio.codec, frequency, file);
+    PcmConverter converter(*audio.codec, frequency, file);
 
     ffmpeg::Packet packet{av_packet_alloc()};
     ffmpeg::Frame frame{av_frame_alloc()};
@@ -78,8 +92,8 @@ AudioClipPtr loadAudioTrack(const std::filesystem::path& file, int frequency) {
     avcodec_send_packet(audio.codec.get(), nullptr);  // flush the decoder
     drain();
     converter.append(nullptr, pcm);
-    return std::make_shared<const AudioClip>(file.filename().string(), frequency, 2,
-                                             std::move(pcm));
+    return std::make_shared<const AudioClip>(file.filename().string(), frequency,
+                                             converter.channels(), std::move(pcm));
 }
 
 }  // namespace platform::media

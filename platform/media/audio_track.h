@@ -8,8 +8,9 @@
 
 namespace platform::media {
 
-// The first audio track of the mp4 `file` as 16-bit stereo at `frequency`, or null when the
-// file has no sound. Throws MediaError when the file cannot be read.
+// The first audio track of `file` (an mp4, or a .wav or .ogg sound by its name) as 16-bit
+// PCM at `frequency` (mono when the file is, stereo otherwise), or null when the file has no sound.
+// Throws MediaError when the file cannot be read.
 AudioClipPtr loadAudioTrack(const std::filesystem::path& file, int frequency);
 
 }  // namespace platform::media

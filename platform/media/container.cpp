@@ -29,7 +29,7 @@ void checkComplete(AVFormatContext& format, const std::filesystem::path& file) {
 
 }  // namespace
 
-ffmpeg::Format openContainer(const std::filesystem::path& file) {
+ffmpeg::Format openContainer(const std::filesystem::path& file, const char* demuxer) {
     // FFmpeg would write to stderr past the engine's log switch; what matters reaches the
     // engine's log as a MediaError, and damaged frames are concealed by the decoders.
     static std::once_flag quiet;
@@ -38,20 +38,22 @@ ffmpeg::Format openContainer(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) fail(file, "no such file");
 
-    const AVInputFormat* mp4 = av_find_input_format("mp4");
+    const AVInputFormat* format = av_find_input_format(demuxer);
+    if (!format) fail(file, std::string("no ") + demuxer + " reader");
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* raw = nullptr;
     const std::string url = "file:" + file.string();
-    const int rc = avformat_open_input(&raw, url.c_str(), mp4, &options);
+    const int rc = avformat_open_input(&raw, url.c_str(), format, &options);
     av_dict_free(&options);
-    if (rc < 0) fail(file, "not a readable mp4 (" + ffmpeg::errorText(rc) + ")");
-    ffmpeg::Format format{raw};
+    if (rc < 0)
+        fail(file, std::string("not a readable ") + demuxer + " (" + ffmpeg::errorText(rc) + ")");
+    ffmpeg::Format opened{raw};
 
-    if (const int info = avformat_find_stream_info(format.get(), nullptr); info < 0)
+    if (const int info = avformat_find_stream_info(opened.get(), nullptr); info < 0)
         fail(file, "unreadable stream table (" + ffmpeg::errorText(info) + ")");
-    checkComplete(*format, file);
-    return format;
+    checkComplete(*opened, file);
+    return opened;
 }
 
 OpenedStream openStream(AVFormatContext& format, AVMediaType type,

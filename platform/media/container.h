@@ -1,7 +1,8 @@
 #pragma once
-// Opening an mp4 file and one decoder in it (internal to platform/media). Only the local
-// file protocol and the mp4 demuxer are allowed, so neither a crafted file nor an address
-// can make FFmpeg reach for the network or another format.
+// Opening a media file and one decoder in it (internal to platform/media). Only the local
+// file protocol and the one demuxer asked for are allowed (mp4 for movies; WAVE or Ogg for
+// the game's sounds), so neither a crafted file nor an address can make FFmpeg reach for the
+// network or another format.
 
 #include <filesystem>
 
@@ -9,9 +10,10 @@
 
 namespace platform::media {
 
-// Opens `file` and reads its stream table. Throws MediaError when the file is missing, not an
-// mp4, or shorter than the samples its index lists (a truncated download).
-ffmpeg::Format openContainer(const std::filesystem::path& file);
+// Opens `file` as `demuxer` ("mp4", "wav", "ogg") and reads its stream table. Throws
+// MediaError when the file is missing, not of that format, or shorter than the samples its
+// index lists (a truncated download).
+ffmpeg::Format openContainer(const std::filesystem::path& file, const char* demuxer = "mp4");
 
 struct OpenedStream {
     int index = -1;  // -1: the file has no stream of that kind

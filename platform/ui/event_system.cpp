@@ -74,7 +74,8 @@ void EventSystem::step() {
             Handle<Selectable> pressed = pressed_;
             release();
             if (pressed && under == pressed.get())
-                if (auto* button = dynamic_cast<Button*>(under)) button->click();
+                if (auto* button = dynamic_cast<Button*>(under))
+                    if (button->click() && onTapClick) onTapClick(*button);
             break;
         }
         case TouchPhase::Canceled:

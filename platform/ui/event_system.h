@@ -7,6 +7,8 @@
 // Touches come in the engine's screen pixels, origin bottom-left; the screen is scaled onto
 // the canvas (top-left origin, y down).
 
+#include <functional>
+
 #include "platform/engine/engine.h"
 #include "platform/ui/selectable.h"
 
@@ -20,6 +22,10 @@ class EventSystem : public EngineService {
     // The canvas point of a position in screen pixels (origin bottom-left).
     Vector2 screenToCanvas(Vector2 screen) const;
     Selectable* pressedWidget() const { return pressed_.get(); }
+
+    // Called after a player's tap has clicked a button (not for clicks made in code): the
+    // app's one place for the feedback of every tap, such as its sound.
+    std::function<void(class Button&)> onTapClick;
 
   private:
     void step();

@@ -24,11 +24,15 @@ class HitTest : public UiTest {
 TEST_F(HitTest, TapReachesTheTopmostInteractableWidget) {
     button("Under", {0, 0, 200, 200});
     Button& over = button("Over", {100, 100, 200, 200});
+    std::vector<std::string> tapped;  // the app's feedback hears the taps that clicked
+    engine.service<EventSystem>().onTapClick = [&](Button& b) { tapped.push_back(b.name()); };
     tap({150, 150});
     tap({50, 50});
     tap({250, 250});
     tap({500, 500});  // nothing there
     EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under", "Over"}));
+    over.click();  // a click in code is no tap
+    EXPECT_EQ(tapped, (std::vector<std::string>{"Over", "Under", "Over"}));
 
     // A non-interactable button on top still catches the tap: it is swallowed.
     clicks.clear();

@@ -19,12 +19,15 @@ std::variant<CommandLine, std::string> parseCommandLine(std::span<const std::str
     CommandLine line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg != "--out" && arg != "--stills" && arg != "--only" && arg != "--cards")
+        if (arg != "--out" && arg != "--stills" && arg != "--sounds" && arg != "--only" &&
+            arg != "--cards")
             return "unknown option " + std::string(arg);
         if (i + 1 >= args.size()) return "missing value for " + std::string(arg);
         const std::string_view value = args[++i];
-        if (arg == "--out" || arg == "--stills") {
-            (arg == "--out" ? line.out : line.stills) = std::string(value);
+        if (arg == "--out" || arg == "--stills" || arg == "--sounds") {
+            (arg == "--out"      ? line.out
+             : arg == "--stills" ? line.stills
+                                 : line.sounds) = std::string(value);
             continue;
         }
         const auto n = number(value);
@@ -34,8 +37,8 @@ std::variant<CommandLine, std::string> parseCommandLine(std::span<const std::str
         else
             line.options.cardCount = *n;
     }
-    if (line.out.empty() && line.stills.empty())
-        return std::string("--out DIR or --stills DIR is required");
+    if (line.out.empty() && line.stills.empty() && line.sounds.empty())
+        return std::string("--out DIR, --stills DIR or --sounds DIR is required");
     return line;
 }
 

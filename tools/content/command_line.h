@@ -1,5 +1,6 @@
 #pragma once
-// The arguments of pallix-content: --out DIR and/or --stills DIR, [--only THEME] [--cards N].
+// The arguments of pallix-content: --out DIR, --stills DIR and/or --sounds DIR, [--only THEME]
+// [--cards N].
 
 #include <filesystem>
 #include <span>
@@ -12,12 +13,13 @@
 namespace Pallix::Content {
 
 inline constexpr std::string_view kUsage =
-    "usage: pallix-content [--out DIR] [--stills DIR] [--only THEME] [--cards N]\n"
-    "  (at least one of --out and --stills)\n";
+    "usage: pallix-content [--out DIR] [--stills DIR] [--sounds DIR] [--only THEME] [--cards N]\n"
+    "  (at least one of --out, --stills and --sounds)\n";
 
 struct CommandLine {
     std::filesystem::path out;     // bundles and catalogue; empty: none
     std::filesystem::path stills;  // loose PNG files of the art; empty: none
+    std::filesystem::path sounds;  // the game's sounds as WAVE files; empty: none
     ContentOptions options;
 };
 

@@ -27,6 +27,11 @@ TEST(ContentCommandLine, ReadsEachOptionIntoItsOwnField) {
     ASSERT_TRUE(std::holds_alternative<CommandLine>(stills));
     EXPECT_EQ(std::get<CommandLine>(stills).stills, "pictures");
     EXPECT_TRUE(std::get<CommandLine>(stills).out.empty());
+
+    const auto sounds = parse({"--sounds", "sound"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(sounds));
+    EXPECT_EQ(std::get<CommandLine>(sounds).sounds, "sound");
+    EXPECT_TRUE(std::get<CommandLine>(sounds).stills.empty());
 }
 
 TEST(ContentCommandLine, RefusesWhatItCannotUse) {
@@ -37,6 +42,7 @@ TEST(ContentCommandLine, RefusesWhatItCannotUse) {
         {"--out", ""},
         {"--stills"},
         {"--stills", "", "--cards", "2"},
+        {"--sounds"},
         {"--out", "dir", "--only", "x"},
         {"--out", "dir", "--cards", "4x"},
         {"--out", "dir", "--cards", "99999999999"},

@@ -1,6 +1,6 @@
-// pallix-content [--out DIR] [--stills DIR] [--only THEME] [--cards N]: builds the sample
-// bundles and their catalogue into DIR, the layout the server's data directory expects, and/or
-// writes the art as loose pictures.
+// pallix-content [--out DIR] [--stills DIR] [--sounds DIR] [--only THEME] [--cards N]: builds
+// the sample bundles and their catalogue into DIR, the layout the server's data directory
+// expects, and/or writes the art as loose pictures, and/or makes the game's sounds.
 
 #include <algorithm>
 #include <iostream>
@@ -10,6 +10,7 @@
 
 #include "tools/content/command_line.h"
 #include "tools/content/content_build.h"
+#include "tools/content/game_sounds.h"
 #include "tools/content/stills.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
             const auto files = writeStills(line.stills, line.options, workers);
             std::cout << "stills: " << files.size() << " pictures in " << line.stills.string()
                       << "\n";
+        }
+        if (!line.sounds.empty()) {
+            const auto files = writeGameSounds(line.sounds, workers);
+            std::cout << "sounds: " << files.size() << " files in " << line.sounds.string() << "\n";
         }
         if (line.out.empty()) return 0;
         const auto bundles = buildContent(line.out, line.options, workers);

@@ -1,0 +1,110 @@
+#include "platform/media/sound_player.h"
+
+#include <algorithm>
+
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/media/audio_track.h"
+#include "platform/media/media_error.h"
+#include "platform/prefs/preference_store.h"
+
+namespace platform::media {
+namespace {
+
+prefs::PreferenceStore& store() {
+    return prefs::PreferenceStore::shared();
+}
+
+float clampLevel(float volume) {
+    return volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;  // NaN is silence too
+}
+
+float level(std::string_view key, float fallback) {
+    return clampLevel(store().getFloat(key, fallback));
+}
+
+}  // namespace
+
+SoundPlayer::SoundPlayer(Engine& engine) : output_(engine.service<AudioOutput>()) {
+    reloadSettings();
+}
+
+void SoundPlayer::reloadSettings() {
+    output_.busVolume(AudioBus::Music, musicVolume());
+    output_.busVolume(AudioBus::Effects, effectsVolume());
+    output_.muted(muted());
+}
+
+AudioClipPtr SoundPlayer::clip(std::string_view name) {
+    if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+    AudioClipPtr loaded;
+    const auto folder = Application::streamingAssetsPath() / "Sound";
+    for (const char* extension : {".wav", ".ogg"}) {
+        const auto file = folder / (std::string(name) + extension);
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        try {
+            loaded = loadAudioTrack(file, AudioOutput::kFrequency);
+        } catch (const MediaError& e) {
+            Log::warning(std::string("[SoundPlayer] ") + e.what());
+        }
+        break;
+    }
+    if (!loaded)
+        Log::warning("[SoundPlayer] no sound " + std::string(name) + " in " + folder.string());
+    clips_.emplace(std::string(name), loaded);
+    return loaded;
+}
+
+VoiceId SoundPlayer::playEffect(std::string_view name, float gain) {
+    AudioClipPtr sound = clip(name);
+    if (!sound) return 0;
+    return output_.start(std::move(sound), AudioBus::Effects, gain);
+}
+
+void SoundPlayer::playMusic(std::string_view name, double fadeSeconds) {
+    if (name == musicName_) return;
+    stopMusic(fadeSeconds);
+    AudioClipPtr loop = clip(name);
+    if (!loop) return;
+    musicName_ = std::string(name);
+    musicVoice_ = output_.start(std::move(loop), AudioBus::Music, 0.0f, true);
+    output_.fade(musicVoice_, 1.0f, fadeSeconds);
+}
+
+void SoundPlayer::stopMusic(double fadeSeconds) {
+    if (musicVoice_) output_.fade(musicVoice_, 0.0f, fadeSeconds, true);
+    musicVoice_ = 0;
+    musicName_.clear();
+}
+
+float SoundPlayer::musicVolume() const {
+    return level(kMusicVolumeKey, kDefaultMusicVolume);
+}
+
+float SoundPlayer::effectsVolume() const {
+    return level(kEffectsVolumeKey, kDefaultEffectsVolume);
+}
+
+bool SoundPlayer::muted() const {
+    return store().getInt(kMutedKey, 0) == 1;
+}
+
+void SoundPlayer::setMusicVolume(float volume) {
+    volume = clampLevel(volume);
+    output_.busVolume(AudioBus::Music, volume);
+    if (volume != musicVolume()) store().setFloat(kMusicVolumeKey, volume);
+}
+
+void SoundPlayer::setEffectsVolume(float volume) {
+    volume = clampLevel(volume);
+    output_.busVolume(AudioBus::Effects, volume);
+    if (volume != effectsVolume()) store().setFloat(kEffectsVolumeKey, volume);
+}
+
+void SoundPlayer::setMuted(bool muted) {
+    output_.muted(muted);
+    if (muted != this->muted()) store().setInt(kMutedKey, muted ? 1 : 0);
+}
+
+}  // namespace platform::media
