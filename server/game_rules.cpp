@@ -62,10 +62,19 @@ std::string upper(std::string text) {
 }  // namespace
 
 GameRules GameRules::fromJson(std::string_view text) {
-    const Value document = platform::json::parse(text);
+    return overlay(GameRules{}, text);
+}
+
+GameRules GameRules::overlay(const GameRules& base, std::string_view text) {
+    Value document;
+    try {
+        document = platform::json::parse(text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("rules: not JSON: ") + e.what());
+    }
     if (!document.isObject()) throw std::runtime_error("rules: the document must be an object");
     const Object& o = document.asObject();
-    GameRules r;
+    GameRules r = base;
     read(o, "ThameCount", r.ThameCount);
     read(o, "CardCount", r.CardCount);
     read(o, "RareCount", r.RareCount);

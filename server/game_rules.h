@@ -45,6 +45,8 @@ struct GameRules {
     // The defaults overlaid with `text` (a JSON object). std::runtime_error naming the member
     // for a member of the wrong type or a value out of range.
     static GameRules fromJson(std::string_view text);
+    // `base` overlaid with `text`, checked the same way.
+    static GameRules overlay(const GameRules& base, std::string_view text);
     // rules.json of `dataDir` when it exists, else the defaults.
     static GameRules load(const std::filesystem::path& dataDir);
 

@@ -18,6 +18,8 @@
 #include "server/asset_files.h"
 #include "server/bounded_server.h"
 #include "server/catalogue.h"
+#include "server/console/console_routes.h"
+#include "server/console/host_heartbeat.h"
 #include "server/data_directory.h"
 #include "server/envelope.h"
 #include "server/form_body.h"
@@ -110,8 +112,11 @@ struct GameServer::Parts {
     std::unique_ptr<Operations> operations;
     std::unique_ptr<EnvelopeCodec> codec;
     std::unique_ptr<GameService> service;
+    std::unique_ptr<ConsoleContext> console;
+    std::unique_ptr<HostHeartbeat> heartbeat;
     std::unique_ptr<httplib::Server> api;
     std::unique_ptr<AdminListener> admin;
+    std::string adminToken;  // the console signs its bootstrap with it
     ServerMetrics metrics;
     std::atomic<bool> draining{false};
     int port = 0;
@@ -218,6 +223,16 @@ void GameServer::Parts::routeAssets() {
 void GameServer::Parts::routeAdmin() {
     addMetricsRoute(*admin, metrics);
     addSwitchRoutes(*admin, *operations, *clock, *log);
+    console = std::unique_ptr<ConsoleContext>(new ConsoleContext{*storage,
+                                                                 *operations,
+                                                                 *service,
+                                                                 *clock,
+                                                                 *log,
+                                                                 options.dataDir,
+                                                                 adminToken,
+                                                                 options.console,
+                                                                 {}});
+    addConsoleRoutes(admin->routes(), *console);
 }
 
 GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()) {
@@ -241,7 +256,8 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     p.service = std::make_unique<GameService>(*p.storage, std::move(rules),
                                               Catalogue::load(dataDir, p.clock->nowUnixSeconds()),
                                               *p.clock, *p.operations, *p.log);
-    p.admin = std::make_unique<AdminListener>(loadOrCreateAdminToken(dataDir), *p.log);
+    p.adminToken = loadOrCreateAdminToken(dataDir);
+    p.admin = std::make_unique<AdminListener>(p.adminToken, *p.log);
 
     if (p.options.plainHttp) {
         auto plain =
@@ -314,6 +330,8 @@ void GameServer::start() {
            (!p.admin->server().is_running() && !p.adminDone)) {
         std::this_thread::yield();
     }
+    p.heartbeat = std::make_unique<HostHeartbeat>(p.storage->console(), *p.clock, *p.log,
+                                                  HostHeartbeat::ReadTotals{});
     parts_->log->write("start", {{"port", std::to_string(parts_->port)},
                                  {"admin_port", std::to_string(parts_->adminPort)},
                                  {"tls", parts_->options.plainHttp ? "off" : "on"}});
@@ -331,6 +349,7 @@ void GameServer::drain() {
 
 void GameServer::stop() {
     if (!apiThread_.joinable() && !adminThread_.joinable()) return;
+    parts_->heartbeat.reset();
     // Stops accepting; the library's workers answer the requests they hold before they end.
     parts_->api->stop();
     parts_->admin->server().stop();

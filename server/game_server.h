@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "server/bounded_server.h"
+#include "server/console/console_settings.h"
 #include "server/server_clock.h"
 #include "server/server_log.h"
 
@@ -39,6 +40,7 @@ struct ServerOptions {
     ConnectionLimits limits;             // per phase of each API connection
     const ServerClock* clock = nullptr;  // the system clock when null
     ServerLog::Sink logSink;             // standard error when empty
+    ConsoleSettings console;
 };
 
 class GameServer {

@@ -9,6 +9,7 @@
 #include "server/card_picker.h"
 #include "server/coin_clock.h"
 #include "server/session_token.h"
+#include "server/thame_rules.h"
 
 namespace pallix::server {
 
@@ -136,6 +137,15 @@ ApiAnswer GameService::launch(const ApiRequest& request) {
     if (!stringMember(request.data, "EngineVersion") || !objectMember(request.data, "SystemInfo")) {
         return failure(ErrorCode::Invalid_Argument);
     }
+    // A locked account is told so at its very first call, whatever it is.
+    if (!request.sessionId.empty()) {
+        const auto playerId =
+            storage_.sessionPlayer(sessionHash(request.sessionId), clock_.nowUnixSeconds());
+        if (playerId) {
+            const auto player = storage_.player(*playerId);
+            if (player && player->locked) return failure(ErrorCode::Account_Lock);
+        }
+    }
     ApiAnswer answer;
     answer.result = catalogue_.result();
     return answer;
@@ -159,6 +169,10 @@ ApiAnswer GameService::login(const ApiRequest& request) {
     data.now = now;
     data.initialCoin = rules_.InitialCoin;
     const LoginOutcome outcome = storage_.login(data);
+    if (outcome.player.locked) {
+        log_.write("login", {{"player", std::to_string(outcome.player.id)}, {"locked", "true"}});
+        return failure(ErrorCode::Account_Lock);
+    }
 
     std::vector<std::string> ids;
     for (const auto& t : thames_)
@@ -218,7 +232,11 @@ ApiAnswer GameService::draw(const ApiRequest& request, std::string_view callKey)
     Object result;
     std::size_t cardsDrawn = 0;
     auto decide = [&](const DrawState& state) -> DrawDecision {
+        if (state.player.locked) return ErrorCode::Account_Lock;
+        const GameRules& rules = cachedThameRules(rules_, state.thameRules);
         DrawChange change;
+        change.kind = static_cast<int>(type);
+        change.coinBefore = currentCoins(state.player.coins, now, coinRules);
         change.coins = state.player.coins;
         change.freeTenDay = state.freeTenDay;
         change.freeTenUsed = state.freeTenUsed;
@@ -236,7 +254,8 @@ ApiAnswer GameService::draw(const ApiRequest& request, std::string_view callKey)
             }
             change.coins = spendCoins(state.player.coins, now, coinRules, change.cost);
         }
-        const CardPick pick = pickCards(rules_, drawType, threadRandom());
+        change.coinAfter = currentCoins(change.coins, now, coinRules);
+        const CardPick pick = pickCards(rules, drawType, threadRandom());
         std::vector<int> after = state.counts;
         for (int orderNo : pick.orderNos)
             ++after[static_cast<std::size_t>(orderNo - 1)];
@@ -313,6 +332,9 @@ ApiAnswer GameService::deleteAccount(const ApiRequest& request) {
     const std::int64_t now = clock_.nowUnixSeconds();
     const std::string hash = sessionHash(request.sessionId);
     if (const auto playerId = storage_.sessionPlayer(hash, now)) {
+        // A locked account is answered 9 here too; an operator erases it on request.
+        const auto player = storage_.player(*playerId);
+        if (player && player->locked) return failure(ErrorCode::Account_Lock);
         // Nothing erased here means a concurrent repeat erased the player first: gone either way.
         if (const auto erased = storage_.erasePlayer(*playerId, now)) {
             log_.write("erase", {{"player", std::to_string(erased->id)},

@@ -33,6 +33,10 @@ class GameService {
                      std::string_view callKey = {});
 
     const ServerClock& clock() const { return clock_; }
+    // The rules the server started with (themes may override their draw odds in the store).
+    const GameRules& rules() const { return rules_; }
+    const std::vector<Thame>& thames() const { return thames_; }
+    const Catalogue& catalogue() const { return catalogue_; }
     ServerVersions versions() const;
 
   private:

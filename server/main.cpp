@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "server/admin_client.h"
+#include "server/console/operator_command.h"
 #include "server/process_group.h"
 #include "server/server_log.h"
 #include "server/store_choice.h"
@@ -29,7 +30,9 @@ int usage() {
                  "                     [--admin-port N] [--drain-delay MS]\n"
                  "       pallix-server admin (--store STORE | --data DIR) (maintenance on [NOTE]"
                  " | maintenance off\n"
-                 "                     | supported-version X.Y.Z.W|rules | status)\n";
+                 "                     | supported-version X.Y.Z.W|rules | status)\n"
+                 "       pallix-server admin --data DIR [--store STORE] operator "
+                 "(add NAME ROLE | list | remove NAME)\n";
     return 2;
 }
 
@@ -104,6 +107,16 @@ int main(int argc, char** argv) {
         }
     }
     if (options.dataDir.empty() && !(admin && !options.store.empty())) return usage();
+    if (admin && pallix::server::isOperatorCommand(rest)) {
+        try {
+            return pallix::server::runOperatorCommand(
+                pallix::server::parseStore(options.store, options.dataDir), rest, std::cin,
+                std::cout, std::cerr);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "pallix-server: " << e.what() << "\n";
+            return 2;
+        }
+    }
     pallix::server::StoreChoice store;
     try {
         store = pallix::server::parseStore(options.store, options.dataDir);

@@ -1,5 +1,8 @@
 #include "server/pg_storage.h"
 
+#include "server/console/draw_cards_text.h"
+#include "server/console/pg_console_store.h"
+
 namespace pallix::server {
 
 namespace {
@@ -57,6 +60,48 @@ CREATE TABLE erased_sessions(
   hash TEXT PRIMARY KEY,
   expires_at BIGINT NOT NULL);
 )sql",
+    // The operator console: locks, a draw log that says what each draw gave and cost, when
+    // sessions were made, operators and their sessions, the audit log, the themes' rules.
+    R"sql(
+ALTER TABLE players ADD COLUMN locked_reason TEXT;
+ALTER TABLE sessions ADD COLUMN created_at BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE draws ADD COLUMN kind INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE draws ADD COLUMN cards TEXT NOT NULL DEFAULT '[]';
+ALTER TABLE draws ADD COLUMN coin_before BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE draws ADD COLUMN coin_after BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE draws ADD COLUMN call_key TEXT;
+CREATE INDEX draws_by_time ON draws(drawn_at);
+CREATE TABLE operators(
+  name TEXT PRIMARY KEY,
+  role TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  created_at BIGINT NOT NULL);
+CREATE TABLE operator_sessions(
+  hash TEXT PRIMARY KEY,
+  operator TEXT NOT NULL REFERENCES operators(name),
+  csrf TEXT NOT NULL,
+  created_at BIGINT NOT NULL,
+  expires_at BIGINT NOT NULL);
+CREATE TABLE audit_log(
+  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  at BIGINT NOT NULL,
+  operator TEXT NOT NULL,
+  action TEXT NOT NULL,
+  target TEXT NOT NULL,
+  detail TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  request_key TEXT UNIQUE);
+CREATE INDEX audit_by_target ON audit_log(target, id);
+CREATE TABLE thame_rules(
+  thame_id TEXT PRIMARY KEY,
+  rules TEXT NOT NULL,
+  updated_at BIGINT NOT NULL);
+CREATE TABLE server_hosts(
+  host TEXT PRIMARY KEY,
+  started_at BIGINT NOT NULL,
+  beat_at BIGINT NOT NULL,
+  calls TEXT NOT NULL);
+)sql",
     // The operator switches: one row, read by every call of every host.
     R"sql(
 CREATE TABLE operator_switches(
@@ -83,12 +128,15 @@ PlayerRecord readPlayer(const PgRows& rows, int row) {
     p.coins.coin = rows.integer(row, 1);
     p.coins.lastUpdate = rows.integer(row, 2);
     p.socialPlatformId = rows.isNull(row, 3) ? std::string() : rows.text(row, 3);
+    p.locked = !rows.isNull(row, 4);
     return p;
 }
 
 std::optional<PlayerRecord> findPlayer(PgConnection& c, std::int64_t id) {
     const auto rows = c.query(
-        "SELECT id, coin, coin_last_update, social_platform_id FROM players WHERE id = $1", {id});
+        "SELECT id, coin, coin_last_update, social_platform_id, locked_reason FROM players "
+        "WHERE id = $1",
+        {id});
     if (rows.size() == 0) return std::nullopt;
     return readPlayer(rows, 0);
 }
@@ -140,6 +188,13 @@ PgStorage::PgStorage(std::string connection, std::size_t maxConnections, SchemaU
         where_ = (*lease).describe();
     }
     migrate(schema);
+    console_ = std::make_unique<PgConsoleStore>(*this);
+}
+
+PgStorage::~PgStorage() = default;
+
+ConsoleStore& PgStorage::console() {
+    return *console_;
 }
 
 template <class Work>
@@ -174,6 +229,13 @@ auto PgStorage::transaction(const char* begin, Work&& work) {
             throw;
         }
     }
+}
+
+void PgStorage::run(bool readOnly, const std::function<void(PgConnection&)>& work) {
+    transaction(readOnly ? kReadOnly : kReadWrite, [&](PgConnection& c) {
+        work(c);
+        return 0;
+    });
 }
 
 void PgStorage::migrate(SchemaUse use) {
@@ -216,14 +278,14 @@ LoginOutcome PgStorage::login(const LoginRequestData& r) {
         // A linked account is the player's identity and wins over the device's own session.
         if (!r.socialPlatformId.empty()) {
             const auto rows = c.query(
-                "SELECT id, coin, coin_last_update, social_platform_id FROM players "
-                "WHERE social_platform_id = $1 FOR UPDATE",
+                "SELECT id, coin, coin_last_update, social_platform_id, locked_reason "
+                "FROM players WHERE social_platform_id = $1 FOR UPDATE",
                 {r.socialPlatformId});
             if (rows.size() > 0) found = readPlayer(rows, 0);
         }
         if (!found && r.sessionHash) {
             const auto rows = c.query(
-                "SELECT p.id, p.coin, p.coin_last_update, p.social_platform_id "
+                "SELECT p.id, p.coin, p.coin_last_update, p.social_platform_id, p.locked_reason "
                 "FROM sessions s JOIN players p ON p.id = s.player_id WHERE s.hash = $1 "
                 "FOR UPDATE OF p",
                 {*r.sessionHash});
@@ -232,10 +294,15 @@ LoginOutcome PgStorage::login(const LoginRequestData& r) {
         if (!found) {
             const auto rows = c.query(
                 "INSERT INTO players(coin, coin_last_update, created_at) VALUES($1, $2, $2) "
-                "RETURNING id, coin, coin_last_update, social_platform_id",
+                "RETURNING id, coin, coin_last_update, social_platform_id, locked_reason",
                 {r.initialCoin, r.now});
             found = readPlayer(rows, 0);
             out.isFirstLogin = true;
+        }
+        if (found->locked) {
+            // A locked account gets no session: it is answered 9 and nothing changes.
+            out.player = *found;
+            return out;
         }
         if (!r.socialPlatformId.empty() && found->socialPlatformId.empty()) {
             // The id was free when looked up above. Another login linking it meanwhile makes
@@ -248,8 +315,9 @@ LoginOutcome PgStorage::login(const LoginRequestData& r) {
         if (r.sessionHash) c.query("DELETE FROM sessions WHERE hash = $1", {*r.sessionHash});
         c.query("DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2",
                 {found->id, r.now});
-        c.query("INSERT INTO sessions(hash, player_id, expires_at) VALUES($1, $2, $3)",
-                {r.newSessionHash, found->id, r.sessionExpires});
+        c.query(
+            "INSERT INTO sessions(hash, player_id, expires_at, created_at) VALUES($1, $2, $3, $4)",
+            {r.newSessionHash, found->id, r.sessionExpires, r.now});
         out.player = *found;
         return out;
     });
@@ -316,13 +384,16 @@ std::optional<DrawOutcome> PgStorage::draw(
             // The row lock: a second draw of this player, from any process, waits here until
             // this one commits, and then reads what it left.
             const auto rows = c.query(
-                "SELECT id, coin, coin_last_update, social_platform_id, free_ten_day, "
-                "free_ten_used FROM players WHERE id = $1 FOR UPDATE",
-                {playerId});
+                "SELECT id, coin, coin_last_update, social_platform_id, locked_reason, "
+                "free_ten_day, free_ten_used, "
+                "(SELECT rules FROM thame_rules WHERE thame_id = $2) "
+                "FROM players WHERE id = $1 FOR UPDATE",
+                {playerId, thameId});
             if (rows.size() == 0) return std::nullopt;
             state.player = readPlayer(rows, 0);
-            state.freeTenDay = rows.integer(0, 4);
-            state.freeTenUsed = static_cast<int>(rows.integer(0, 5));
+            state.freeTenDay = rows.integer(0, 5);
+            state.freeTenUsed = static_cast<int>(rows.integer(0, 6));
+            if (!rows.isNull(0, 7)) state.thameRules = rows.text(0, 7);
         }
         // Looked up under the player's lock, so that a repeat arriving at another process
         // while the first attempt is still running waits for it and finds its answer.
@@ -376,9 +447,11 @@ std::optional<DrawOutcome> PgStorage::draw(
             "SET draw_count = thame_draws.draw_count + EXCLUDED.draw_count",
             {playerId, thameId, drawn});
         c.query(
-            "INSERT INTO draws(player_id, thame_id, card_count, cost, drawn_at) "
-            "VALUES($1, $2, $3, $4, $5)",
-            {playerId, thameId, drawn, change->cost, change->drawnAt});
+            "INSERT INTO draws(player_id, thame_id, card_count, cost, drawn_at, kind, cards, "
+            "coin_before, coin_after, call_key) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+            {playerId, thameId, drawn, change->cost, change->drawnAt, change->kind,
+             cardsText(change->orderNos), change->coinBefore, change->coinAfter,
+             call.key.empty() ? PgValue(std::nullopt) : PgValue(call.key)});
         if (!call.key.empty()) {
             c.query(
                 "INSERT INTO call_answers(player_id, call_key, request, answer, kept_until) "

@@ -6,6 +6,8 @@
 // from a small pool; one the server dropped (a restart) is thrown away and a new one made on
 // the next call. The schema is created and upgraded at start (table schema_version).
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,19 @@ namespace pallix::server {
 
 class PgStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     static constexpr int kAttempts = 8;
 
     // Connects and brings the schema to this server's version (AsItIs: finds it there); PgError
     // when the database cannot be reached or its schema is newer than this server's.
     explicit PgStorage(std::string connection, std::size_t maxConnections = 16,
                        SchemaUse schema = SchemaUse::Upgrade);
+    ~PgStorage() override;
+
+    ConsoleStore& console() override;
+    // Runs `work` in one transaction, again when another transaction won the race, as every
+    // call of the store does.
+    void run(bool readOnly, const std::function<void(PgConnection&)>& work);
 
     LoginOutcome login(const LoginRequestData& request) override;
     std::optional<std::int64_t> sessionPlayer(const std::string& sessionHash,
@@ -54,6 +62,7 @@ class PgStorage final : public Storage {
     std::string connection_;
     ConnectionPool<PgConnection> pool_;
     std::string where_;
+    std::unique_ptr<ConsoleStore> console_;
 };
 
 }  // namespace pallix::server

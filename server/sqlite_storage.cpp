@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "server/console/draw_cards_text.h"
+#include "server/console/sqlite_console_store.h"
+
 namespace pallix::server {
 
 namespace {
@@ -91,6 +94,49 @@ ALTER TABLE players DROP COLUMN call_request;
 ALTER TABLE players DROP COLUMN call_answer;
 ALTER TABLE players DROP COLUMN call_kept_until;
 )sql",
+    // The operator console: locks, a draw log that says what each draw gave and cost, when
+    // sessions were made, operators and their sessions, the audit log, the themes' rules.
+    R"sql(
+ALTER TABLE players ADD COLUMN locked_reason TEXT;
+ALTER TABLE sessions ADD COLUMN created_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE draws ADD COLUMN kind INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE draws ADD COLUMN cards TEXT NOT NULL DEFAULT '[]';
+ALTER TABLE draws ADD COLUMN coin_before INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE draws ADD COLUMN coin_after INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE draws ADD COLUMN call_key TEXT;
+CREATE INDEX draws_by_player ON draws(player_id, id);
+CREATE INDEX draws_by_time ON draws(drawn_at);
+CREATE TABLE operators(
+  name TEXT PRIMARY KEY,
+  role TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE TABLE operator_sessions(
+  hash TEXT PRIMARY KEY,
+  operator TEXT NOT NULL REFERENCES operators(name),
+  csrf TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL);
+CREATE TABLE audit_log(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  at INTEGER NOT NULL,
+  operator TEXT NOT NULL,
+  action TEXT NOT NULL,
+  target TEXT NOT NULL,
+  detail TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  request_key TEXT UNIQUE);
+CREATE INDEX audit_by_target ON audit_log(target, id);
+CREATE TABLE thame_rules(
+  thame_id TEXT PRIMARY KEY,
+  rules TEXT NOT NULL,
+  updated_at INTEGER NOT NULL);
+CREATE TABLE server_hosts(
+  host TEXT PRIMARY KEY,
+  started_at INTEGER NOT NULL,
+  beat_at INTEGER NOT NULL,
+  calls TEXT NOT NULL);
+)sql",
     // The operator switches: one row, read by every call of every process.
     R"sql(
 CREATE TABLE operator_switches(
@@ -129,12 +175,14 @@ PlayerRecord readPlayer(Query& q) {
     p.coins.coin = q.integer(1);
     p.coins.lastUpdate = q.integer(2);
     p.socialPlatformId = q.isNull(3) ? std::string() : q.text(3);
+    p.locked = q.integer(4) != 0;
     return p;
 }
 
 std::optional<PlayerRecord> findPlayer(SqliteConnection& c, std::int64_t id) {
-    auto q =
-        c.query("SELECT id, coin, coin_last_update, social_platform_id FROM players WHERE id = ?1");
+    auto q = c.query(
+        "SELECT id, coin, coin_last_update, social_platform_id, locked_reason IS NOT NULL "
+        "FROM players WHERE id = ?1");
     q.bind(1, id);
     if (!q.step()) return std::nullopt;
     return readPlayer(q);
@@ -160,8 +208,8 @@ void loginIn(SqliteConnection& c, const LoginRequestData& r, LoginOutcome& out) 
     // second device that played as a guest still reaches the linked data.
     if (!r.socialPlatformId.empty()) {
         auto q = c.query(
-            "SELECT id, coin, coin_last_update, social_platform_id FROM players "
-            "WHERE social_platform_id = ?1");
+            "SELECT id, coin, coin_last_update, social_platform_id, locked_reason IS NOT NULL "
+            "FROM players WHERE social_platform_id = ?1");
         q.bind(1, r.socialPlatformId);
         if (q.step()) found = readPlayer(q);
     }
@@ -180,6 +228,11 @@ void loginIn(SqliteConnection& c, const LoginRequestData& r, LoginOutcome& out) 
         found = findPlayer(c, c.lastInsertId());
         out.isFirstLogin = true;
     }
+    if (found->locked) {
+        // A locked account gets no session: it is answered 9 and nothing changes.
+        out.player = *found;
+        return;
+    }
     if (!r.socialPlatformId.empty() && found->socialPlatformId.empty()) {
         // Link only a free id: another player already holding it keeps it.
         auto taken = c.query("SELECT 1 FROM players WHERE social_platform_id = ?1");
@@ -196,8 +249,13 @@ void loginIn(SqliteConnection& c, const LoginRequestData& r, LoginOutcome& out) 
     }
     auto expired = c.query("DELETE FROM sessions WHERE player_id = ?1 AND expires_at <= ?2");
     expired.bind(1, found->id).bind(2, r.now).run();
-    auto session = c.query("INSERT INTO sessions(hash, player_id, expires_at) VALUES(?1, ?2, ?3)");
-    session.bind(1, r.newSessionHash).bind(2, found->id).bind(3, r.sessionExpires).run();
+    auto session = c.query(
+        "INSERT INTO sessions(hash, player_id, expires_at, created_at) VALUES(?1, ?2, ?3, ?4)");
+    session.bind(1, r.newSessionHash)
+        .bind(2, found->id)
+        .bind(3, r.sessionExpires)
+        .bind(4, r.now)
+        .run();
     out.player = *found;
 }
 
@@ -222,13 +280,15 @@ std::optional<DrawOutcome> drawIn(SqliteConnection& c, std::int64_t playerId,
     DrawState state;
     {
         auto q = c.query(
-            "SELECT id, coin, coin_last_update, social_platform_id, free_ten_day, free_ten_used "
+            "SELECT id, coin, coin_last_update, social_platform_id, locked_reason IS NOT NULL, "
+            "free_ten_day, free_ten_used, (SELECT rules FROM thame_rules WHERE thame_id = ?2) "
             "FROM players WHERE id = ?1");
-        q.bind(1, playerId);
+        q.bind(1, playerId).bind(2, thameId);
         if (!q.step()) return std::nullopt;
         state.player = readPlayer(q);
-        state.freeTenDay = q.integer(4);
-        state.freeTenUsed = static_cast<int>(q.integer(5));
+        state.freeTenDay = q.integer(5);
+        state.freeTenUsed = static_cast<int>(q.integer(6));
+        if (!q.isNull(7)) state.thameRules = q.text(7);
     }
     const bool keyed = !call.key.empty();
     if (keyed) {
@@ -275,12 +335,7 @@ std::optional<DrawOutcome> drawIn(SqliteConnection& c, std::int64_t playerId,
         }
         // All the cards in one statement: the order numbers travel as one JSON array, and a
         // card drawn twice meets its own first row and counts up.
-        std::string orderNos = "[";
-        for (int orderNo : change->orderNos) {
-            if (orderNos.size() > 1) orderNos += ',';
-            orderNos += std::to_string(orderNo);
-        }
-        orderNos += ']';
+        const std::string orderNos = cardsText(change->orderNos);
         auto add = c.query(
             "INSERT INTO cards(player_id, thame_id, order_no, count) "
             "SELECT ?1, ?2, value, 1 FROM json_each(?3) WHERE true "
@@ -292,14 +347,23 @@ std::optional<DrawOutcome> drawIn(SqliteConnection& c, std::int64_t playerId,
             "ON CONFLICT(player_id, thame_id) DO UPDATE SET draw_count = draw_count + ?3");
         count.bind(1, playerId).bind(2, thameId).bind(3, drawn).run();
         auto log = c.query(
-            "INSERT INTO draws(player_id, thame_id, card_count, cost, drawn_at) "
-            "VALUES(?1, ?2, ?3, ?4, ?5)");
+            "INSERT INTO draws(player_id, thame_id, card_count, cost, drawn_at, kind, cards, "
+            "coin_before, coin_after, call_key) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
         log.bind(1, playerId)
             .bind(2, thameId)
             .bind(3, drawn)
             .bind(4, change->cost)
             .bind(5, change->drawnAt)
-            .run();
+            .bind(6, std::int64_t{change->kind})
+            .bind(7, orderNos)
+            .bind(8, change->coinBefore)
+            .bind(9, change->coinAfter);
+        if (keyed) {
+            log.bind(10, call.key);
+        } else {
+            log.bindNull(10);
+        }
+        log.run();
         return std::move(*change);
     }
     return std::get<Corvane::ErrorCode>(decision);
@@ -361,6 +425,13 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, SqliteSettings settings
     writes_ = std::make_unique<GroupCommit>(
         *writerConnection_, settings.groupCommit ? kMaxGroup : std::size_t{1}, std::move(flush));
     checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointInterval);
+    console_ = std::make_unique<SqliteConsoleStore>(pool_, *writes_);
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+ConsoleStore& SqliteStorage::console() {
+    return *console_;
 }
 
 void SqliteStorage::migrate(SqliteConnection& c, SchemaUse use) {

@@ -20,6 +20,8 @@
 
 namespace pallix::server {
 
+class ConsoleStore;
+
 struct SqliteSettings {
     std::size_t maxConnections = 16;  // for reads
     // False: synchronous=NORMAL, which keeps commits across a killed process but may lose the
@@ -33,9 +35,12 @@ struct SqliteSettings {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 7;
 
     explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
+    ~SqliteStorage() override;
+
+    ConsoleStore& console() override;
 
     LoginOutcome login(const LoginRequestData& request) override;
     std::optional<std::int64_t> sessionPlayer(const std::string& sessionHash,
@@ -62,6 +67,7 @@ class SqliteStorage final : public Storage {
     // off by sleeping (up to 100 ms a try) and would set the tail latency under load.
     std::unique_ptr<SqliteConnection> writerConnection_;  // only through writes_
     std::unique_ptr<GroupCommit> writes_;
+    std::unique_ptr<ConsoleStore> console_;
     std::atomic<std::uint64_t> keyedDraws_{0};       // paces the removal of expired kept answers
     std::unique_ptr<WalCheckpointer> checkpointer_;  // last: it goes first
 };

@@ -15,10 +15,13 @@
 
 namespace pallix::server {
 
+class ConsoleStore;  // server/console/console_store.h
+
 struct PlayerRecord {
     std::int64_t id = 0;
     CoinState coins;
     std::string socialPlatformId;  // "" when not linked
+    bool locked = false;           // an operator locked the account: every call answers 9
 };
 
 struct ThameCollection {
@@ -48,6 +51,7 @@ struct DrawState {
     std::vector<int> counts;  // of the drawn theme
     std::int64_t freeTenDay = 0;
     int freeTenUsed = 0;
+    std::string thameRules;  // the theme's draw-rule overrides (JSON), "" for none
 };
 
 struct DrawChange {
@@ -57,7 +61,10 @@ struct DrawChange {
     int freeTenUsed = 0;
     std::int64_t cost = 0;
     std::int64_t drawnAt = 0;
-    std::string answer;  // kept under the call's key, when it has one
+    int kind = 0;                 // the draw type, for the draw log
+    std::int64_t coinBefore = 0;  // the coins the player had just before, for the draw log
+    std::int64_t coinAfter = 0;   // and just after
+    std::string answer;           // kept under the call's key, when it has one
 };
 
 using DrawDecision = std::variant<Corvane::ErrorCode, DrawChange>;
@@ -94,6 +101,9 @@ struct ErasedPlayer {
 class Storage {
   public:
     virtual ~Storage() = default;
+
+    // The operator console's reads and changes, on the same database.
+    virtual ConsoleStore& console() = 0;
 
     // Signs a player in: the player linked to a non-empty platform id, else the player of a
     // known session (expired or not), else a new player. The old session is replaced by

@@ -89,14 +89,30 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
         id = storage->login(newPlayer("s1")).player.id;
         ASSERT_TRUE(storage->draw(id, kThame, 30, {}, tenForOne));
     }
-    // What the first schema lacked is taken away again: the kept answers of calls.
-    const std::vector<std::string> toFirstSchema =
+    // What the first schema lacked is taken away again: the kept answers of calls, and the
+    // console's step, alike on both stores.
+    std::vector<std::string> toFirstSchema{"DROP TABLE operator_sessions",
+                                           "DROP TABLE operators",
+                                           "DROP TABLE audit_log",
+                                           "DROP TABLE thame_rules",
+                                           "DROP TABLE server_hosts",
+                                           "DROP INDEX draws_by_time",
+                                           "ALTER TABLE players DROP COLUMN locked_reason",
+                                           "ALTER TABLE sessions DROP COLUMN created_at",
+                                           "ALTER TABLE draws DROP COLUMN kind",
+                                           "ALTER TABLE draws DROP COLUMN cards",
+                                           "ALTER TABLE draws DROP COLUMN coin_before",
+                                           "ALTER TABLE draws DROP COLUMN coin_after",
+                                           "ALTER TABLE draws DROP COLUMN call_key"};
+    const std::vector<std::string> toFirstCalls =
         GetParam() == StoreChoice::Kind::Sqlite
-            ? std::vector<std::string>{"DROP TABLE erased_sessions", "DROP TABLE call_answers",
-                                       "DROP TABLE operator_switches", "PRAGMA user_version=1"}
+            ? std::vector<std::string>{"DROP INDEX draws_by_player", "DROP TABLE erased_sessions",
+                                       "DROP TABLE call_answers", "DROP TABLE operator_switches",
+                                       "PRAGMA user_version=1"}
             : std::vector<std::string>{"DROP TABLE erased_sessions", "DROP TABLE call_answers",
                                        "DROP TABLE operator_switches",
                                        "UPDATE schema_version SET version = 1"};
+    toFirstSchema.insert(toFirstSchema.end(), toFirstCalls.begin(), toFirstCalls.end());
     for (const auto& statement : toFirstSchema)
         store_.execute(statement);
     auto upgraded = store_.open();

@@ -4,6 +4,7 @@
 #include "app/protocol/error_handler.h"
 #include "app/services/services.h"
 #include "app/state/gv.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/layout_kit.h"
 #include "app/ui/status_board.h"
 #include "app/ui/templates.h"
@@ -65,6 +66,7 @@ void ensurePersistentObjects(platform::Engine& engine) {
         // gv makes its two service managers when it is created.
         Services::install();
         buildSystem(engine);
+        GameSounds::hearTaps(engine);
     }
     if (!findRoot(engine, StatusBoardCanvasName)) buildStatusBoard(engine);
 }

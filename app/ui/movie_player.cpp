@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/game_sounds.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -31,6 +32,8 @@ void MoviePlayer::SetMovie(std::string_view path) {
 
 void MoviePlayer::Play() {
     activate(true);
+    // The movie's own sound over the music, not into it.
+    GameSounds::duckMusic(true);
     if (videoPlayer) videoPlayer->play();
 }
 
@@ -49,6 +52,7 @@ void MoviePlayer::update() {
     if (!videoPlayer->isPlaying() &&
         (platform::Input::touchCount() > 0 || platform::Input::getButtonDown("Fire1"))) {
         videoPlayer->stop();
+        GameSounds::duckMusic(false);
         deactivate();
     }
 }

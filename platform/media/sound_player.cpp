@@ -69,7 +69,13 @@ void SoundPlayer::playMusic(std::string_view name, double fadeSeconds) {
     if (!loop) return;
     musicName_ = std::string(name);
     musicVoice_ = output_.start(std::move(loop), AudioBus::Music, 0.0f, true);
-    output_.fade(musicVoice_, 1.0f, fadeSeconds);
+    output_.fade(musicVoice_, ducked_ ? kDuckedGain : 1.0f, fadeSeconds);
+}
+
+void SoundPlayer::duckMusic(bool ducked) {
+    if (ducked == ducked_) return;
+    ducked_ = ducked;
+    if (musicVoice_) output_.fade(musicVoice_, ducked ? kDuckedGain : 1.0f, 0.3);
 }
 
 void SoundPlayer::stopMusic(double fadeSeconds) {

@@ -31,6 +31,9 @@ class SoundPlayer final : public EngineService {
     void playMusic(std::string_view name, double fadeSeconds = kMusicFadeSeconds);
     void stopMusic(double fadeSeconds = kMusicFadeSeconds);
     const std::string& music() const { return musicName_; }
+    // Lowers the music under something with a sound of its own (a movie, a video), and back.
+    void duckMusic(bool ducked);
+    static constexpr float kDuckedGain = 0.2f;
 
     // The player's settings, 0 to 1; a write that the store refuses throws its
     // PreferenceStoreError after the new level is already heard.
@@ -51,6 +54,7 @@ class SoundPlayer final : public EngineService {
     std::map<std::string, AudioClipPtr, std::less<>> clips_;
     std::string musicName_;
     VoiceId musicVoice_ = 0;
+    bool ducked_ = false;
 };
 
 }  // namespace platform::media

@@ -110,6 +110,8 @@ TEST_F(SoundPlayerTest, MusicLoopsAndFadesAcrossOnTheEngineClock) {
         sound.playMusic("LoopB");
         EXPECT_EQ(sound.music(), "LoopB");
         runFrames(clock, engine, 1.5);
+        sound.duckMusic(true);  // under a movie
+        runFrames(clock, engine, 0.5);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const testing::RecordedSound heard(file);
@@ -117,6 +119,7 @@ TEST_F(SoundPlayerTest, MusicLoopsAndFadesAcrossOnTheEngineClock) {
     EXPECT_LT(heard.peak(0, second(0.2)), 2600);                 // still fading in
     EXPECT_NEAR(heard.peak(second(1.2), second(1.9)), 5000, 2);  // LoopA at half volume
     EXPECT_NEAR(heard.peak(crossAt + second(1.0), crossAt + second(1.4)), 2000, 2);  // LoopB
+    EXPECT_NEAR(heard.peak(crossAt + second(1.85), crossAt + second(2.0)), 400, 2);  // ducked
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/screens/draw/draw_animation_cards.h"
+#include "app/screens/draw/draw_sounds.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/layout_kit.h"
 #include "platform/anim/animation.h"
 
@@ -35,10 +37,14 @@ platform::ui::Image& card(GameObject& parent, const std::string& name, const Rec
     return face;
 }
 
-// Turns a card over between `at` and `at + 2 * half`.
-void flip(AnimationClip& clip, const std::string& path, double at, double half) {
+// Turns a card over between `at` and `at + 2 * half`, heard as it begins to turn and, when
+// the card is new to the player, chiming as its face comes up. `place`: the card's place in
+// the draw (-1: the card a reveal shows).
+void flip(AnimationClip& clip, const std::string& path, double at, double half, int place) {
     clip.scale(path + "/Back", {{at, {1, 1, 1}}, {at + half, {0, 1, 1}}});
     clip.scale(path + "/Front", {{at + half, {0, 1, 1}}, {at + 2 * half, {1, 1, 1}}});
+    clip.event(at, GameSounds::CardTurn, place);
+    clip.event(at + 2 * half, GameSounds::NewCard, place);
 }
 
 GameObject& backdrop(GameObject& root, Color color) {
@@ -58,6 +64,7 @@ void addAnimation(GameObject& root, const std::shared_ptr<const AnimationClip>& 
     auto& animation = root.addComponent<platform::anim::Animation>();
     animation.addClip(clip);
     animation.playAutomatically = true;
+    root.addComponent<DrawSounds>();
 }
 
 }  // namespace
@@ -76,6 +83,7 @@ DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, i
     clip->alpha("Backdrop", {{0, 0}, {0.3, 0.88f}});
     clip->scale("Burst", {{0.1, {0, 0, 1}}, {0.8, {1.5f, 1.5f, 1}}, {length, {1.2f, 1.2f, 1}}});
     clip->alpha("Burst", {{0, 0}, {0.4, 1}, {length, 0.25f}});
+    clip->event(0.3, GameSounds::CardFly);
     for (int i = 0; i < cards; ++i) {
         char cardName[16];
         std::snprintf(cardName, sizeof cardName, "Card_%02d", i + 1);
@@ -88,7 +96,7 @@ DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, i
         clip->position(cardName, {{t0, fromCentre}, {t0 + 0.35, {0, 0, 0}}});
         clip->scale(cardName, {{t0, {0.3f, 0.3f, 1}}, {t0 + 0.35, {1, 1, 1}}});
         clip->alpha(cardName, {{0, 0}, {t0, 0}, {t0 + 0.12, 1}});
-        flip(*clip, cardName, (single ? 1.2 : 1.25) + 0.08 * i, 0.1);
+        flip(*clip, cardName, (single ? 1.2 : 1.25) + 0.08 * i, 0.1, i);
     }
     addAnimation(root, clip);
     root.setActive(false);
@@ -119,7 +127,10 @@ DrawAnimation buildRevealAnimation(GameObject& parent, const std::string& name, 
     clip->alpha("Sub", {{0, 0}, {reveal + 0.2, 0}, {reveal + 0.5, 1}});
     clip->scale("Card", {{0.3, {0.2f, 0.2f, 1}}, {0.8, {1, 1, 1}}});
     clip->alpha("Card", {{0, 0}, {0.3, 0}, {0.5, 1}});
-    flip(*clip, "Card", reveal, secret ? 0.18 : 0.12);
+    flip(*clip, "Card", reveal, secret ? 0.18 : 0.12, -1);
+    // The rise leads up to the reveal: its glide ends as the card turns.
+    clip->event(reveal - (secret ? 1.1 : 0.7),
+                secret ? GameSounds::SecretCard : GameSounds::RareCard);
     addAnimation(root, clip);
     root.setActive(false);
     return {&root, clip, &face};

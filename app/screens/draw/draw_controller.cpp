@@ -8,10 +8,12 @@
 #include "app/protocol/error_handler.h"
 #include "app/protocol/web_api.h"
 #include "app/screens/draw/draw_animation_cards.h"
+#include "app/screens/draw/draw_sounds.h"
 #include "app/screens/draw/mini_wallpaper_node.h"
 #include "app/services/service_calls.h"
 #include "app/state/gv.h"
 #include "app/ui/common_ui.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/message_box.h"
 #include "app/ui/movie_player.h"
 #include "app/ui/now_loading.h"
@@ -64,7 +66,10 @@ void DrawController::start() {
         .addTo(*this);
     isComplete.where([](bool complete) { return complete; })
         .subscribe([this](bool) {
-            if (auto* movie = completeMovie.get()) movie->Play();
+            if (auto* movie = completeMovie.get()) {
+                GameSounds::play(GameSounds::Complete);
+                movie->Play();
+            }
         })
         .addTo(*this);
 }
@@ -185,19 +190,23 @@ void DrawController::offerVideo(const char* message) {
 
 void DrawController::watchVideo() {
     auto watched = std::make_shared<bool>(false);
+    GameSounds::duckMusic(true);  // the video has a sound of its own
     ServiceCalls::showDrawPlacement()
         .take(1)
         .subscribe(
             [this, watched](const platform::rx::Unit&) {
                 *watched = true;
+                GameSounds::duckMusic(false);
+                GameSounds::play(GameSounds::Reward);
                 ReceiveResult(DrawType::FreeTen);
             },
             [](std::exception_ptr error) {
+                GameSounds::duckMusic(false);
                 platform::Log::info("[DrawController] video: " +
                                     platform::rx::describeError(error));
                 MessageBox::Instance->show(VideoFailedCaption, VideoFailed, nullptr, false);
             },
-            [] {})
+            [] { GameSounds::duckMusic(false); })
         .addTo(*this);
 }
 
@@ -229,14 +238,17 @@ void DrawController::DrawCard(DrawType type) {
 
     gv& state = *gv::Instance;
     std::vector<Sprite> sprites;
+    std::vector<bool> fresh;
     const std::size_t shown = std::min(cardNums.size(), miniWallpaperNodes.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const int card = cardNums[i];
         sprites.push_back(spriteOf(card));
         const bool isNew =
             state.GetCardCnt(card) == 0 && CheckDuplicate(cardNums, static_cast<int>(i));
+        fresh.push_back(isNew);
         miniWallpaperNodes[i]->show(sprites.back(), std::to_string(card + 1), isNew);
     }
+    hearNewCards(type, fresh);
     watchingPanel_ = true;
     panelCloseFrame_ = -1;
     nodeWasOff_.assign(shown, false);
@@ -254,6 +266,18 @@ void DrawController::DrawCard(DrawType type) {
         length = 0;
     }
     after(length, [this, type, drawNum, animNum] { afterDrawAnimation(type, drawNum, animNum); });
+}
+
+void DrawController::hearNewCards(DrawType type, const std::vector<bool>& fresh) {
+    const auto isNew = [&](std::size_t place) { return place < fresh.size() && fresh[place]; };
+    for (const auto& object : drawObjects)
+        if (auto* sounds = object ? object->getComponent<DrawSounds>() : nullptr)
+            sounds->newCards = fresh;
+    // The reveals: the 11th, the 12th and the secret card (the tenth, or the only one).
+    const std::size_t revealed[] = {kBonus11, kBonus12, type == DrawType::One ? 0u : 9u};
+    for (std::size_t i = 0; i < animObjects.size() && i < 3; ++i)
+        if (auto* sounds = animObjects[i] ? animObjects[i]->getComponent<DrawSounds>() : nullptr)
+            sounds->revealedIsNew = isNew(revealed[i]);
 }
 
 void DrawController::afterDrawAnimation(DrawType type, int drawNum, int animNum) {

@@ -82,6 +82,8 @@ class DrawController : public Corvane::Runtime::MyBehaviour {
     void offerVideo(const char* message);
     void watchVideo();
     void afterDrawAnimation(DrawType type, int drawNum, int animNum);
+    // Which cards chime as new when their animation turns them over.
+    void hearNewCards(DrawType type, const std::vector<bool>& fresh);
     // Runs `step` once `seconds` of game time from now, unless the controller is gone.
     void after(double seconds, std::function<void()> step);
     static double lengthOf(const std::vector<Clip>& clips, int index);

@@ -13,6 +13,7 @@
 #include "app/screens/main_menu/banner_node.h"
 #include "app/services/service_calls.h"
 #include "app/state/gv.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/message_box.h"
 #include "app/ui/now_loading.h"
 #include "platform/engine/application.h"
@@ -45,6 +46,7 @@ void backToMainMenu() {
 
 void MainMenuUI::start() {
     NowLoading::Instance->reset();
+    GameSounds::playMusic(GameSounds::MainMenuMusic);
     specialEvent->onClick()
         .subscribe([](const platform::rx::Unit&) {
             platform::Application::openURL(GameConfig::Portal_Url);

@@ -11,6 +11,7 @@
 #include "app/ui/message_box.h"
 #include "app/ui/now_loading.h"
 #include "platform/engine/log.h"
+#include "platform/media/sound_player.h"
 #include "platform/ui/immediate_gui.h"
 #include "toolkit/corvane_exception.h"
 #include "toolkit/preferences.h"
@@ -68,6 +69,10 @@ void Startup::onGui() {
     if (GUIExtention::Button({0, 0, 0.5f, 0.15f}, ClearCacheLabel)) AssetBundleLoader::CleanCache();
     if (GUIExtention::Button({0, 0.15f, 0.5f, 0.15f}, "Preferences削除"))
         Corvane::Runtime::Preferences::DeleteAll();
+    auto& sound = platform::Engine::current().service<platform::media::SoundPlayer>();
+    if (GUIExtention::Button({0, 0.45f, 0.5f, 0.15f},
+                             sound.muted() ? "サウンド OFF" : "サウンド ON"))
+        sound.setMuted(!sound.muted());
     if (GUIExtention::Button({0, 0.3f, 0.5f, 0.15f}, StartLabel)) {
         MessageBox::Instance->show(
             StartCaption, StartMessage,

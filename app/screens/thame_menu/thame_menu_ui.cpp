@@ -9,6 +9,7 @@
 #include "app/screens/draw/draw_controller.h"
 #include "app/screens/thame_menu/icon_node.h"
 #include "app/state/gv.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/now_loading.h"
 #include "app/ui/scene_object_number.h"
 #include "app/ui/wallpaper.h"
@@ -31,6 +32,7 @@ ThameMenuUI::Sprite ThameMenuUI::GetWallpaperSprite(int n) const {
 
 void ThameMenuUI::start() {
     drawControl = gameObject().getComponent<DrawController>();
+    GameSounds::playMusic(GameSounds::thameMusic(gv::Instance->CurrentThameNum()));
     icons->setActive(false);
     back->onClick()
         .subscribe([](const platform::rx::Unit&) {

@@ -17,6 +17,10 @@ class RecordedSound {
     explicit RecordedSound(const std::filesystem::path& file);
 
     StreamFrame frames() const { return static_cast<StreamFrame>(samples_.size() / 2); }
+    // The left side's sample at `frame`; 0 outside the recording.
+    int sample(StreamFrame frame) const {
+        return frame >= 0 && frame < frames() ? samples_[static_cast<std::size_t>(frame) * 2] : 0;
+    }
     // The largest absolute sample of either side in [from, to).
     int peak(StreamFrame from, StreamFrame to) const;
     // The first frame at or after `from` (and before `to`) whose level reaches `threshold`.

@@ -1,0 +1,45 @@
+#pragma once
+// The console's reads and changes on the PostgreSQL store, each in a transaction of the
+// store's own (run again when it lost a race), a player's changes under the player's row lock.
+
+#include "server/console/console_store.h"
+
+namespace pallix::server {
+
+class PgStorage;
+
+class PgConsoleStore final : public ConsoleStore {
+  public:
+    explicit PgConsoleStore(PgStorage& store) : store_(store) {}
+
+    std::int64_t operatorCount() override;
+    bool addOperator(const OperatorRecord& record, const AuditEntry& audit) override;
+    bool removeOperator(const std::string& name, const AuditEntry& audit) override;
+    std::optional<OperatorRecord> findOperator(const std::string& name) override;
+    std::vector<OperatorRecord> operators() override;
+    void addOperatorSession(const std::string& hash, const std::string& operatorName,
+                            const std::string& csrfToken, std::int64_t now,
+                            std::int64_t expiresAt) override;
+    std::optional<OperatorSession> operatorSession(const std::string& hash,
+                                                   std::int64_t now) override;
+    void endOperatorSession(const std::string& hash) override;
+    void appendAudit(const AuditEntry& entry) override;
+    std::vector<AuditEntry> audit(const std::string& target, int limit) override;
+    std::optional<std::int64_t> playerByPlatformId(const std::string& platformId) override;
+    std::optional<PlayerDetails> playerDetails(std::int64_t playerId, int drawLimit) override;
+    ChangeResult grantCoins(const GrantRequest& request) override;
+    ChangeResult setLock(std::int64_t playerId, const std::string& reason,
+                         const AuditEntry& audit) override;
+    void recordErasure(std::int64_t playerId, const AuditEntry& audit) override;
+    std::vector<std::pair<std::string, std::string>> thameRules() override;
+    void setThameRules(const std::string& thameId, const std::string& rules,
+                       const AuditEntry& audit) override;
+    StoreStats stats(std::int64_t dayStart) override;
+    void beat(const HostBeat& beat, std::int64_t forgetBefore) override;
+    std::vector<HostBeat> hosts() override;
+
+  private:
+    PgStorage& store_;
+};
+
+}  // namespace pallix::server
