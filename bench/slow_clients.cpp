@@ -161,9 +161,15 @@ int main(int argc, char** argv) {
             bool closed = s.fd < 0;
             if (!closed && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) {
                 char buffer[512];
-                const int got = s.ssl ? SSL_read(s.ssl, buffer, sizeof buffer)
-                                      : static_cast<int>(::recv(s.fd, buffer, sizeof buffer, 0));
-                closed = got <= 0;
+                if (s.ssl) {
+                    // A TLS 1.3 session ticket after the handshake is readable too, and no close.
+                    const int got = SSL_read(s.ssl, buffer, sizeof buffer);
+                    const int error = got > 0 ? SSL_ERROR_NONE : SSL_get_error(s.ssl, got);
+                    closed =
+                        got <= 0 && error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE;
+                } else {
+                    closed = ::recv(s.fd, buffer, sizeof buffer, 0) <= 0;
+                }
             }
             if (!closed && s.kind != Kind::Silent && now >= s.nextStep) {
                 closed = !sendStep(s, stepOf(s.kind));

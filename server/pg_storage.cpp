@@ -378,6 +378,10 @@ std::vector<ThameCollection> PgStorage::collection(std::int64_t playerId,
 std::optional<DrawOutcome> PgStorage::draw(
     std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
     const std::function<DrawDecision(const DrawState&)>& decide) {
+    constexpr std::uint64_t kExpiryEvery = 64;
+    const bool removeExpired =
+        !call.key.empty() &&
+        keyedDraws_.fetch_add(1, std::memory_order_relaxed) % kExpiryEvery == 0;
     return transaction(kReadWrite, [&](PgConnection& c) -> std::optional<DrawOutcome> {
         DrawState state;
         {
@@ -398,17 +402,19 @@ std::optional<DrawOutcome> PgStorage::draw(
         // Looked up under the player's lock, so that a repeat arriving at another process
         // while the first attempt is still running waits for it and finds its answer.
         if (!call.key.empty()) {
-            c.query("DELETE FROM call_answers WHERE player_id = $1 AND kept_until <= $2",
-                    {playerId, call.now});
-            // Other players' old keys go a few at a time, skipping rows another draw holds:
-            // one player's draw never waits on another's.
-            c.query(
-                "DELETE FROM call_answers WHERE ctid = ANY(ARRAY(SELECT ctid FROM call_answers "
-                "WHERE kept_until <= $1 LIMIT 32 FOR UPDATE SKIP LOCKED))",
-                {call.now});
+            // Old keys go a batch at a time, every so many keyed draws (two statements less
+            // for the others), skipping rows another draw holds: one player's draw never
+            // waits on another's. A batch is larger than the draws between.
+            if (removeExpired) {
+                c.query(
+                    "DELETE FROM call_answers WHERE ctid = ANY(ARRAY(SELECT ctid FROM "
+                    "call_answers WHERE kept_until <= $1 LIMIT 256 FOR UPDATE SKIP LOCKED))",
+                    {call.now});
+            }
             const auto kept = c.query(
-                "SELECT request, answer FROM call_answers WHERE player_id = $1 AND call_key = $2",
-                {playerId, call.key});
+                "SELECT request, answer FROM call_answers "
+                "WHERE player_id = $1 AND call_key = $2 AND kept_until > $3",
+                {playerId, call.key, call.now});
             if (kept.size() > 0) {
                 if (kept.text(0, 0) != call.request) return Corvane::ErrorCode::Invalid_Argument;
                 return RepeatedAnswer{kept.text(0, 1)};
@@ -453,9 +459,12 @@ std::optional<DrawOutcome> PgStorage::draw(
              cardsText(change->orderNos), change->coinBefore, change->coinAfter,
              call.key.empty() ? PgValue(std::nullopt) : PgValue(call.key)});
         if (!call.key.empty()) {
+            // An expired row of the same key may still be there: it is replaced.
             c.query(
                 "INSERT INTO call_answers(player_id, call_key, request, answer, kept_until) "
-                "VALUES($1, $2, $3, $4, $5)",
+                "VALUES($1, $2, $3, $4, $5) ON CONFLICT(player_id, call_key) DO UPDATE SET "
+                "request = excluded.request, answer = excluded.answer, "
+                "kept_until = excluded.kept_until",
                 {playerId, call.key, call.request, change->answer, call.keptUntil});
         }
         return std::move(*change);

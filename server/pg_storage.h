@@ -6,6 +6,8 @@
 // from a small pool; one the server dropped (a restart) is thrown away and a new one made on
 // the next call. The schema is created and upgraded at start (table schema_version).
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +64,7 @@ class PgStorage final : public Storage {
     std::string connection_;
     ConnectionPool<PgConnection> pool_;
     std::string where_;
+    std::atomic<std::uint64_t> keyedDraws_{0};  // paces the removal of expired kept answers
     std::unique_ptr<ConsoleStore> console_;
 };
 

@@ -53,6 +53,11 @@ platform::rx::Observable<platform::rx::Unit> AssetBundleTable::loadInfo(LaunchCa
 }
 
 void AssetBundleTable::enter(const AssetBundleEntries& entries) {
+    // Each launch's answer stands alone: a second launch of the run (after a failed one, or a
+    // new player's start) would otherwise meet its own bundles as listed twice.
+    bannerList_.clear();
+    thameList_.clear();
+    assetBundleInfos_.clear();
     for (const BundleName& pair : BundleNames::All())
         nameDict_[std::string(pair.storage)] = std::string(pair.readable);
     for (const AssetBundleEntry& entry : entries) {

@@ -9,6 +9,7 @@ struct Scene {
     static constexpr std::string_view Startup = "Startup";
     static constexpr std::string_view MainMenu = "MainMenu";
     static constexpr std::string_view ThameMenu = "ThameMenu";
+    static constexpr std::string_view Settings = "Settings";
 };
 
 struct Layer {

@@ -12,6 +12,7 @@
 #include "platform/ads/ad_settings.h"
 #include "platform/engine/application.h"
 #include "platform/net/web_request.h"
+#include "platform/pictures/pictures_folder.h"
 #include "platform/render/render_service.h"
 #include "platform/social/sign_in_settings.h"
 
@@ -27,6 +28,7 @@ void applySettings(const AppOptions& options) {
     }
     if (options.dataDir) platform::Application::setPersistentDataPath(*options.dataDir);
     if (options.cacheDir) platform::Application::setCachePath(*options.cacheDir);
+    if (options.picturesDir) platform::pictures::PicturesFolder::setOverride(*options.picturesDir);
     platform::ads::AdSettings::commandLineOverrides() = options.adSettings;
     platform::social::SignInSettings::commandLineOverrides() = options.signInSettings;
     try {

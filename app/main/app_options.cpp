@@ -53,6 +53,8 @@ AppOptions parseArguments(const std::vector<std::string_view>& args) {
             options.dataDir = value("a directory");
         } else if (arg == "--cache-dir") {
             options.cacheDir = value("a directory");
+        } else if (arg == "--pictures-dir") {
+            options.picturesDir = value("a directory");
         } else if (arg == "--ads") {
             options.adSettings.emplace_back(value("a setting KEY=VALUE"));
         } else if (arg == "--sign-in") {
@@ -82,6 +84,7 @@ const char* usageText() {
            "  --ca-file FILE       trust the certificates in FILE (the local server's)\n"
            "  --data-dir DIR       the player's data (preferences)\n"
            "  --cache-dir DIR      the bundle cache\n"
+           "  --pictures-dir DIR   where saved wallpapers go (default: the pictures directory)\n"
            "  --ads KEY=VALUE      a setting of the rewarded-video stand-in\n"
            "                       (resources/Services/RewardedVideo.json), e.g. "
            "FailNextRequests=3\n"

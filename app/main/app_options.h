@@ -3,6 +3,7 @@
 //
 //   pallix [--offscreen] [--frames N | --drive SCRIPT [--screenshot-dir DIR]] [--manual-clock]
 //          [--server URL] [--assets URL] [--ca-file FILE] [--data-dir DIR] [--cache-dir DIR]
+//          [--pictures-dir DIR]
 //          [--ads KEY=VALUE]... [--sign-in KEY=VALUE]...
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> caFile;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> cacheDir;
+    std::optional<std::filesystem::path> picturesDir;  // where saved wallpapers go
     // Settings of the rewarded-video and sign-in stand-ins, over their settings assets.
     std::vector<std::string> adSettings;
     std::vector<std::string> signInSettings;

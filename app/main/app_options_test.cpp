@@ -21,6 +21,8 @@ TEST(AppOptions, ReadsEveryOption) {
                                          "data",
                                          "--cache-dir",
                                          "cache",
+                                         "--pictures-dir",
+                                         "shots/kept",
                                          "--ads",
                                          "FailNextRequests=3",
                                          "--sign-in",
@@ -35,6 +37,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.caFile, "server.crt");
     EXPECT_EQ(o.dataDir, "data");
     EXPECT_EQ(o.cacheDir, "cache");
+    EXPECT_EQ(o.picturesDir, "shots/kept");
     EXPECT_EQ(o.adSettings, (std::vector<std::string>{"FailNextRequests=3", "VideoFails=true"}));
     EXPECT_EQ(o.signInSettings, std::vector<std::string>{"Unattended=true"});
     EXPECT_TRUE(o.onManualClock());  // a script runs on virtual time

@@ -191,6 +191,20 @@ TEST_F(AssetBundleTableTest, AnUnknownOrRepeatedBundleEndsTheLoadAndKeepsWhatCam
     }
 }
 
+TEST_F(AssetBundleTableTest, ASecondLaunchReplacesWhatTheFirstEntered) {
+    respond(launchAnswer({entry(storage("Thame_01"), 1), entry(storage("Thame_01_Banner"), 0)}));
+    load();
+    ASSERT_FALSE(error);
+    respond(launchAnswer({entry(storage("Thame_01"), 1, 5, 7), entry(storage("Header"), 2)}));
+    load();
+    ASSERT_FALSE(error) << platform::rx::describeError(error);
+    EXPECT_EQ(units, 1);
+    EXPECT_EQ(table->AssetBundleInfos().size(), 2u);
+    EXPECT_TRUE(table->BannerList().empty());
+    EXPECT_EQ(table->AssetBundleInfo(Type::Thame, 1).Hash.toString(),
+              "00000000000000000000000000000007");
+}
+
 TEST_F(AssetBundleTableTest, AFailedCallIsLoggedAndPassedOnWithNothingEntered) {
     respond("down", 500);
     platform::LogCapture log;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/core/game_config.h"
+#include "app/protocol/delete_account_request.h"
 #include "app/protocol/draw_request.h"
 #include "app/protocol/launch_request.h"
 #include "app/protocol/login_request.h"
@@ -64,6 +65,15 @@ platform::rx::Observable<DrawResponse> WebAPI::Draw(const std::string& thameName
     return OnPostRequest<DrawResponse>(
         DrawRequest(thameName, drawType),
         [](const Transport& t) { return DrawResponse(ResponseHeaders(t), ResponseText(t)); },
+        GameConfig::Default_Timeout);
+}
+
+platform::rx::Observable<DeleteAccountResponse> WebAPI::DeleteAccount() {
+    return OnPostRequest<DeleteAccountResponse>(
+        DeleteAccountRequest(),
+        [](const Transport& t) {
+            return DeleteAccountResponse(ResponseHeaders(t), ResponseText(t));
+        },
         GameConfig::Default_Timeout);
 }
 

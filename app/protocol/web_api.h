@@ -11,6 +11,7 @@
 
 #include "app/content/observable_web_request.h"
 #include "app/helper/etc_helper.h"
+#include "app/protocol/delete_account_response.h"
 #include "app/protocol/draw_response.h"
 #include "app/protocol/draw_type.h"
 #include "app/protocol/error_handler.h"
@@ -46,6 +47,8 @@ struct WebAPI {
                                                          SocialPlatformType socialPlatformType);
     static platform::rx::Observable<DrawResponse> Draw(const std::string& thameName,
                                                        DrawType drawType);
+    // Erases the player of the stored session on the server; a repeat is answered the same.
+    static platform::rx::Observable<DeleteAccountResponse> DeleteAccount();
 
     static constexpr int kAttempts = 3;
     // The request header that carries the call's key; a server that does not know it ignores it.

@@ -41,6 +41,7 @@ void buildStatusBoard(platform::Engine& engine) {
     canvas.markDontDestroyOnLoad();
     canvas.addComponent<platform::ui::Canvas>().sortingOrder = kStatusBoardOrder;
     auto& panel = Kit::box(canvas, "StatusBoard", {560, 16, 500, 92}, {20, 24, 40, 200});
+    panel.cornerRadius = 46;
     auto& coin = Kit::label(panel.gameObject(), "Coin", {20, 0, 240, 92}, "-- / --", 44,
                             {255, 214, 90, 255});
     coin.alignment = platform::ui::TextAlignment::MiddleLeft;

@@ -3,6 +3,7 @@
 #include "app/core/config.h"
 #include "app/scenes/persistent_objects.h"
 #include "app/screens/main_menu/main_menu_layout.h"
+#include "app/screens/settings/settings_layout.h"
 #include "app/screens/startup/startup_layout.h"
 #include "app/screens/thame_menu/thame_menu_layout.h"
 
@@ -29,12 +30,19 @@ void buildThameMenu(platform::Engine& engine) {
     buildThameMenuLayout(engine);
 }
 
+void buildSettings(platform::Engine& engine) {
+    ensurePersistentObjects(engine);
+    showStatusBoard(engine, false);
+    buildSettingsLayout(engine);
+}
+
 }  // namespace
 
 void registerAll(platform::Engine& engine) {
     engine.scenes().registerScene(std::string(Config::Scene::Startup), buildStartup);
     engine.scenes().registerScene(std::string(Config::Scene::MainMenu), buildMainMenu);
     engine.scenes().registerScene(std::string(Config::Scene::ThameMenu), buildThameMenu);
+    engine.scenes().registerScene(std::string(Config::Scene::Settings), buildSettings);
 }
 
 }  // namespace Pallix::Scenes

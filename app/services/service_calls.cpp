@@ -6,6 +6,7 @@
 #include "app/services/video_ad_manager.h"
 #include "app/state/gv.h"
 #include "platform/ads/rewarded_video_sdk.h"
+#include "platform/social/game_services.h"
 
 namespace Pallix::ServiceCalls {
 
@@ -29,6 +30,24 @@ platform::rx::Observable<platform::rx::Unit> showDrawPlacement() {
 
 void setAdUserId(const std::string& userId) {
     platform::ads::RewardedVideoSdk::current().setUserIdentifier(userId);
+}
+
+bool isLinked() {
+    return gv::Instance && gv::Instance->IsApplovedLingToSocialPlatform() &&
+           platform::social::Social::active() &&
+           platform::social::Social::localUser().authenticated();
+}
+
+std::string socialPlatformName() {
+    return SocialPlatformManager::PlatformName;
+}
+
+std::string linkedAccountName() {
+    return isLinked() ? platform::social::Social::localUser().userName() : std::string();
+}
+
+void unlink() {
+    if (gv::Instance) gv::Instance->IsApplovedLingToSocialPlatform(false);
 }
 
 }  // namespace Pallix::ServiceCalls

@@ -18,4 +18,13 @@ platform::rx::Observable<platform::rx::Unit> showDrawPlacement();
 // The ad SDK's user id (the server's player id).
 void setAdUserId(const std::string& userId);
 
+// The linked account: the player agreed to link it and the platform's user is signed in.
+bool isLinked();
+// "Google Play Games".
+std::string socialPlatformName();
+// The name the platform's sign-in shows for the linked account; "" when not linked.
+std::string linkedAccountName();
+// Sets the consent back: the next start asks again. The server keeps the link it has.
+void unlink();
+
 }  // namespace Pallix::ServiceCalls

@@ -1,6 +1,7 @@
 #include "app/ui/layout_kit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/art/canvas.h"
 #include "app/art/ui_art.h"
 #include "platform/engine/engine.h"
+#include "platform/render/rounded_corners.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widget_builders.h"
 
@@ -109,6 +111,15 @@ Sprite menuBackdrop() {
 
 Sprite lockCover(int size) {
     return cached(key("lock", {size}), [=] { return Art::lockCover(size); });
+}
+
+Sprite roundedCorners(const Sprite& art, double radius) {
+    if (!art || art->empty()) return art;
+    static platform::render::ShapeMasks masks;
+    const int pixels = static_cast<int>(std::lround(radius * std::min(art->width, art->height)));
+    auto rounded = std::make_shared<platform::render::Image>(*art);
+    platform::render::roundCorners(*rounded, masks.roundedRect(pixels, 0));
+    return rounded;
 }
 
 Sprite newBadge(int width, int height) {

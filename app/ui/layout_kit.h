@@ -39,5 +39,11 @@ Sprite lockCover(int size);
 Sprite newBadge(int width, int height);
 // The main menu's backdrop: night blue to violet with soft lights.
 Sprite menuBackdrop();
+// A copy of `art` with its corners rounded by `radius` (a fraction of its shorter side), cut
+// with one mask per radius: art that sits under the rounded lock cover or beside rounded
+// buttons. Null stays null.
+Sprite roundedCorners(const Sprite& art, double radius);
+// The corner radius of the lock cover, as a fraction of its side.
+inline constexpr double kLockCoverRadius = 0.08;
 
 }  // namespace Pallix::Scenes::Kit

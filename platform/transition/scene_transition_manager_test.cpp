@@ -89,10 +89,11 @@ TEST(SceneConfigurationTest, MalformedConfigurationsAreNamedErrors) {
     }
 }
 
-TEST(SceneConfigurationTest, ShippedConfigurationNamesTheThreeScenes) {
+TEST(SceneConfigurationTest, ShippedConfigurationNamesTheFourScenes) {
     auto config = SceneConfiguration::load("Configurations");
     EXPECT_EQ(config.name, "Pallix");
-    EXPECT_EQ(config.scenes, (std::vector<std::string>{"Startup", "MainMenu", "ThameMenu"}));
+    EXPECT_EQ(config.scenes,
+              (std::vector<std::string>{"Startup", "MainMenu", "ThameMenu", "Settings"}));
 }
 
 }  // namespace

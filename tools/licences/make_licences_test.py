@@ -10,7 +10,7 @@ HERE = Path(__file__).resolve().parent
 TOOL = HERE / "make_licences"
 DATA = HERE / "testdata"
 VERSIONS = ["libalpha-dev=1:2.6.3+dfsg-1", "libbeta1-dev=7:5.1.9-0+deb12u1",
-            "libbeta2-dev=7:5.1.9-0+deb12u1", "libprose-dev=2.14.1-4",
+            "libbeta2-dev=7:5.1.9-0+deb12u1", "libprose-dev=1:1.2.13.dfsg-1+deb12u1",
             "fonts-gamma=1:20220127+repack1-1"]
 
 
@@ -34,7 +34,7 @@ class MakeLicencesTest(unittest.TestCase):
         self.assertEqual(rows, [
             '{"Alpha", "2.6.3", "zlib/libpng"},',
             '{"Beta", "5.1.9", "LGPL-2.1+"},',
-            '{"prose", "2.14.1", "permission notice"},',
+            '{"prose", "1.2.13", "permission notice"},',
             '{"fonts-gamma", "20220127", "SIL-1.1"},',
         ])
 

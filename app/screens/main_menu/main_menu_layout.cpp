@@ -20,7 +20,7 @@ constexpr int kColumns = 2;
 // The banners' art is 640 x 200; two columns of them fill the space between the header and
 // the link buttons.
 constexpr float kBannerWidth = 500, kBannerHeight = 156;
-constexpr float kBannerTop = 420, kRowPitch = 280, kColumnPitch = 520, kLeft = 30;
+constexpr float kBannerTop = 420, kRowPitch = 300, kColumnPitch = 520, kLeft = 30;
 
 // Places the banners in two columns, in the order they were added.
 class BannerGrid : public platform::Component {
@@ -64,15 +64,19 @@ void buildMainMenuLayout(platform::Engine& engine) {
                Color::white());
     GameObject& banners = Kit::node(root, "thameNodeRoot", {0, kBannerTop, 1080, 4 * kRowPitch});
     banners.addComponent<BannerGrid>();
-    auto& special = Kit::button(root, "specialEvent", {60, 1700, 460, 120}, "スペシャルイベント",
+    auto& special = Kit::button(root, "specialEvent", {60, 1610, 460, 120}, "スペシャルイベント",
                                 {196, 72, 48, 255}, 44);
-    auto& privacy = Kit::button(root, "plivacyPolicy", {560, 1700, 460, 120},
+    auto& privacy = Kit::button(root, "plivacyPolicy", {560, 1610, 460, 120},
                                 "プライバシーポリシー", {110, 110, 130, 255}, 40);
+
+    auto& settings = Kit::button(header.gameObject(), "settings", {850, 30, 200, 140}, "設定",
+                                 {70, 70, 96, 255}, 44);
 
     auto& menu = root.addComponent<MainMenuUI>();
     menu.thameNodeRoot = banners;
     menu.specialEvent = special;
     menu.plivacyPolicy = privacy;
+    menu.settings = settings;
     menu.BannerNodeTemplate = platform::Resources::loadTemplate(kBannerTemplate);
 }
 

@@ -5,12 +5,14 @@
 
 #include "app/content/asset_bundle_loader.h"
 #include "app/content/asset_bundle_table.h"
+#include "app/core/config.h"
 #include "app/core/game_config.h"
 #include "app/core/game_environment.h"
 #include "app/protocol/error_handler.h"
 #include "app/protocol/social_platform_type.h"
 #include "app/protocol/web_api.h"
 #include "app/screens/main_menu/banner_node.h"
+#include "app/services/login_answer.h"
 #include "app/services/service_calls.h"
 #include "app/state/gv.h"
 #include "app/ui/game_sounds.h"
@@ -52,6 +54,12 @@ void MainMenuUI::start() {
             platform::Application::openURL(GameConfig::Portal_Url);
         })
         .addTo(*this);
+    settings->onClick()
+        .subscribe([](const platform::rx::Unit&) {
+            NowLoading::Instance->show();
+            GameEnvironment::Instance().reset(Config::Scene::Settings);
+        })
+        .addTo(*this);
     plivacyPolicy->onClick()
         .subscribe([](const platform::rx::Unit&) {
             platform::Application::openURL(GameConfig::Privacy_Policy_Url);
@@ -88,24 +96,9 @@ void MainMenuUI::login(const std::string& socialPlatformId) {
 }
 
 void MainMenuUI::applyLogin(const LoginResponse& response) {
-    if (!response.User()) throw std::runtime_error("the login answer names no player");
-    const LoginResponse::UserParam& user = *response.User();
-    const std::string sessionId = response.SessionId();
-    const auto serverTime = response.ServerTime();
-    const int coinTime = response.CoinTime();
-    const auto coinLastUpdate = user.CoinLastUpdateDate();
-    const int coin = user.Coin();
-    const int maxCoin = user.MaxCoin();
-    const std::string userId = user.Id();
-
-    gv& state = *gv::Instance;
-    state.SessionId(sessionId);
-    state.ServerTime(serverTime);
-    state.CoinRecoveryInterval(coinTime);
-    state.SetCoinInfoFromServer(coinLastUpdate, coin, maxCoin);
-    ServiceCalls::setAdUserId(userId);
+    LoginAnswer::apply(response);
     LoadBanner();
-    state.IsLogin(true);
+    gv::Instance->IsLogin(true);
 }
 
 void MainMenuUI::onLoginError(const std::exception_ptr& error) {

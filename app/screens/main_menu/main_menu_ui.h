@@ -21,6 +21,7 @@ class MainMenuUI : public Corvane::Runtime::Utils::UniqueComponent<MainMenuUI> {
     platform::Handle<platform::GameObject> thameNodeRoot;
     platform::Handle<platform::ui::Button> specialEvent;
     platform::Handle<platform::ui::Button> plivacyPolicy;
+    platform::Handle<platform::ui::Button> settings;
     const platform::Template* BannerNodeTemplate = nullptr;
 
     static constexpr const char* ErrorTriggerName = "ErrorTrigger";

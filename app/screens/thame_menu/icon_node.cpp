@@ -4,11 +4,13 @@
 
 #include "app/screens/thame_menu/thame_menu_ui.h"
 #include "app/state/gv.h"
+#include "app/ui/layout_kit.h"
 
 namespace Pallix {
 
 void IconNode::SetSprite(Sprite sprite, int num) {
-    Background->sprite = std::move(sprite);
+    // Rounded as the lock cover over it is, so no square corner shows at the cover's.
+    Background->sprite = Scenes::Kit::roundedCorners(sprite, Scenes::Kit::kLockCoverRadius);
     iconNum = num;
 }
 

@@ -8,6 +8,7 @@
 #include "app/screens/draw/mini_wallpaper_node.h"
 #include "app/screens/thame_menu/icon_node.h"
 #include "app/screens/thame_menu/thame_menu_ui.h"
+#include "app/screens/thame_menu/wallpaper_keeper.h"
 #include "app/state/gv.h"
 #include "app/ui/layout_kit.h"
 #include "app/ui/movie_player.h"
@@ -46,6 +47,7 @@ IconNode& buildIcon(GameObject& icons, int k) {
     icon.addComponent<platform::ui::Button>();
     auto& countBack = Kit::box(icon, "CountBack", {70, 110, 80, 40}, {0, 0, 0, 150});
     countBack.raycastTarget = false;
+    countBack.cornerRadius = 12;  // it sits in the art's rounded corner
     auto& count =
         Kit::label(countBack.gameObject(), "DrawCount", {0, 0, 80, 40}, "x0", 30, Color::white());
     auto& cover = Kit::box(icon, "Cover", {0, 0, kIcon, kIcon}, Color::white());
@@ -99,7 +101,9 @@ void buildThameMenuLayout(platform::Engine& engine) {
     Kit::box(root, "Shade", {0, 0, 1080, 1920}, {0, 0, 0, 70}).raycastTarget = false;
     auto& header = Kit::box(root, "header", {0, 120, 1080, 280}, Color::white());
     auto& back = Kit::button(root, "back", {40, 420, 220, 90}, "もどる", {70, 70, 96, 230}, 44);
-    Kit::box(root, "CountPanel", {560, 420, 480, 90}, {0, 0, 0, 140}).raycastTarget = false;
+    auto& countPanel = Kit::box(root, "CountPanel", {560, 420, 480, 90}, {0, 0, 0, 140});
+    countPanel.raycastTarget = false;
+    countPanel.cornerRadius = 45;
     auto& caption =
         Kit::label(root, "CountCaption", {580, 420, 240, 90}, "ドロー数", 38, Color::white());
     caption.alignment = platform::ui::TextAlignment::MiddleLeft;
@@ -125,9 +129,10 @@ void buildThameMenuLayout(platform::Engine& engine) {
         buildView(shakeLayer, "drawWallpaper", {0, 0, 1080, 1920}, {0, 0, 0, 120}, false);
     drawWallpaper.gameObject().setActive(false);
     GameObject& panel = Kit::stretched(shakeLayer, "miniWallpaperPanel");
-    panel.addComponent<platform::ui::Image>().color = {8, 8, 20, 238};
+    // Opaque: the theme screen's buttons behind would read as part of the results.
+    panel.addComponent<platform::ui::Image>().color = {8, 8, 20, 255};
     Kit::label(panel, "Title", {0, 120, 1080, 110}, "ドロー結果", 64, {255, 224, 120, 255});
-    Kit::label(panel, "Hint", {0, 1560, 1080, 90}, "タップして閉じる", 44, {220, 220, 235, 255});
+    Kit::label(panel, "Hint", {0, 1600, 1080, 90}, "タップして閉じる", 44, {220, 220, 235, 255});
     auto& draw = root.addComponent<DrawController>();
     for (int k = 1; k <= kResultNodes; ++k)
         draw.miniWallpaperNodes.emplace_back(&buildResultNode(panel, k));
@@ -148,6 +153,10 @@ void buildThameMenuLayout(platform::Engine& engine) {
     viewerRoot.addComponent<platform::ui::Image>().color = {0, 0, 0, 225};
     Wallpaper& viewer =
         buildView(viewerRoot, "wallpaper", {70, 136, 940, 1671}, Color::white(), true);
+    auto& save = Kit::button(viewerRoot, "Save", {340, 1806, 400, 100}, WallpaperKeeper::SaveLabel,
+                             {28, 98, 196, 255}, 44);
+    auto& keeper = viewerRoot.addComponent<WallpaperKeeper>();
+    keeper.Save = save;
     viewerRoot.setActive(false);
 
     GameObject& movieCanvas =
@@ -161,6 +170,7 @@ void buildThameMenuLayout(platform::Engine& engine) {
     menu.icons = icons;
     menu.wallpaperRoot = viewerRoot;
     menu.wallpaper = viewer;
+    menu.keeper = keeper;
 
     draw.shakeLayer = shakeLayer;
     draw.drawFreeTen = drawFreeTen;

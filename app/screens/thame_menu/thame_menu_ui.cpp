@@ -8,6 +8,7 @@
 #include "app/protocol/error_handler.h"
 #include "app/screens/draw/draw_controller.h"
 #include "app/screens/thame_menu/icon_node.h"
+#include "app/screens/thame_menu/wallpaper_keeper.h"
 #include "app/state/gv.h"
 #include "app/ui/game_sounds.h"
 #include "app/ui/now_loading.h"
@@ -113,7 +114,9 @@ void ThameMenuUI::ShowWallpaper(const std::string& name) {
     if (drawControl && drawControl->IsDraw()) return;
     isShow = true;
     wallpaperRoot->setActive(true);
-    wallpaper->setSprite(GetWallpaperSprite(SceneObjectNumber(name) - 1));
+    const int card = SceneObjectNumber(name) - 1;
+    wallpaper->setSprite(GetWallpaperSprite(card));
+    if (auto* k = keeper.get()) k->Card(card);
     wallpaper->show([this] {
         wallpaperRoot->setActive(false);
         isShow = false;

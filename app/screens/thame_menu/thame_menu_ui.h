@@ -23,6 +23,7 @@ namespace Pallix {
 class DrawController;
 class IconNode;
 class Wallpaper;
+class WallpaperKeeper;
 
 class ThameMenuUI : public Corvane::Runtime::Utils::UniqueComponent<ThameMenuUI>,
                     public ThameWallpapers {
@@ -38,6 +39,7 @@ class ThameMenuUI : public Corvane::Runtime::Utils::UniqueComponent<ThameMenuUI>
     std::vector<platform::Handle<IconNode>> iconNodes;  // icon k - 1 stands for card k
     platform::Handle<platform::GameObject> wallpaperRoot;
     platform::Handle<Wallpaper> wallpaper;
+    platform::Handle<WallpaperKeeper> keeper;  // the viewer's save button
 
     static constexpr int DownloadAttempts = 3;
 

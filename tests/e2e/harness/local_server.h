@@ -34,6 +34,7 @@ class LocalServer {
     void stop();
     bool running() const { return process_.pid > 0; }
 
+    int port() const { return process_.port; }
     std::string apiUrl() const;     // https://127.0.0.1:PORT/api
     std::string assetsUrl() const;  // https://127.0.0.1:PORT/assets/
     const std::filesystem::path& certificate() const { return certificate_; }

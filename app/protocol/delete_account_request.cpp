@@ -1,0 +1,15 @@
+#include "app/protocol/delete_account_request.h"
+
+#include <string>
+
+namespace Pallix {
+
+DeleteAccountRequest::DeleteAccountRequest() : DeleteAccountRequest(RequestEnvelope::Current()) {}
+
+DeleteAccountRequest::DeleteAccountRequest(const RequestEnvelope& envelope)
+    : HttpRequest(envelope.serverUrl + std::string(Path), envelope.appVersion) {
+    Body().set("SessionId", envelope.sessionId);
+    Body().set("Data", platform::json::Object{});
+}
+
+}  // namespace Pallix
