@@ -110,7 +110,8 @@ class BotClientTest : public ::testing::Test {
     }
     int admin(const std::vector<std::string>& command) {
         std::ostringstream out, err;
-        return pallix::server::runAdminCommand(serverDir.path(), command, out, err);
+        return pallix::server::runAdminCommand(pallix::server::parseStore("", serverDir.path()),
+                                               command, out, err);
     }
 
     static std::int64_t integer(const CallReport& report, std::string_view key) {

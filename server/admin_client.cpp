@@ -1,57 +1,81 @@
 #include "server/admin_client.h"
 
-#include <fstream>
+#include <chrono>
 
-#include <httplib.h>
-
-#include "server/admin_token.h"
+#include "platform/json/version.h"
+#include "platform/json/writer.h"
 
 namespace pallix::server {
 
-int runAdminCommand(const std::filesystem::path& dataDir, const std::vector<std::string>& command,
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pallix-server admin (--store STORE | --data DIR) "
+    "(maintenance on [NOTE] | maintenance off | supported-version X.Y.Z.W|rules | status)\n";
+
+// What the command asks, or nothing when it is not a command. `problem` says what is wrong
+// with a value.
+std::optional<std::optional<SwitchChange>> parse(const std::vector<std::string>& command,
+                                                 std::string& problem) {
+    if (command.size() == 1 && command[0] == "status")
+        return std::optional<SwitchChange>();  // a change of nothing
+    SwitchChange change;
+    if (command.size() >= 2 && command[0] == "maintenance" && command[1] == "on") {
+        std::string note;
+        for (std::size_t i = 2; i < command.size(); ++i)
+            note += (i > 2 ? " " : "") + command[i];
+        problem = maintenanceNoteProblem(note);
+        change.maintenance = true;
+        change.maintenanceMessage = note;
+        return change;
+    }
+    if (command.size() == 2 && command[0] == "maintenance" && command[1] == "off") {
+        change.maintenance = false;
+        change.maintenanceMessage = "";
+        return change;
+    }
+    if (command.size() == 2 && command[0] == "supported-version") {
+        if (command[1] == "rules") {
+            change.supported = "";
+        } else if (const auto version = platform::json::Version::parse(command[1])) {
+            change.supported = version->toString();
+        } else {
+            problem = "not a version: " + command[1] + " (X.Y.Z.W, or rules)";
+        }
+        return change;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runAdminCommand(const StoreChoice& store, const std::vector<std::string>& command,
                     std::ostream& out, std::ostream& err) {
-    std::string path;
-    std::string body;
-    bool post = true;
-    if (command.size() == 2 && command[0] == "maintenance" &&
-        (command[1] == "on" || command[1] == "off")) {
-        path = "/admin/maintenance";
-        body = command[1];
-    } else if (command.size() == 2 && command[0] == "supported-version") {
-        path = "/admin/supported-version";
-        body = command[1];
-    } else if (command.size() == 1 && command[0] == "status") {
-        path = "/admin/status";
-        post = false;
-    } else {
-        err << "usage: pallix-server admin --data DIR "
-               "(maintenance on|off | supported-version X.Y.Z.W | status)\n";
+    std::string problem;
+    const auto asked = parse(command, problem);
+    if (!asked || !problem.empty()) {
+        err << (problem.empty() ? std::string(kUsage) : problem + "\n");
         return 2;
     }
-    int port = 0;
-    std::string token;
     try {
-        token = readAdminToken(dataDir);
-        std::ifstream in(adminPortFile(dataDir));
-        if (!(in >> port)) throw std::runtime_error("no admin port in " + dataDir.string());
+        // The schema as it is: an admin command never upgrades it under running servers.
+        OpenStore opened = openStore(store, SchemaUse::AsItIs);
+        OperatorSwitches switches;
+        if (*asked) {
+            SwitchChange change = **asked;
+            change.now = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+            switches = opened.storage->changeSwitches(change);
+        } else {
+            switches = opened.storage->switches();
+        }
+        // The rules live in each host's data directory: "" says the rules' version holds.
+        out << platform::json::write(describe(switches, "")) << '\n';
     } catch (const std::exception& e) {
-        err << e.what() << '\n';
+        err << "pallix-server admin: " << e.what() << '\n';
         return 1;
     }
-    httplib::Client client("127.0.0.1", port);
-    client.set_connection_timeout(5);
-    const httplib::Headers headers{{"X-Admin-Token", token}};
-    auto result = post ? client.Post(path.c_str(), headers, body, "text/plain")
-                       : client.Get(path.c_str(), headers);
-    if (!result) {
-        err << "the server does not answer on 127.0.0.1:" << port << '\n';
-        return 1;
-    }
-    if (result->status != 200) {
-        err << "refused (" << result->status << "): " << result->body;
-        return 1;
-    }
-    out << result->body;
     return 0;
 }
 

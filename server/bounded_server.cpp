@@ -36,9 +36,11 @@ class LoopQueue final : public httplib::TaskQueue {
 // `process` is the server's process_request, which only it may call.
 template <class Process>
 httplib::TaskQueue* makeLoopQueue(const ConnectionLimits& limits, std::size_t workers,
-                                  std::size_t maxRequests, SSL_CTX* tls, ConnectionLoop*& current,
+                                  std::size_t maxRequests, SSL_CTX* tls,
+                                  std::atomic<std::int64_t>* open, ConnectionLoop*& current,
                                   Process process) {
     ConnectionLoop::Settings settings;
+    settings.openConnections = open;
     settings.limits = limits;
     settings.tls = tls;
     settings.workers = workers;
@@ -68,7 +70,7 @@ BoundedServer::BoundedServer(const ConnectionLimits& limits, std::size_t workers
     : limits_(limits), workers_(workers) {
     // The keep-alive count is read when listening starts: set_keep_alive_max_count applies.
     new_task_queue = [this] {
-        return makeLoopQueue(limits_, workers_, keep_alive_max_count_, nullptr, loop_,
+        return makeLoopQueue(limits_, workers_, keep_alive_max_count_, nullptr, open_, loop_,
                              [this](httplib::Stream& stream, bool last, bool& closed,
                                     const std::function<void(httplib::Request&)>& setup) {
                                  return process_request(stream, last, closed, setup);
@@ -86,7 +88,7 @@ BoundedTlsServer::BoundedTlsServer(const std::filesystem::path& certificate,
     : httplib::SSLServer(certificate.c_str(), key.c_str()), limits_(limits), workers_(workers) {
     if (!is_valid()) throw std::runtime_error("the TLS certificate or key is unusable");
     new_task_queue = [this] {
-        return makeLoopQueue(limits_, workers_, keep_alive_max_count_, ssl_context(), loop_,
+        return makeLoopQueue(limits_, workers_, keep_alive_max_count_, ssl_context(), open_, loop_,
                              [this](httplib::Stream& stream, bool last, bool& closed,
                                     const std::function<void(httplib::Request&)>& setup) {
                                  return process_request(stream, last, closed, setup);

@@ -7,7 +7,9 @@
 // connection loop (connection_loop.h), which holds it, against a deadline for each phase,
 // until a whole request has arrived, and only then has a worker serve it.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -20,6 +22,8 @@ namespace pallix::server {
 class BoundedServer final : public httplib::Server {
   public:
     explicit BoundedServer(const ConnectionLimits& limits = {}, std::size_t workers = 8);
+    // Counts the connections held (for the metrics); before listening.
+    void countOpenIn(std::atomic<std::int64_t>& open) { open_ = &open; }
 
   private:
     bool process_and_close_socket(socket_t sock) override;
@@ -27,6 +31,7 @@ class BoundedServer final : public httplib::Server {
     ConnectionLimits limits_;
     std::size_t workers_;
     ConnectionLoop* loop_ = nullptr;  // while listening
+    std::atomic<std::int64_t>* open_ = nullptr;
 };
 
 class BoundedTlsServer final : public httplib::SSLServer {
@@ -34,6 +39,7 @@ class BoundedTlsServer final : public httplib::SSLServer {
     // std::runtime_error when the certificate or the key is unusable.
     BoundedTlsServer(const std::filesystem::path& certificate, const std::filesystem::path& key,
                      const ConnectionLimits& limits = {}, std::size_t workers = 8);
+    void countOpenIn(std::atomic<std::int64_t>& open) { open_ = &open; }
 
   private:
     bool process_and_close_socket(socket_t sock) override;
@@ -41,6 +47,7 @@ class BoundedTlsServer final : public httplib::SSLServer {
     ConnectionLimits limits_;
     std::size_t workers_;
     ConnectionLoop* loop_ = nullptr;  // while listening
+    std::atomic<std::int64_t>* open_ = nullptr;
 };
 
 }  // namespace pallix::server

@@ -123,6 +123,10 @@ void ConnectionLoop::takeInbox() {
     }
     for (const int fd : adopted) {
         Entry entry;
+        if (settings_.openConnections) {
+            settings_.openConnections->fetch_add(1, std::memory_order_relaxed);
+            entry.counted = Counted(settings_.openConnections);
+        }
         entry.connection = std::make_unique<ClientConnection>(fd, settings_.tls);
         entry.phase = settings_.tls ? Phase::Handshake : Phase::Idle;
         watch(fd, std::move(entry));

@@ -6,9 +6,11 @@
 // are; the workers only run handlers and write answers. A served connection comes back here
 // to wait for its next request.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +49,8 @@ class ConnectionLoop {
         SSL_CTX* tls = nullptr;  // null: plain HTTP
         std::size_t workers = 8;
         std::size_t maxRequests = 10'000;  // on one kept-alive connection
+        // Counts the connections held, here or at a worker, from adoption to close (metrics).
+        std::atomic<std::int64_t>* openConnections = nullptr;
     };
 
     ConnectionLoop(Settings settings, Serve serve);
@@ -65,7 +69,15 @@ class ConnectionLoop {
     // side is shut; what the client still sends is read and dropped until it closes too, so
     // that its unread bytes do not make the kernel reset the connection over that answer.
     enum class Phase { Handshake, Idle, Head, Body, Closing };
+    // One count of Settings::openConnections, given back when the connection's entry ends.
+    struct Uncount {
+        void operator()(std::atomic<std::int64_t>* open) const {
+            open->fetch_sub(1, std::memory_order_relaxed);
+        }
+    };
+    using Counted = std::unique_ptr<std::atomic<std::int64_t>, Uncount>;
     struct Entry {
+        Counted counted;
         std::unique_ptr<ClientConnection> connection;
         Phase phase = Phase::Idle;
         std::size_t served = 0;

@@ -1,6 +1,7 @@
 #include "server/game_server.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include "platform/crypto/self_signed_certificate.h"
 #include "platform/json/version.h"
 #include "platform/json/writer.h"
+#include "server/admin_listener.h"
+#include "server/admin_routes.h"
 #include "server/admin_token.h"
 #include "server/asset_files.h"
 #include "server/bounded_server.h"
@@ -24,6 +27,7 @@
 #include "server/game_service.h"
 #include "server/operations.h"
 #include "server/request_framing.h"
+#include "server/server_metrics.h"
 #include "server/store_choice.h"
 
 namespace pallix::server {
@@ -90,6 +94,12 @@ std::size_t workerCount(int threads) {
     return static_cast<std::size_t>(threads < 1 ? 1 : threads);
 }
 
+// The bound port, or -1.
+int bindTo(httplib::Server& server, const std::string& address, int port) {
+    if (port == 0) return server.bind_to_any_port(address);
+    return server.bind_to_port(address, port) ? port : -1;
+}
+
 }  // namespace
 
 struct GameServer::Parts {
@@ -105,8 +115,10 @@ struct GameServer::Parts {
     std::unique_ptr<ConsoleContext> console;
     std::unique_ptr<HostHeartbeat> heartbeat;
     std::unique_ptr<httplib::Server> api;
-    BoundedServer admin{ConnectionLimits{}, 2};
-    std::string adminToken;
+    std::unique_ptr<AdminListener> admin;
+    std::string adminToken;  // the console signs its bootstrap with it
+    ServerMetrics metrics;
+    std::atomic<bool> draining{false};
     int port = 0;
     int adminPort = 0;
     socket_t apiSocket = INVALID_SOCKET;
@@ -118,7 +130,30 @@ struct GameServer::Parts {
     void routeHealth();
     void routeAssets();
     void routeAdmin();
+    void answerCall(Endpoint endpoint, const httplib::Request& req, httplib::Response& res,
+                    const httplib::ContentReader& read);
 };
+
+void GameServer::Parts::answerCall(Endpoint endpoint, const httplib::Request& req,
+                                   httplib::Response& res, const httplib::ContentReader& read) {
+    const auto began = std::chrono::steady_clock::now();
+    const std::optional<std::string> param = readFormField(req, read, res, "param", kMaxBody);
+    if (res.status >= 400) return;  // the body was too large or broken
+    ApiAnswer answer;
+    try {
+        answer =
+            service->handle(endpoint, codec->decode(param), req.get_header_value(kCallKeyHeader));
+    } catch (const std::exception& e) {
+        // A storage failure still gets an answer the app can read.
+        log->write("error", {{"what", e.what()}});
+        metrics.countStoreError();
+        answer.code = Corvane::ErrorCode::Internal_Server_Error;
+    }
+    res.set_content(codec->encode(answer, service->versions(), clock->nowUnixSeconds()),
+                    "application/json; charset=utf-8");
+    metrics.countCall(endpoint, answer.code);
+    if (endpoint == Endpoint::Draw) metrics.observeDraw(std::chrono::steady_clock::now() - began);
+}
 
 void GameServer::Parts::routeApi() {
     const std::pair<const char*, Endpoint> endpoints[] = {
@@ -129,24 +164,11 @@ void GameServer::Parts::routeApi() {
         {"/api/DeleteAccount", Endpoint::DeleteAccount},
     };
     for (const auto& [path, endpoint] : endpoints) {
-        api->Post(
-            path, [this, endpoint = endpoint](const httplib::Request& req, httplib::Response& res,
+        api->Post(path,
+                  [this, endpoint = endpoint](const httplib::Request& req, httplib::Response& res,
                                               const httplib::ContentReader& read) {
-                const std::optional<std::string> param =
-                    readFormField(req, read, res, "param", kMaxBody);
-                if (res.status >= 400) return;  // the body was too large or broken
-                ApiAnswer answer;
-                try {
-                    answer = service->handle(endpoint, codec->decode(param),
-                                             req.get_header_value(kCallKeyHeader));
-                } catch (const std::exception& e) {
-                    // A storage failure still gets an answer the app can read.
-                    log->write("error", {{"what", e.what()}});
-                    answer.code = Corvane::ErrorCode::Internal_Server_Error;
-                }
-                res.set_content(codec->encode(answer, service->versions(), clock->nowUnixSeconds()),
-                                "application/json; charset=utf-8");
-            });
+                      answerCall(endpoint, req, res, read);
+                  });
     }
 }
 
@@ -156,14 +178,32 @@ void GameServer::Parts::routeHealth() {
     // No body: the HTTP library would compress a text one at its slowest setting.
     // The store's kind and the process go in headers: an operator's probe sees which database
     // each process behind a shared port uses.
+    // Draining, it answers 503, so that a balancer takes the host out before it stops.
     const auto healthy = [this, process = std::to_string(getpid())](const httplib::Request&,
                                                                     httplib::Response& res) {
-        res.status = 204;
+        res.status = draining ? 503 : 204;
         res.set_header("X-Pallix-Store", kindName(store.kind));
         res.set_header("X-Pallix-Process", process);
     };
     api->Get("/api/Health", healthy);
     api->Post("/api/Health", healthy);
+    // Readiness for a balancer: 204 only when the store answers (the read every call makes)
+    // and the server is not draining, so that a host cut off from its database leaves the pool
+    // instead of answering 2 to the players sent to it.
+    api->Get("/api/Ready", [this](const httplib::Request&, httplib::Response& res) {
+        if (draining) {
+            res.status = 503;
+            return;
+        }
+        try {
+            operations->read();
+            res.status = 204;
+        } catch (const std::exception& e) {
+            metrics.countStoreError();
+            log->write("not_ready", {{"what", e.what()}});
+            res.status = 503;
+        }
+    });
 }
 
 void GameServer::Parts::routeAssets() {
@@ -181,39 +221,8 @@ void GameServer::Parts::routeAssets() {
 }
 
 void GameServer::Parts::routeAdmin() {
-    auto guarded = [this](auto body) {
-        return [this, body](const httplib::Request& req, httplib::Response& res) {
-            if (!constantTimeEquals(req.get_header_value("X-Admin-Token"), adminToken)) {
-                res.status = 403;
-                log->write("admin", {{"result", "refused"}});
-                return;
-            }
-            body(req, res);
-        };
-    };
-    admin.Post("/admin/maintenance",
-               guarded([this](const httplib::Request& req, httplib::Response& res) {
-                   if (req.body != "on" && req.body != "off") {
-                       res.status = 400;
-                       res.set_content("say on or off\n", "text/plain");
-                       return;
-                   }
-                   operations->maintenance(req.body == "on");
-                   log->write("admin", {{"maintenance", req.body}});
-                   res.set_content("maintenance " + req.body + "\n", "text/plain");
-               }));
-    admin.Post("/admin/supported-version",
-               guarded([this](const httplib::Request& req, httplib::Response& res) {
-                   const auto version = platform::json::Version::parse(req.body);
-                   if (!version) {
-                       res.status = 400;
-                       res.set_content("not a version\n", "text/plain");
-                       return;
-                   }
-                   operations->supportedVersion(*version);
-                   log->write("admin", {{"supported", version->toString()}});
-                   res.set_content("supported " + version->toString() + "\n", "text/plain");
-               }));
+    addMetricsRoute(*admin, metrics);
+    addSwitchRoutes(*admin, *operations, *clock, *log);
     console = std::unique_ptr<ConsoleContext>(new ConsoleContext{*storage,
                                                                  *operations,
                                                                  *service,
@@ -223,14 +232,7 @@ void GameServer::Parts::routeAdmin() {
                                                                  adminToken,
                                                                  options.console,
                                                                  {}});
-    addConsoleRoutes(admin, *console);
-    admin.Get("/admin/status", guarded([this](const httplib::Request&, httplib::Response& res) {
-                  const platform::json::Object status{
-                      {"Maintenance", operations->maintenance()},
-                      {"Supported", operations->supportedVersion().toString()},
-                  };
-                  res.set_content(platform::json::write(status) + "\n", "application/json");
-              }));
+    addConsoleRoutes(admin->routes(), *console);
 }
 
 GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()) {
@@ -243,29 +245,40 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     secureDataDirectory(dataDir, *p.log);
 
     GameRules rules = GameRules::load(dataDir);
-    p.operations = std::make_unique<Operations>(
-        *platform::json::Version::parse(rules.SupportedVersion), operationsFile(dataDir));
     p.store = parseStore(p.options.store, dataDir);
     OpenStore opened = openStore(p.store);
     p.storage = std::move(opened.storage);
     p.log->write("store", {{"kind", kindName(p.store.kind)}, {"where", opened.where}});
+    importOperationsFile(dataDir, *p.storage, p.clock->nowUnixSeconds(), *p.log);
+    p.operations = std::make_unique<Operations>(
+        *p.storage, *platform::json::Version::parse(rules.SupportedVersion));
     p.codec = std::make_unique<EnvelopeCodec>(cipherSettings(p.options.resourcesDir));
     p.service = std::make_unique<GameService>(*p.storage, std::move(rules),
                                               Catalogue::load(dataDir, p.clock->nowUnixSeconds()),
                                               *p.clock, *p.operations, *p.log);
     p.adminToken = loadOrCreateAdminToken(dataDir);
+    p.admin = std::make_unique<AdminListener>(p.adminToken, *p.log);
 
     if (p.options.plainHttp) {
-        p.api = std::make_unique<BoundedServer>(p.options.limits, workerCount(p.options.threads));
+        auto plain =
+            std::make_unique<BoundedServer>(p.options.limits, workerCount(p.options.threads));
+        plain->countOpenIn(p.metrics.openConnections());
+        p.api = std::move(plain);
     } else {
         ensureCertificate(dataDir);
-        p.api =
+        auto tls =
             std::make_unique<BoundedTlsServer>(certificateFile(dataDir), keyFile(dataDir),
                                                p.options.limits, workerCount(p.options.threads));
+        tls->countOpenIn(p.metrics.openConnections());
+        p.api = std::move(tls);
     }
     secureDataFiles(dataDir, *p.log);
     tune(*p.api, p.options.reusePort, &p.apiSocket);
-    tune(p.admin, false, &p.adminSocket);
+    tune(p.admin->server(), false, &p.adminSocket);
+    p.api->set_post_routing_handler([&p](const httplib::Request&, httplib::Response& res) {
+        // Draining: each answer ends its connection, so the balancer's next call goes anew.
+        if (p.draining) res.set_header("Connection", "close");
+    });
     p.api->set_exception_handler(
         [&p](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
             std::string what = "unknown";
@@ -283,17 +296,16 @@ GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()
     p.routeAssets();
     p.routeAdmin();
 
-    if (p.options.port == 0) {
-        p.port = p.api->bind_to_any_port("127.0.0.1");
-    } else if (p.api->bind_to_port("127.0.0.1", p.options.port)) {
-        p.port = p.options.port;
-    } else {
-        p.port = -1;
+    p.port = bindTo(*p.api, p.options.address, p.options.port);
+    if (p.port <= 0) {
+        throw std::runtime_error("cannot listen on " + p.options.address + ":" +
+                                 std::to_string(p.options.port));
     }
-    if (p.port <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(p.options.port));
-    p.adminPort = p.admin.bind_to_any_port("127.0.0.1");
-    if (p.adminPort <= 0) throw std::runtime_error("cannot listen for admin on 127.0.0.1");
+    p.adminPort = bindTo(p.admin->server(), p.options.adminAddress, p.options.adminPort);
+    if (p.adminPort <= 0) {
+        throw std::runtime_error("cannot listen for admin on " + p.options.adminAddress + ":" +
+                                 std::to_string(p.options.adminPort));
+    }
     ::listen(p.apiSocket, kListenQueue);
     ::listen(p.adminSocket, kListenQueue);
     writeFileAtomically(adminPortFile(dataDir), std::to_string(p.adminPort) + "\n");
@@ -310,11 +322,12 @@ void GameServer::start() {
         p.apiDone = true;
     });
     adminThread_ = std::thread([&p] {
-        p.admin.listen_after_bind();
+        p.admin->server().listen_after_bind();
         p.adminDone = true;
     });
     // A stop() that comes before the listeners run would go unheard, so wait for them.
-    while ((!p.api->is_running() && !p.apiDone) || (!p.admin.is_running() && !p.adminDone)) {
+    while ((!p.api->is_running() && !p.apiDone) ||
+           (!p.admin->server().is_running() && !p.adminDone)) {
         std::this_thread::yield();
     }
     p.heartbeat = std::make_unique<HostHeartbeat>(p.storage->console(), *p.clock, *p.log,
@@ -324,11 +337,22 @@ void GameServer::start() {
                                  {"tls", parts_->options.plainHttp ? "off" : "on"}});
 }
 
+void GameServer::drain() {
+    Parts& p = *parts_;
+    p.draining = true;
+    p.metrics.draining(true);
+    p.log->write("draining", {{"delay_ms", std::to_string(p.options.drainDelay.count())}});
+    // Real time on purpose: the balancer's checks run on it.
+    std::this_thread::sleep_for(p.options.drainDelay);
+    stop();
+}
+
 void GameServer::stop() {
     if (!apiThread_.joinable() && !adminThread_.joinable()) return;
     parts_->heartbeat.reset();
+    // Stops accepting; the library's workers answer the requests they hold before they end.
     parts_->api->stop();
-    parts_->admin.stop();
+    parts_->admin->server().stop();
     if (apiThread_.joinable()) apiThread_.join();
     if (adminThread_.joinable()) adminThread_.join();
     parts_->log->write("stop", {});

@@ -1,9 +1,12 @@
 #pragma once
-// The local game server: the game API under "/api", the bundle files under "/assets/", over
-// HTTPS on 127.0.0.1 with a self-signed certificate made on first start in the data
-// directory (plain HTTP only when asked). Beside it an admin endpoint on loopback, on a port
-// of its own written to "admin.port", guarded by the token of "admin.token".
+// The game server: the game API under "/api", the bundle files under "/assets/", over HTTPS
+// (on 127.0.0.1 unless told another address) with a self-signed certificate made on first
+// start in the data directory (plain HTTP only when asked, as behind a balancer that holds
+// the players' certificate). Beside it the admin listener (admin_listener.h), on loopback
+// unless told otherwise, its port written to "admin.port": the switches, guarded by the
+// token of "admin.token", and the metrics.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +23,13 @@ struct ServerOptions {
     std::filesystem::path dataDir;
     std::filesystem::path resourcesDir;  // holds Configurations/CryptoObjectConstants.json
     int port = 8443;                     // 0 picks a free port
+    std::string address = "127.0.0.1";   // the API's address; a host's own behind a balancer
+    std::string adminAddress = "127.0.0.1";
+    int adminPort = 0;  // 0 picks a free port
+    // After a stop signal, how long the health endpoint answers 503 while calls are still
+    // served (with "Connection: close"), so that a balancer's checks see the host leave
+    // before it stops accepting.
+    std::chrono::milliseconds drainDelay{0};
     bool plainHttp = false;
     // As --store takes it: "sqlite:PATH" or "postgresql://..."; empty: pallix.db in dataDir.
     std::string store;
@@ -44,6 +54,9 @@ class GameServer {
 
     // Serves on background threads until stop().
     void start();
+    // The graceful end: health answers 503 and answers close their connections for the drain
+    // delay, then the listener closes, the calls in flight are answered, and the server stops.
+    void drain();
     void stop();
 
     int port() const;

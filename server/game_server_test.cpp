@@ -91,7 +91,7 @@ class GameServerTest : public ::testing::TestWithParam<StoreChoice::Kind> {
 
     int admin(const std::vector<std::string>& command) {
         std::ostringstream out, err;
-        return runAdminCommand(dir_.path(), command, out, err);
+        return runAdminCommand(parseStore(store_.spec(), dir_.path()), command, out, err);
     }
 
     std::string log() {
@@ -434,6 +434,104 @@ TEST_P(GameServerTest, AdminSwitchesReachTheNextCall) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_P(GameServerTest, AdminStatusShowsTheNoteAndRefusesBadValues) {
+    start();
+    std::ostringstream out, err;
+    const auto store = parseStore(store_.spec(), dir_.path());
+    ASSERT_EQ(runAdminCommand(store, {"maintenance", "on", "new", "themes"}, out, err), 0)
+        << err.str();
+    out.str("");
+    ASSERT_EQ(runAdminCommand(store, {"status"}, out, err), 0);
+    EXPECT_NE(out.str().find(R"("MaintenanceMessage":"new themes")"), std::string::npos)
+        << out.str();
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"supported-version", "1.x"},
+          {"maintenance", "on", "a\tb"},
+          {"maintenance", "on", std::string(501, 'n')},
+          {"status", "now"},
+          {}}) {
+        EXPECT_EQ(runAdminCommand(store, bad, out, err), 2) << ::testing::PrintToString(bad);
+    }
+    // Through the admin endpoint of a running server, the same switches.
+    httplib::Client endpoint("127.0.0.1", server_->adminPort());
+    const httplib::Headers token{{"X-Admin-Token", readAdminToken(dir_.path())}};
+    const auto off = endpoint.Post("/admin/maintenance", token, "off", "text/plain");
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->status, 200);
+    EXPECT_NE(off->body.find(R"("Maintenance":false)"), std::string::npos) << off->body;
+    const auto badNote = endpoint.Post("/admin/maintenance", token, "off\nwhy", "text/plain");
+    ASSERT_TRUE(badNote);
+    EXPECT_EQ(badNote->status, 400);
+    TestClient c = client();
+    EXPECT_EQ(code(launch(c)), 0);
+}
+
+// The lines of the metrics that start with `prefix`, e.g. `pallix_calls_total{endpoint="Draw"`.
+std::string metricLines(const std::string& text, const std::string& prefix) {
+    std::istringstream lines(text);
+    std::string line, found;
+    while (std::getline(lines, line))
+        if (line.rfind(prefix, 0) == 0) found += line + "\n";
+    return found;
+}
+
+TEST_P(GameServerTest, MetricsCountCallsByCodeDrawTimesConnectionsAndStoreErrors) {
+    start();
+    httplib::Client admin("127.0.0.1", server_->adminPort());
+    {
+        TestClient c = client();
+        const std::string s = session(login(c));
+        EXPECT_EQ(code(draw(c, s)), 0);
+        EXPECT_EQ(code(draw(c, "no such session")), 10);
+        // The client's connection is open while it asks.
+        const auto open = admin.Get("/metrics");
+        ASSERT_TRUE(open);
+        EXPECT_EQ(metricLines(open->body, "pallix_open_connections "),
+                  "pallix_open_connections 1\n");
+        EXPECT_EQ(c.get("/api/Ready").status, 204);
+        // A store that fails answers 2 and is counted, and the server is not ready.
+        store_.execute("DROP TABLE operator_switches");
+        EXPECT_EQ(code(launch(c)), 2);
+        EXPECT_EQ(c.get("/api/Ready").status, 503);
+        EXPECT_EQ(c.get("/api/Health").status, 204);  // alive all the same
+    }
+    // No token: a scraper's plain GET. The server sees the client's close on its own time, so
+    // its count of open connections may take a few scrapes to come down.
+    auto scraped = admin.Get("/metrics");
+    for (int i = 0;
+         i < 200 && scraped &&
+         metricLines(scraped->body, "pallix_open_connections ") != "pallix_open_connections 0\n";
+         ++i)
+        scraped = admin.Get("/metrics");
+    ASSERT_TRUE(scraped);
+    EXPECT_EQ(scraped->status, 200);
+    EXPECT_EQ(scraped->get_header_value("Content-Type"),
+              "text/plain; version=0.0.4; charset=utf-8");
+    const std::string& text = scraped->body;
+    EXPECT_EQ(metricLines(text, "pallix_calls_total{endpoint=\"Draw\""),
+              "pallix_calls_total{endpoint=\"Draw\",code=\"0\"} 1\n"
+              "pallix_calls_total{endpoint=\"Draw\",code=\"10\"} 1\n");
+    EXPECT_EQ(metricLines(text, "pallix_calls_total{endpoint=\"Launch\""),
+              "pallix_calls_total{endpoint=\"Launch\",code=\"0\"} 0\n"
+              "pallix_calls_total{endpoint=\"Launch\",code=\"2\"} 1\n");
+    EXPECT_EQ(metricLines(text, "pallix_draw_duration_seconds_count"),
+              "pallix_draw_duration_seconds_count 2\n");
+    EXPECT_EQ(metricLines(text, "pallix_draw_duration_seconds_bucket{le=\"+Inf\"}"),
+              "pallix_draw_duration_seconds_bucket{le=\"+Inf\"} 2\n");
+    EXPECT_EQ(metricLines(text, "pallix_store_errors_total"), "pallix_store_errors_total 2\n");
+    EXPECT_EQ(metricLines(text, "pallix_open_connections "), "pallix_open_connections 0\n");
+    const std::string memory = metricLines(text, "process_resident_memory_bytes ");
+    ASSERT_FALSE(memory.empty());
+    EXPECT_GT(std::stoll(memory.substr(memory.find(' ') + 1)), 1'000'000);
+    // Every family says what it is.
+    for (const char* family :
+         {"pallix_calls_total", "pallix_draw_duration_seconds", "pallix_open_connections",
+          "pallix_store_errors_total", "process_resident_memory_bytes"}) {
+        EXPECT_NE(text.find(std::string("# TYPE ") + family + " "), std::string::npos) << family;
+        EXPECT_NE(text.find(std::string("# HELP ") + family + " "), std::string::npos) << family;
+    }
+}
+
 TEST_P(GameServerTest, AdminSwitchesOutliveARestart) {
     start();
     ASSERT_EQ(admin({"maintenance", "on"}), 0);
@@ -451,10 +549,13 @@ TEST_P(GameServerTest, AdminSwitchesOutliveARestart) {
         TestClient c = client();
         EXPECT_EQ(code(login(c)), 6);  // the version switch still holds
         EXPECT_EQ(code(login(c, "", "", "1.2.5.0")), 0);
+        ASSERT_EQ(admin({"supported-version", "rules"}), 0);
+        EXPECT_EQ(code(login(c)), 0);  // back to the rules
     }
-    server_.reset();
+}
 
-    // A state file this server did not write stops the start, naming the file.
+TEST_P(GameServerTest, TheSwitchesOfAnOlderServersFileAreTakenIntoTheStoreOnce) {
+    // A state file that is not one stops the start, naming the file, and stays for mending.
     for (const char* bad : {"{", "[]", R"({"Maintenance": "yes", "Supported": "1.2.4.0"})",
                             R"({"Maintenance": false, "Supported": "one"})"}) {
         SCOPED_TRACE(bad);
@@ -465,11 +566,25 @@ TEST_P(GameServerTest, AdminSwitchesOutliveARestart) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("operations.json"), std::string::npos) << e.what();
         }
+        EXPECT_TRUE(std::filesystem::exists(operationsFile(dir_.path())));
     }
-    std::filesystem::remove(operationsFile(dir_.path()));
+    std::ofstream(operationsFile(dir_.path()))
+        << R"({"Maintenance": true, "Supported": "1.2.5.0"})";
     start();
-    TestClient fresh = client();
-    EXPECT_EQ(code(login(fresh)), 0);  // back to the rules
+    {
+        TestClient c = client();
+        EXPECT_EQ(code(launch(c)), 5);
+    }
+    EXPECT_FALSE(std::filesystem::exists(operationsFile(dir_.path())));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "operations.json.imported"));
+    ASSERT_EQ(admin({"maintenance", "off"}), 0);
+    server_.reset();
+    // A file put back later does not undo what the store was switched to since.
+    std::ofstream(operationsFile(dir_.path()))
+        << R"({"Maintenance": true, "Supported": "1.0.0.0"})";
+    start();
+    TestClient c = client();
+    EXPECT_EQ(code(login(c)), 6);
 }
 
 TEST_P(GameServerTest, BadInputGetsAWellFormedAnswer) {

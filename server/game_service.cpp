@@ -78,22 +78,6 @@ bool isCallKey(std::string_view key) {
     });
 }
 
-const char* endpointName(Endpoint e) {
-    switch (e) {
-        case Endpoint::Launch:
-            return "Launch";
-        case Endpoint::Login:
-            return "Login";
-        case Endpoint::Draw:
-            return "Draw";
-        case Endpoint::UpdateAssetBundle:
-            return "UpdateAssetBundle";
-        case Endpoint::DeleteAccount:
-            return "DeleteAccount";
-    }
-    return "?";
-}
-
 }  // namespace
 
 GameService::GameService(Storage& storage, GameRules rules, Catalogue catalogue,
@@ -107,13 +91,14 @@ GameService::GameService(Storage& storage, GameRules rules, Catalogue catalogue,
       log_(log) {}
 
 ServerVersions GameService::versions() const {
-    return {rules_.ServerVersion, operations_.supportedVersion().toString()};
+    return {rules_.ServerVersion, operations_.lastSupported().toString()};
 }
 
 ApiAnswer GameService::handle(Endpoint endpoint, const std::variant<ErrorCode, ApiRequest>& decoded,
                               std::string_view callKey) {
     ApiAnswer answer;
-    if (operations_.maintenance()) {
+    const Operations::InForce switches = operations_.read();
+    if (switches.maintenance) {
         answer = failure(ErrorCode::Maintenance);
     } else if (!isCallKey(callKey)) {
         answer = failure(ErrorCode::Invalid_Argument);
@@ -121,7 +106,7 @@ ApiAnswer GameService::handle(Endpoint endpoint, const std::variant<ErrorCode, A
         answer = failure(*code);
     } else {
         const ApiRequest& request = std::get<ApiRequest>(decoded);
-        if (request.appVersion < operations_.supportedVersion()) {
+        if (request.appVersion < switches.supported) {
             answer = failure(ErrorCode::Version_Not_Supported);
         } else {
             switch (endpoint) {

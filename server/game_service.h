@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/catalogue.h"
+#include "server/endpoint.h"
 #include "server/envelope.h"
 #include "server/game_rules.h"
 #include "server/operations.h"
@@ -18,8 +19,6 @@
 #include "server/storage.h"
 
 namespace pallix::server {
-
-enum class Endpoint { Launch, Login, Draw, UpdateAssetBundle, DeleteAccount };
 
 class GameService {
   public:

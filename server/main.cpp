@@ -1,6 +1,7 @@
 // pallix-server --data DIR --port N --resources DIR [--plain-http] [--store STORE]
-//               [--processes N] [--reuse-port] [--client-time-limit MS]
-// pallix-server admin --data DIR <command>
+//               [--processes N] [--reuse-port] [--client-time-limit MS] [--address ADDR]
+//               [--admin-address ADDR] [--admin-port N] [--drain-delay MS]
+// pallix-server admin (--store STORE | --data DIR) <command>
 
 #include <chrono>
 #include <csignal>
@@ -24,9 +25,12 @@ int usage() {
     std::cerr << "usage: pallix-server --data DIR --port N --resources DIR [--plain-http]\n"
                  "                     [--store sqlite:PATH|postgresql://...] [--processes N]"
                  " [--reuse-port]\n"
-                 "                     [--client-time-limit MS]\n"
-                 "       pallix-server admin --data DIR "
-                 "(maintenance on|off | supported-version X.Y.Z.W | status)\n"
+                 "                     [--client-time-limit MS] [--address ADDR]"
+                 " [--admin-address ADDR]\n"
+                 "                     [--admin-port N] [--drain-delay MS]\n"
+                 "       pallix-server admin (--store STORE | --data DIR) (maintenance on [NOTE]"
+                 " | maintenance off\n"
+                 "                     | supported-version X.Y.Z.W|rules | status)\n"
                  "       pallix-server admin --data DIR [--store STORE] operator "
                  "(add NAME ROLE | list | remove NAME)\n";
     return 2;
@@ -84,6 +88,16 @@ int main(int argc, char** argv) {
             if (!readNumber(args[++i], 1, 600'000, ms)) return usage();
             options.limits.handshake = options.limits.headers = options.limits.body =
                 std::chrono::milliseconds(ms);
+        } else if (a == "--address" && hasValue) {
+            options.address = args[++i];
+        } else if (a == "--admin-address" && hasValue) {
+            options.adminAddress = args[++i];
+        } else if (a == "--admin-port" && hasValue) {
+            if (!readNumber(args[++i], 0, 65535, options.adminPort)) return usage();
+        } else if (a == "--drain-delay" && hasValue) {
+            int ms = 0;
+            if (!readNumber(args[++i], 0, 600'000, ms)) return usage();
+            options.drainDelay = std::chrono::milliseconds(ms);
         } else if (a == "--reuse-port") {
             options.reusePort = true;
         } else if (a == "--plain-http") {
@@ -92,7 +106,7 @@ int main(int argc, char** argv) {
             rest.push_back(a);
         }
     }
-    if (options.dataDir.empty()) return usage();
+    if (options.dataDir.empty() && !(admin && !options.store.empty())) return usage();
     if (admin && pallix::server::isOperatorCommand(rest)) {
         try {
             return pallix::server::runOperatorCommand(
@@ -103,15 +117,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (admin) return pallix::server::runAdminCommand(options.dataDir, rest, std::cout, std::cerr);
-    if (!rest.empty() || options.resourcesDir.empty()) return usage();
+    pallix::server::StoreChoice store;
     try {
-        pallix::server::parseStore(options.store, options.dataDir);
+        store = pallix::server::parseStore(options.store, options.dataDir);
     } catch (const std::invalid_argument& e) {
         // Says what is accepted, never what was given: a connection string may hold a password.
         std::cerr << "pallix-server: " << e.what() << "\n";
         return 2;
     }
+    if (admin) return pallix::server::runAdminCommand(store, rest, std::cout, std::cerr);
+    if (!rest.empty() || options.resourcesDir.empty()) return usage();
 
     raiseOpenFileLimit();
 

@@ -109,5 +109,50 @@ TEST_P(PallixServerExecutable, AKeptAnswerOutlivesAKillAfterItsCommit) {
     EXPECT_TRUE(WIFEXITED(server.wait()));
 }
 
+// SIGTERM with a drain delay: the health endpoint says 503 at once, so that a balancer takes
+// the host out, while calls on open connections are still answered and told to close; then
+// the server stops accepting and ends cleanly.
+TEST_P(PallixServerExecutable, SigtermDrainsHealthGoesFirstCallsStillAnswered) {
+    TestDir dir;
+    const testing::TestStore store(GetParam(), dir.path());
+    using platform::json::Object;
+    const ServerProcess server = launchServer(PALLIX_SERVER_EXECUTABLE, dir.path(), kResources,
+                                              {"--store", store.spec(), "--drain-delay", "3000"});
+    ASSERT_GT(server.port, 0);
+    TestClient c(server.port, server.certificate, kResources);
+    const Object login{
+        {"SystemInfo", Object{}}, {"SocialPlatformId", ""}, {"SocialPlatformType", 1}};
+    ASSERT_EQ(c.call("Login", login).inner->find("ResultCode")->asInteger(), 0);
+    EXPECT_EQ(c.get("/api/Health").status, 204);
+    EXPECT_EQ(c.get("/api/Ready").status, 204);
+
+    kill(server.pid, SIGTERM);
+    // The signal is taken up on the server's own time: bounded, 2 s at most.
+    int health = 204;
+    for (int i = 0; i < 200 && health == 204; ++i) {
+        TestClient probe(server.port, server.certificate, kResources);
+        health = probe.get("/api/Health").status;
+        if (health == 204) usleep(10'000);
+    }
+    EXPECT_EQ(health, 503);
+    {
+        TestClient probe(server.port, server.certificate, kResources);
+        EXPECT_EQ(probe.get("/api/Ready").status, 503);
+    }
+    TestClient during(server.port, server.certificate, kResources);
+    const TestReply answered = during.call("Login", login);
+    ASSERT_TRUE(answered.inner) << answered.status;
+    EXPECT_EQ(answered.inner->find("ResultCode")->asInteger(), 0);
+    const auto connection = answered.headers.find("Connection");
+    ASSERT_NE(connection, answered.headers.end());
+    EXPECT_EQ(connection->second, "close");
+
+    const int status = server.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    TestClient after(server.port, server.certificate, kResources);
+    EXPECT_EQ(after.get("/api/Health").status, 0);  // nobody listens any more
+}
+
 }  // namespace
 }  // namespace pallix::server

@@ -5,11 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <sys/stat.h>
-
 #include "platform/json/reader.h"
-#include "platform/json/writer.h"
-#include "server/admin_token.h"
 
 namespace pallix::server {
 
@@ -17,17 +13,59 @@ std::filesystem::path operationsFile(const std::filesystem::path& dataDir) {
     return dataDir / "operations.json";
 }
 
+Operations::Operations(Storage& storage, platform::json::Version rulesSupported)
+    : storage_(storage),
+      rulesSupported_(rulesSupported),
+      parsed_(rulesSupported),
+      last_(rulesSupported) {}
+
+platform::json::Version Operations::inForceSupported(const OperatorSwitches& switches) {
+    const std::lock_guard lock(mutex_);
+    if (switches.version != parsedAt_) {
+        // A text that is no version (the row edited by hand) leaves the rules in force.
+        const auto parsed = switches.supported.empty()
+                                ? std::nullopt
+                                : platform::json::Version::parse(switches.supported);
+        parsed_ = parsed ? *parsed : rulesSupported_;
+        parsedAt_ = switches.version;
+    }
+    last_ = parsed_;
+    return parsed_;
+}
+
+Operations::InForce Operations::read() {
+    const OperatorSwitches switches = storage_.switches();
+    return {switches.maintenance, inForceSupported(switches)};
+}
+
+platform::json::Version Operations::lastSupported() const {
+    const std::lock_guard lock(mutex_);
+    return last_;
+}
+
+OperatorSwitches Operations::change(const SwitchChange& change) {
+    const OperatorSwitches after = storage_.changeSwitches(change);
+    inForceSupported(after);
+    return after;
+}
+
+platform::json::Object Operations::status() {
+    const OperatorSwitches switches = storage_.switches();
+    inForceSupported(switches);
+    return describe(switches, rulesSupported_.toString());
+}
+
 namespace {
 
 struct State {
     bool maintenance = false;
-    platform::json::Version supported;
+    platform::json::Version supported{0, 0};
 };
 
 // Nothing when there is no file; std::runtime_error naming it when it is not our state.
 std::optional<State> readState(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;  // nothing switched yet
+    if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     const auto refuse = [&](const std::string& why) {
@@ -52,76 +90,21 @@ std::optional<State> readState(const std::filesystem::path& file) {
 
 }  // namespace
 
-Operations::Operations(platform::json::Version supported, std::filesystem::path stateFile)
-    : supported_(supported), stateFile_(std::move(stateFile)) {
-    seen_ = stamp();
-    if (const auto state = readState(stateFile_)) {
-        maintenance_ = state->maintenance;
-        supported_ = state->supported;
+void importOperationsFile(const std::filesystem::path& dataDir, Storage& storage, std::int64_t now,
+                          ServerLog& log) {
+    const auto file = operationsFile(dataDir);
+    const auto state = readState(file);
+    if (!state) return;
+    // A store switched already holds newer switches than a file of one data directory.
+    if (storage.switches().version == 0) {
+        SwitchChange change;
+        change.maintenance = state->maintenance;
+        change.supported = state->supported.toString();
+        change.now = now;
+        storage.changeSwitches(change);
+        log.write("switches_imported", {{"from", file.string()}});
     }
-}
-
-Operations::FileStamp Operations::stamp() const {
-    struct stat info {};
-    if (stateFile_.empty() || ::stat(stateFile_.c_str(), &info) != 0) return {};
-    return {true,
-            static_cast<unsigned long long>(info.st_dev),
-            static_cast<unsigned long long>(info.st_ino),
-            static_cast<long long>(info.st_mtim.tv_sec),
-            static_cast<long long>(info.st_mtim.tv_nsec),
-            static_cast<long long>(info.st_size)};
-}
-
-void Operations::follow() const {
-    if (stateFile_.empty()) return;
-    const FileStamp now = stamp();
-    if (now == seen_) return;
-    seen_ = now;
-    try {
-        if (const auto state = readState(stateFile_)) {
-            maintenance_ = state->maintenance;
-            supported_ = state->supported;
-        }
-    } catch (const std::runtime_error&) {
-        // Half a state is no state: the last good one holds until the file is mended.
-    }
-}
-
-bool Operations::maintenance() const {
-    const std::lock_guard lock(mutex_);
-    follow();
-    return maintenance_;
-}
-
-void Operations::maintenance(bool on) {
-    const std::lock_guard lock(mutex_);
-    follow();              // keep what another server switched meanwhile
-    save(on, supported_);  // first, so that a switch that cannot be kept is not made
-    maintenance_ = on;
-    seen_ = stamp();
-}
-
-platform::json::Version Operations::supportedVersion() const {
-    const std::lock_guard lock(mutex_);
-    follow();
-    return supported_;
-}
-
-void Operations::supportedVersion(platform::json::Version version) {
-    const std::lock_guard lock(mutex_);
-    follow();
-    save(maintenance_, version);
-    supported_ = version;
-    seen_ = stamp();
-}
-
-void Operations::save(bool maintenance, const platform::json::Version& supported) const {
-    if (stateFile_.empty()) return;
-    const platform::json::Object state{
-        {"Maintenance", maintenance},
-        {"Supported", supported.toString()},
-    };
-    writeFileAtomically(stateFile_, platform::json::write(state) + "\n");
+    std::filesystem::rename(file, file.string() + ".imported");
 }
 
 }  // namespace pallix::server

@@ -1,57 +1,62 @@
 #pragma once
-// The switches an operator turns while the server runs: maintenance (every call answers 5)
-// and the oldest supported client version (older ones answer 6). Read by every request.
+// The operator switches as the calls see them: every call reads them from the store once (a
+// versioned read of one row), so that a switch made at any process of any host holds
+// everywhere from the next call. The supported version falls back to SupportedVersion of the
+// rules while no switch names one.
 //
-// With a state file they outlive a restart: what the operator last switched is written there
-// (atomically) and read back at start, over the defaults of the rules, so that a server put
-// into maintenance for an upgrade comes back in maintenance. The file is also watched: every
-// read looks whether it was replaced, so that a switch made at one of several servers sharing
-// the data directory holds at all of them from their next call.
+// A data directory of an older server kept its switches in "operations.json": the first
+// start on a store that was never switched takes them into the store and renames the file to
+// "operations.json.imported".
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
-#include <string>
 
 #include "platform/json/version.h"
+#include "server/server_log.h"
+#include "server/storage.h"
 
 namespace pallix::server {
 
 class Operations {
   public:
-    // Without a file, the switches live in memory only.
-    explicit Operations(platform::json::Version supported) : supported_(supported) {}
-    // std::runtime_error naming the file when it exists but is not a state this server wrote.
-    Operations(platform::json::Version supported, std::filesystem::path stateFile);
+    Operations(Storage& storage, platform::json::Version rulesSupported);
 
-    bool maintenance() const;
-    void maintenance(bool on);
+    struct InForce {
+        bool maintenance = false;
+        platform::json::Version supported;
+    };
+    // One read of the store; throws what the store throws.
+    InForce read();
+    // The supported version of the last read: what an answer carries when the store failed.
+    platform::json::Version lastSupported() const;
 
-    platform::json::Version supportedVersion() const;
-    void supportedVersion(platform::json::Version version);
+    // The switches after `change`, made in the store.
+    OperatorSwitches change(const SwitchChange& change);
+    // The switches and where the version in force comes from (see describe()).
+    platform::json::Object status();
+
+    const platform::json::Version& rulesSupported() const { return rulesSupported_; }
 
   private:
-    // The file's identity as stat tells it: a replacement has another inode or time.
-    struct FileStamp {
-        bool exists = false;
-        unsigned long long device = 0, inode = 0;
-        long long seconds = 0, nanoseconds = 0, size = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
-    FileStamp stamp() const;
-    // Takes up the file's state when another server replaced it. Under mutex_. A file gone bad
-    // meanwhile leaves the last good state in force.
-    void follow() const;
-    // Writes the state to the file, if there is one; throws when it cannot. Under mutex_.
-    void save(bool maintenance, const platform::json::Version& supported) const;
+    platform::json::Version inForceSupported(const OperatorSwitches& switches);
 
+    Storage& storage_;
+    const platform::json::Version rulesSupported_;
     mutable std::mutex mutex_;
-    mutable bool maintenance_ = false;
-    mutable platform::json::Version supported_;
-    mutable FileStamp seen_;
-    std::filesystem::path stateFile_;
+    // The version text last parsed, by the switches' version that carried it.
+    std::int64_t parsedAt_ = -1;
+    platform::json::Version parsed_;
+    platform::json::Version last_;
 };
 
 // "operations.json" in the data directory.
 std::filesystem::path operationsFile(const std::filesystem::path& dataDir);
+
+// Takes the switches of an older server's operations.json into a store that was never
+// switched. std::runtime_error naming the file when it is not such a state (nothing changes).
+void importOperationsFile(const std::filesystem::path& dataDir, Storage& storage, std::int64_t now,
+                          ServerLog& log);
 
 }  // namespace pallix::server

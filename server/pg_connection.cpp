@@ -32,7 +32,22 @@ bool PgRows::isNull(int row, int column) const {
 }
 
 PgConnection::PgConnection(const std::string& connection) {
-    conn_ = PQconnectdb(connection.c_str());
+    // A database host that stops answering (down, or cut off) must cost a call seconds, not
+    // the kernel's quarter of an hour of retransmissions: bounds on connecting, on data left
+    // unacknowledged, on a silent peer, and on one statement (a lock held by a host that
+    // vanished mid-transaction). The operator's string comes last and overrides any of them.
+    const char* const keywords[] = {"connect_timeout",
+                                    "keepalives",
+                                    "keepalives_idle",
+                                    "keepalives_interval",
+                                    "keepalives_count",
+                                    "tcp_user_timeout",
+                                    "options",
+                                    "dbname",
+                                    nullptr};
+    const char* const values[] = {
+        "3", "1", "2", "1", "2", "3000", "-c statement_timeout=5000", connection.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keywords, values, /*expand_dbname=*/1);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         const std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
         PQfinish(conn_);

@@ -102,6 +102,17 @@ CREATE TABLE server_hosts(
   beat_at BIGINT NOT NULL,
   calls TEXT NOT NULL);
 )sql",
+    // The operator switches: one row, read by every call of every host.
+    R"sql(
+CREATE TABLE operator_switches(
+  id INTEGER PRIMARY KEY CHECK(id = 1),
+  maintenance BOOLEAN NOT NULL DEFAULT false,
+  maintenance_message TEXT NOT NULL DEFAULT '',
+  supported TEXT NOT NULL DEFAULT '',
+  version BIGINT NOT NULL DEFAULT 0,
+  changed_at BIGINT NOT NULL DEFAULT 0);
+INSERT INTO operator_switches(id) VALUES(1);
+)sql",
 };
 static_assert(std::size(kMigrations) == PgStorage::kSchemaVersion);
 
@@ -155,16 +166,28 @@ std::string textArray(const std::vector<std::string>& texts) {
     return out + "}";
 }
 
+OperatorSwitches readSwitches(PgConnection& c, const char* sql) {
+    const auto rows = c.query(sql);
+    if (rows.size() == 0) throw PgError("the operator_switches row is missing", "", false);
+    OperatorSwitches s;
+    s.maintenance = rows.text(0, 0) == "t";
+    s.maintenanceMessage = rows.text(0, 1);
+    s.supported = rows.text(0, 2);
+    s.version = rows.integer(0, 3);
+    s.changedAt = rows.integer(0, 4);
+    return s;
+}
+
 }  // namespace
 
-PgStorage::PgStorage(std::string connection, std::size_t maxConnections)
+PgStorage::PgStorage(std::string connection, std::size_t maxConnections, SchemaUse schema)
     : connection_(std::move(connection)),
       pool_(maxConnections, [this] { return std::make_unique<PgConnection>(connection_); }) {
     {
         auto lease = pool_.acquire();
         where_ = (*lease).describe();
     }
-    migrate();
+    migrate(schema);
     console_ = std::make_unique<PgConsoleStore>(*this);
 }
 
@@ -215,8 +238,10 @@ void PgStorage::run(bool readOnly, const std::function<void(PgConnection&)>& wor
     });
 }
 
-void PgStorage::migrate() {
-    transaction(kReadWrite, [](PgConnection& c) {
+void PgStorage::migrate(SchemaUse use) {
+    transaction(kReadWrite, [use](PgConnection& c) {
+        // An upgrade of a large table may take longer than a call's statement may.
+        c.execute("SET LOCAL statement_timeout = 0");
         // Servers starting together on a new database take turns here.
         c.execute("SELECT pg_advisory_xact_lock(7405611)");
         c.execute("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
@@ -231,6 +256,12 @@ void PgStorage::migrate() {
             throw PgError("the database has schema " + std::to_string(version) +
                               ", newer than this server's " + std::to_string(kSchemaVersion) +
                               ": run a newer pallix-server",
+                          "", false);
+        }
+        if (use == SchemaUse::AsItIs && version != kSchemaVersion) {
+            throw PgError("the database has schema " + std::to_string(version) +
+                              ", not this version's " + std::to_string(kSchemaVersion) +
+                              ": start this version's pallix-server on it first",
                           "", false);
         }
         for (; version < kSchemaVersion; ++version)
@@ -437,6 +468,31 @@ std::optional<DrawOutcome> PgStorage::draw(
                 {playerId, call.key, call.request, change->answer, call.keptUntil});
         }
         return std::move(*change);
+    });
+}
+
+OperatorSwitches PgStorage::switches() {
+    return transaction(kOneStatement, [](PgConnection& c) {
+        return readSwitches(c,
+                            "SELECT maintenance, maintenance_message, supported, version, "
+                            "changed_at FROM operator_switches WHERE id = 1");
+    });
+}
+
+OperatorSwitches PgStorage::changeSwitches(const SwitchChange& change) {
+    return transaction(kReadWrite, [&](PgConnection& c) {
+        // Locked, so that two operators switching at once both count.
+        const OperatorSwitches after =
+            applied(readSwitches(c,
+                                 "SELECT maintenance, maintenance_message, supported, version, "
+                                 "changed_at FROM operator_switches WHERE id = 1 FOR UPDATE"),
+                    change);
+        c.query(
+            "UPDATE operator_switches SET maintenance = $1, maintenance_message = $2, "
+            "supported = $3, version = $4, changed_at = $5 WHERE id = 1",
+            {after.maintenance ? "true" : "false", after.maintenanceMessage, after.supported,
+             after.version, after.changedAt});
+        return after;
     });
 }
 

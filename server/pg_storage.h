@@ -21,12 +21,13 @@ namespace pallix::server {
 
 class PgStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     static constexpr int kAttempts = 8;
 
-    // Connects and brings the schema to this server's version; PgError when the database
-    // cannot be reached or its schema is newer than this server's.
-    explicit PgStorage(std::string connection, std::size_t maxConnections = 16);
+    // Connects and brings the schema to this server's version (AsItIs: finds it there); PgError
+    // when the database cannot be reached or its schema is newer than this server's.
+    explicit PgStorage(std::string connection, std::size_t maxConnections = 16,
+                       SchemaUse schema = SchemaUse::Upgrade);
     ~PgStorage() override;
 
     ConsoleStore& console() override;
@@ -44,6 +45,9 @@ class PgStorage final : public Storage {
     std::optional<DrawOutcome> draw(
         std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) override;
+    OperatorSwitches switches() override;
+    OperatorSwitches changeSwitches(const SwitchChange& change) override;
+
     std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) override;
     bool isErasedSession(const std::string& sessionHash, std::int64_t now) override;
 
@@ -55,7 +59,7 @@ class PgStorage final : public Storage {
     // another transaction won or the connection was cut off before the commit.
     template <class Work>
     auto transaction(const char* begin, Work&& work);
-    void migrate();
+    void migrate(SchemaUse use);
 
     std::string connection_;
     ConnectionPool<PgConnection> pool_;

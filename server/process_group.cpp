@@ -23,8 +23,8 @@ void printAddress(const ServerOptions& options, const std::filesystem::path& cer
                   std::ostream& out) {
     out << "certificate: "
         << (options.plainHttp ? std::string("(plain HTTP)") : certificate.string())
-        << "\nlistening: " << (options.plainHttp ? "http" : "https") << "://127.0.0.1:" << port
-        << "/api\n"
+        << "\nlistening: " << (options.plainHttp ? "http" : "https") << "://" << options.address
+        << ":" << port << "/api\n"
         << std::flush;
 }
 
@@ -65,7 +65,7 @@ int serve(const ServerOptions& options, const sigset_t& stopSignals,
         listening(server);
         int received = 0;
         sigwait(&stopSignals, &received);
-        server.stop();
+        server.drain();
     } catch (const std::exception& e) {
         ServerLog().write("fatal", {{"what", e.what()}});
         return 1;
@@ -142,8 +142,14 @@ int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSi
         }
         return failures == 0 ? 0 : 1;
     };
+    // A fixed admin port is the first process's; the others take the ports after it.
+    const auto optionsOf = [&options](std::size_t index) {
+        ServerOptions own = options;
+        if (own.adminPort != 0) own.adminPort += static_cast<int>(index);
+        return own;
+    };
     for (int i = 0; i < processes; ++i) {
-        Worker w = startWorker(options, stopSignals);
+        Worker w = startWorker(optionsOf(workers.size()), stopSignals);
         workers.push_back(w);
         if (w.port <= 0) {
             log.write("fatal",
@@ -160,14 +166,15 @@ int runProcessGroup(ServerOptions options, int processes, const sigset_t& stopSi
         int received = 0;
         sigwait(&watched, &received);
         if (received != SIGCHLD) return stopAll();
-        for (auto& w : workers) {
+        for (std::size_t index = 0; index < workers.size(); ++index) {
+            Worker& w = workers[index];
             int status = 0;
             if (waitpid(w.pid, &status, WNOHANG) != w.pid) continue;
             std::ostringstream how;
             how << (WIFSIGNALED(status) ? "signal " : "exit ")
                 << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
             log.write("process_ended", {{"pid", std::to_string(w.pid)}, {"how", how.str()}});
-            w = startWorker(options, stopSignals);
+            w = startWorker(optionsOf(index), stopSignals);
             if (w.port <= 0) {
                 log.write("fatal", {{"what", "a server process could not be restarted"}});
                 w.pid = -1;

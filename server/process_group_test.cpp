@@ -228,7 +228,7 @@ class SeveralProcesses : public ::testing::TestWithParam<StoreChoice::Kind> {
 
     int admin(const std::vector<std::string>& command) {
         std::ostringstream out, err;
-        return runAdminCommand(dir_.path(), command, out, err);
+        return runAdminCommand(parseStore(store_.spec(), dir_.path()), command, out, err);
     }
 
     TestDir dir_;
@@ -438,7 +438,7 @@ TEST(ReusePort, ServersStartedTogetherOnANewDirectoryShareOneCertificateAndToken
     }
     EXPECT_GE(processes.size(), 2u);
     std::ostringstream out, err;
-    EXPECT_EQ(runAdminCommand(data, {"status"}, out, err), 0) << err.str();
+    EXPECT_EQ(runAdminCommand(parseStore("", data), {"status"}, out, err), 0) << err.str();
 }
 
 }  // namespace

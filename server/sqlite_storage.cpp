@@ -137,6 +137,17 @@ CREATE TABLE server_hosts(
   beat_at INTEGER NOT NULL,
   calls TEXT NOT NULL);
 )sql",
+    // The operator switches: one row, read by every call of every process.
+    R"sql(
+CREATE TABLE operator_switches(
+  id INTEGER PRIMARY KEY CHECK(id = 1),
+  maintenance INTEGER NOT NULL DEFAULT 0,
+  maintenance_message TEXT NOT NULL DEFAULT '',
+  supported TEXT NOT NULL DEFAULT '',
+  version INTEGER NOT NULL DEFAULT 0,
+  changed_at INTEGER NOT NULL DEFAULT 0);
+INSERT INTO operator_switches(id) VALUES(1);
+)sql",
 };
 static_assert(std::size(kMigrations) == SqliteStorage::kSchemaVersion);
 
@@ -246,6 +257,20 @@ void loginIn(SqliteConnection& c, const LoginRequestData& r, LoginOutcome& out) 
         .bind(4, r.now)
         .run();
     out.player = *found;
+}
+
+OperatorSwitches readSwitches(SqliteConnection& c) {
+    auto q = c.query(
+        "SELECT maintenance, maintenance_message, supported, version, changed_at "
+        "FROM operator_switches WHERE id = 1");
+    if (!q.step()) throw SqliteError("the operator_switches row is missing");
+    OperatorSwitches s;
+    s.maintenance = q.integer(0) != 0;
+    s.maintenanceMessage = q.text(1);
+    s.supported = q.text(2);
+    s.version = q.integer(3);
+    s.changedAt = q.integer(4);
+    return s;
 }
 
 std::optional<DrawOutcome> drawIn(SqliteConnection& c, std::int64_t playerId,
@@ -392,7 +417,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path file, SqliteSettings settings
                                              : "PRAGMA synchronous=NORMAL");
     // Left as a backstop, far above what the checkpointer lets the log reach.
     writerConnection_->execute("PRAGMA wal_autocheckpoint=20000");
-    migrate(*writerConnection_);
+    migrate(*writerConnection_, settings.schema);
     GroupCommit::Flush flush;
     if (settings.durable && settings.groupCommit) {
         flush = [log = std::filesystem::path(file_.string() + "-wal")] { flushFile(log); };
@@ -409,7 +434,7 @@ ConsoleStore& SqliteStorage::console() {
     return *console_;
 }
 
-void SqliteStorage::migrate(SqliteConnection& c) {
+void SqliteStorage::migrate(SqliteConnection& c, SchemaUse use) {
     WriteTransaction tx(c);
     std::int64_t version = 0;
     {
@@ -419,6 +444,11 @@ void SqliteStorage::migrate(SqliteConnection& c) {
     if (version > kSchemaVersion) {
         throw SqliteError("the database has schema " + std::to_string(version) +
                           ", newer than this server's " + std::to_string(kSchemaVersion));
+    }
+    if (use == SchemaUse::AsItIs && version != kSchemaVersion) {
+        throw SqliteError(file_.string() + " has schema " + std::to_string(version) +
+                          ", not this version's " + std::to_string(kSchemaVersion) +
+                          ": start this version's pallix-server on it first");
     }
     for (; version < kSchemaVersion; ++version)
         c.execute(kMigrations[version]);
@@ -473,6 +503,28 @@ std::vector<ThameCollection> SqliteStorage::collection(std::int64_t playerId,
     }
     c.execute("COMMIT");
     return list;
+}
+
+OperatorSwitches SqliteStorage::switches() {
+    auto lease = pool_.acquire();
+    return readSwitches(*lease);
+}
+
+OperatorSwitches SqliteStorage::changeSwitches(const SwitchChange& change) {
+    OperatorSwitches after;
+    writes_->run([&](SqliteConnection& c) {
+        after = applied(readSwitches(c), change);
+        auto q = c.query(
+            "UPDATE operator_switches SET maintenance = ?1, maintenance_message = ?2, "
+            "supported = ?3, version = ?4, changed_at = ?5 WHERE id = 1");
+        q.bind(1, static_cast<std::int64_t>(after.maintenance ? 1 : 0))
+            .bind(2, after.maintenanceMessage)
+            .bind(3, after.supported)
+            .bind(4, after.version)
+            .bind(5, after.changedAt)
+            .run();
+    });
+    return after;
 }
 
 std::optional<DrawOutcome> SqliteStorage::draw(

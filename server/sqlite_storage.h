@@ -29,11 +29,13 @@ struct SqliteSettings {
     bool durable = true;
     // False: each write commits alone, flushing in its commit (synchronous=FULL) when durable.
     bool groupCommit = true;
+    // AsItIs: the file must exist and hold this server's schema (SqliteError otherwise).
+    SchemaUse schema = SchemaUse::Upgrade;
 };
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 7;
 
     explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
     ~SqliteStorage() override;
@@ -50,11 +52,14 @@ class SqliteStorage final : public Storage {
     std::optional<DrawOutcome> draw(
         std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) override;
+    OperatorSwitches switches() override;
+    OperatorSwitches changeSwitches(const SwitchChange& change) override;
+
     std::optional<ErasedPlayer> erasePlayer(std::int64_t playerId, std::int64_t now) override;
     bool isErasedSession(const std::string& sessionHash, std::int64_t now) override;
 
   private:
-    void migrate(SqliteConnection& connection);
+    void migrate(SqliteConnection& connection, SchemaUse use);
 
     std::filesystem::path file_;
     ConnectionPool<SqliteConnection> pool_;

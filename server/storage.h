@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/coin_clock.h"
+#include "server/operator_switches.h"
 #include "toolkit/error_code.h"
 
 namespace pallix::server {
@@ -84,6 +85,10 @@ struct RepeatedAnswer {
 
 using DrawOutcome = std::variant<Corvane::ErrorCode, DrawChange, RepeatedAnswer>;
 
+// Whether opening a store may change its schema: a server brings it to its own version, a
+// tool (the admin command) works only on a schema of its own version and changes none.
+enum class SchemaUse { Upgrade, AsItIs };
+
 // What erasing a player removed, for the log and the operator.
 struct ErasedPlayer {
     std::int64_t id = 0;
@@ -124,6 +129,12 @@ class Storage {
     virtual std::optional<DrawOutcome> draw(
         std::int64_t playerId, const std::string& thameId, int cardCount, const CallKey& call,
         const std::function<DrawDecision(const DrawState&)>& decide) = 0;
+
+    // The operator switches as the store holds them now (one read: every call makes one, so
+    // that a switch made at any host holds at every host from its next call).
+    virtual OperatorSwitches switches() = 0;
+    // Applies `change` in one transaction over the state it reads there; the state after it.
+    virtual OperatorSwitches changeSwitches(const SwitchChange& change) = 0;
 
     // Erases every row of the player in one transaction (the player, sessions, collection,
     // draw counts, draw log, kept answers); the platform id is free again. The player's

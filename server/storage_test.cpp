@@ -107,8 +107,10 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
     const std::vector<std::string> toFirstCalls =
         GetParam() == StoreChoice::Kind::Sqlite
             ? std::vector<std::string>{"DROP INDEX draws_by_player", "DROP TABLE erased_sessions",
-                                       "DROP TABLE call_answers", "PRAGMA user_version=1"}
+                                       "DROP TABLE call_answers", "DROP TABLE operator_switches",
+                                       "PRAGMA user_version=1"}
             : std::vector<std::string>{"DROP TABLE erased_sessions", "DROP TABLE call_answers",
+                                       "DROP TABLE operator_switches",
                                        "UPDATE schema_version SET version = 1"};
     toFirstSchema.insert(toFirstSchema.end(), toFirstCalls.begin(), toFirstCalls.end());
     for (const auto& statement : toFirstSchema)

@@ -26,13 +26,18 @@ const char* kindName(StoreChoice::Kind kind) {
     return kind == StoreChoice::Kind::Sqlite ? "sqlite" : "postgresql";
 }
 
-OpenStore openStore(const StoreChoice& choice) {
+OpenStore openStore(const StoreChoice& choice, SchemaUse schema) {
     OpenStore open;
     if (choice.kind == StoreChoice::Kind::Sqlite) {
-        open.storage = std::make_unique<SqliteStorage>(choice.target);
+        // Opening would make an empty file, which no server reads.
+        if (schema == SchemaUse::AsItIs && !std::filesystem::exists(choice.target))
+            throw std::runtime_error("no store at " + choice.target);
+        SqliteSettings settings;
+        settings.schema = schema;
+        open.storage = std::make_unique<SqliteStorage>(choice.target, settings);
         open.where = choice.target;
     } else {
-        auto pg = std::make_unique<PgStorage>(choice.target, 16);
+        auto pg = std::make_unique<PgStorage>(choice.target, 16, schema);
         open.where = pg->where();
         open.storage = std::move(pg);
     }

@@ -29,7 +29,8 @@ struct OpenStore {
     std::string where;  // for the log: a path, or "database on host:port"
 };
 
-// Opens the store, creating or upgrading its schema.
-OpenStore openStore(const StoreChoice& choice);
+// Opens the store, creating or upgrading its schema; with AsItIs, only an existing store of
+// this version's schema (std::runtime_error naming what is wrong otherwise).
+OpenStore openStore(const StoreChoice& choice, SchemaUse schema = SchemaUse::Upgrade);
 
 }  // namespace pallix::server

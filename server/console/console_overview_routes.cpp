@@ -18,9 +18,9 @@ namespace {
 // A host that has not told the store of itself for this long is shown as down.
 constexpr std::int64_t kHostSilence = 20;
 
-Object switchesView(const Operations& operations) {
-    return Object{{"Maintenance", operations.maintenance()},
-                  {"Supported", operations.supportedVersion().toString()}};
+Object switchesView(Operations& operations) {
+    const Operations::InForce now = operations.read();
+    return Object{{"Maintenance", now.maintenance}, {"Supported", now.supported.toString()}};
 }
 
 }  // namespace
@@ -94,17 +94,24 @@ void addSwitchRoutes(httplib::Server& server, ConsoleContext& context) {
                 }
                 const std::string* reason = readReason(*body, res);
                 if (!reason) return;
-                const bool wasOn = context.operations.maintenance();
-                const auto wasVersion = context.operations.supportedVersion();
+                const Operations::InForce was = context.operations.read();
+                const bool wasOn = was.maintenance;
+                const auto wasVersion = was.supported;
                 if (*maintenance != wasOn) {
-                    context.operations.maintenance(*maintenance);
+                    SwitchChange change;
+                    change.maintenance = *maintenance;
+                    change.now = context.now();
+                    context.operations.change(change);
                     AuditEntry audit = auditBy(context, op.operatorName, "switch", "maintenance");
                     audit.detail = *maintenance ? "on" : "off";
                     audit.reason = *reason;
                     context.store().appendAudit(audit);
                 }
                 if (!(*version == wasVersion)) {
-                    context.operations.supportedVersion(*version);
+                    SwitchChange change;
+                    change.supported = version->toString();
+                    change.now = context.now();
+                    context.operations.change(change);
                     AuditEntry audit =
                         auditBy(context, op.operatorName, "switch", "supported-version");
                     audit.detail = wasVersion.toString() + " -> " + version->toString();
