@@ -50,8 +50,8 @@ struct Server {
     ManualServerClock clock;
     ServerLog log{[](const std::string&) {}};
     GameRules rules = GameRules::fromJson("{}");
-    Operations operations{*platform::json::Version::parse(rules.SupportedVersion)};
     std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Operations> operations;           // reads the switches from the storage
     std::unique_ptr<Cryptography::CryptoObject> app;  // enciphers as the app does
     std::unique_ptr<EnvelopeCodec> codec;
     std::unique_ptr<GameService> service;
@@ -95,6 +95,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit(removeDataDirectory);
     server.storage = std::make_unique<SqliteStorage>(server.dir / "pallix.db",
                                                      SqliteSettings{.maxConnections = 2});
+    server.operations = std::make_unique<Operations>(
+        *server.storage, *platform::json::Version::parse(server.rules.SupportedVersion));
     server.app = Cryptography::CryptoObjectFactory::create(appSettings());
     server.codec = std::make_unique<EnvelopeCodec>(appSettings());
     const Catalogue catalogue = Catalogue::fromJson(
@@ -102,7 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             "Hash": "00112233445566778899aabbccddeeff", "CRC": 305, "Type": 2}]})",
         server.clock.nowUnixSeconds());
     server.service = std::make_unique<GameService>(*server.storage, server.rules, catalogue,
-                                                   server.clock, server.operations, server.log);
+                                                   server.clock, *server.operations, server.log);
 
     const Object login{
         {"AppVersion", "1.2.4.0"},
