@@ -13,13 +13,13 @@
 namespace Pallix::App {
 namespace {
 
-struct Run {
+struct PallixRun {
     int status = -1;
     std::string errors;
 };
 
 // A few frames offscreen against a server that is not there, with $PALLIX_LOG as given.
-Run runPallix(const std::string& logSetting) {
+PallixRun runPallix(const std::string& logSetting) {
     platform::testing::TempDir dir{"pallix-log-setting"};
     const std::string errors = (dir.path() / "stderr.txt").string();
     const std::string command = "PALLIX_LOG=" + logSetting + " SDL_VIDEODRIVER=offscreen '" +
@@ -29,7 +29,7 @@ Run runPallix(const std::string& logSetting) {
                                 (dir.path() / "data").string() + "' --cache-dir '" +
                                 (dir.path() / "cache").string() + "' >/dev/null 2>'" + errors +
                                 "'";
-    Run run;
+    PallixRun run;
     run.status = std::system(command.c_str());
     std::ostringstream text;
     text << std::ifstream(errors).rdbuf();
@@ -38,13 +38,13 @@ Run runPallix(const std::string& logSetting) {
 }
 
 TEST(LogSetting, ARunWithTheLogOffPrintsNothingFromItsFirstLineOn) {
-    const Run quiet = runPallix("0");
+    const PallixRun quiet = runPallix("0");
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.errors, "");
 
     // The same run with the log on does print: the services and the objects made before the
     // first scene are among the lines, so the quiet run above had them to keep back.
-    const Run loud = runPallix("1");
+    const PallixRun loud = runPallix("1");
     EXPECT_EQ(loud.status, 0);
     for (const char* early : {"[GameServices] initialized", "[RewardedVideo] started"})
         EXPECT_NE(loud.errors.find(early), std::string::npos) << early << " in:\n" << loud.errors;

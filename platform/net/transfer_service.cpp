@@ -29,10 +29,10 @@ TransferService::TransferService(Engine& engine) : engine_(engine) {
 
 TransferService::~TransferService() {
     engine_.removeHook(pollHook_);
-    auto running = std::move(running_);
-    for (auto& [easy, running] : running) {
+    auto left = std::move(running_);
+    for (auto& [easy, transfer] : left) {
         curl_multi_remove_handle(multi_, easy);
-        running.request->serviceGone();
+        transfer.request->serviceGone();
     }
     curl_multi_cleanup(multi_);
 }
