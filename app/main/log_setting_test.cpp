@@ -22,13 +22,11 @@ struct PallixRun {
 PallixRun runPallix(const std::string& logSetting) {
     platform::testing::TempDir dir{"pallix-log-setting"};
     const std::string errors = (dir.path() / "stderr.txt").string();
-    const std::string command = "PALLIX_LOG=" + logSetting + " SDL_VIDEODRIVER=offscreen '" +
-                                PALLIX_EXECUTABLE + "' --offscreen --frames 30" +
-                                " --server https://127.0.0.1:9/api" +
-                                " --assets https://127.0.0.1:9/assets/ --data-dir '" +
-                                (dir.path() / "data").string() + "' --cache-dir '" +
-                                (dir.path() / "cache").string() + "' >/dev/null 2>'" + errors +
-                                "'";
+    const std::string command =
+        "PALLIX_LOG=" + logSetting + " SDL_VIDEODRIVER=offscreen '" + PALLIX_EXECUTABLE +
+        "' --offscreen --frames 30" + " --server https://127.0.0.1:9/api" +
+        " --assets https://127.0.0.1:9/assets/ --data-dir '" + (dir.path() / "data").string() +
+        "' --cache-dir '" + (dir.path() / "cache").string() + "' >/dev/null 2>'" + errors + "'";
     PallixRun run;
     run.status = std::system(command.c_str());
     std::ostringstream text;

@@ -76,8 +76,8 @@ void LoginResponse::fillCollection(gv& state) const {
         // dropped, and the player would lose sight of what the server says they own.
         if (!cardList.empty() && list.size() > cardList.front().size())
             throw Corvane::Extensions::ArgumentException(
-                name + " holds counts of " + std::to_string(list.size()) + " cards; the first theme has " +
-                std::to_string(cardList.front().size()));
+                name + " holds counts of " + std::to_string(list.size()) +
+                " cards; the first theme has " + std::to_string(cardList.front().size()));
         cardList.push_back(std::move(list));
         drawCntList.push_back(drawCounts.at(name));
     }

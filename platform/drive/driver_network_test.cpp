@@ -33,9 +33,8 @@ class Fetcher : public Component {
         }
     }
     std::string answer() const {
-        return operation_ && operation_->isDone()
-                   ? operation_->request()->downloadHandler()->text()
-                   : "";
+        return operation_ && operation_->isDone() ? operation_->request()->downloadHandler()->text()
+                                                  : "";
     }
 
     std::int64_t sentFrame = -1, doneFrame = -1;
@@ -49,11 +48,13 @@ class Fetcher : public Component {
 class DriverNetworkTest : public ::testing::Test {
   protected:
     DriverNetworkTest() {
-        server.route("GET", "/slow", [](const net::testing::ServedRequest& request,
-                                        net::testing::ServedResponse& response) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(request.params.at("ms"))));
-            response.body = "answered";
-        });
+        server.route(
+            "GET", "/slow",
+            [](const net::testing::ServedRequest& request, net::testing::ServedResponse& response) {
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(std::stoi(request.params.at("ms"))));
+                response.body = "answered";
+            });
         server.holdRoute("/silent");
         server.start();
     }

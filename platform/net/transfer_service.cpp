@@ -80,8 +80,8 @@ std::size_t TransferService::settle(Clock::duration patience, std::chrono::milli
         if (notEnded(patience) == 0 || now >= until) return notEnded();
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
             std::min<Clock::duration>(until - now, std::chrono::milliseconds(50)));
-        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::max<std::int64_t>(1, wait.count())),
-                        nullptr);
+        curl_multi_poll(multi_, nullptr, 0,
+                        static_cast<int>(std::max<std::int64_t>(1, wait.count())), nullptr);
     }
 }
 
