@@ -112,6 +112,8 @@ TEST(PlayFlow, AReleaseStartFadesItsScreenInBeforeItFadesOut) {
                 alphaAtFadeOut = startup->fade->alpha;
             }
         });
+        player.driver().advance(Startup::FadeInSeconds + 0.1);
+        player.shot("01_start_screen");
         player.driver().waitFor("MainMenu", 60);
         engine.removeHook(hook);
         player.declineLinking();

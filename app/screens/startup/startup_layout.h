@@ -13,7 +13,7 @@ inline constexpr Color Background{22, 28, 52, 255};
 inline constexpr Color Title{255, 236, 180, 255};
 inline constexpr Color Subtitle{220, 225, 255, 255};
 inline constexpr platform::Rect TitleRect{0, 820, 1080, 200};
-inline constexpr platform::Rect GlowRect{220, 180, 640, 640};
+inline constexpr platform::Rect GlowRect{240, 300, 600, 600};
 }  // namespace StartupLook
 
 void buildStartupLayout(platform::Engine& engine);
