@@ -70,7 +70,8 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
             const auto times = std::count_if(drawn.begin(), drawn.end(), [k](const auto& shown) {
                 return shown.name == std::to_string(k);
             });
-            d.expectText(Paths::icon(k) + "/**/DrawCount", "x" + std::to_string(times));
+            d.expectText(Paths::icon(k) + "/**/DrawCount",
+                         std::string("x").append(std::to_string(times)));
             EXPECT_EQ(player.active(Paths::icon(k) + "/Cover"), times == 0) << Paths::icon(k);
             if (times > 0 && unlocked.empty()) unlocked = Paths::icon(k);
         }

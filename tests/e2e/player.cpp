@@ -49,7 +49,13 @@ void Player::shot(const std::string& name) {
 
 std::string Player::answer(const std::string& caption, const char* button, double timeoutSeconds) {
     auto& d = driver();
-    d.waitFor(Paths::Dialog, timeoutSeconds);
+    // Frames until the dialog asked for is up: not one still closing, nor the dialog object
+    // of the first frame, active until it starts (a release start has no debug menu to wait
+    // through first).
+    const double until = d.elapsedSeconds() + timeoutSeconds;
+    while (!(active(Paths::Dialog) && text(Paths::DialogCaption) == caption) &&
+           d.elapsedSeconds() < until)
+        d.frame();
     d.advance(kTween);
     d.expectText(Paths::DialogCaption, caption);
     const std::string message = text(Paths::DialogMessage);

@@ -144,8 +144,8 @@ std::vector<State> buildGallery(platform::Engine& engine, int cards) {
     std::vector<State> states;
     auto add = [&states](std::string name, std::function<void()> enter, double settle,
                          std::function<void()> then = nullptr, double thenSeconds = 0) {
-        const std::string number =
-            (states.size() + 1 < 10 ? "0" : "") + std::to_string(states.size() + 1);
+        std::string number = states.size() + 1 < 10 ? "0" : "";
+        number += std::to_string(states.size() + 1);
         states.push_back(
             {number + "_" + name, std::move(enter), settle, std::move(then), thenSeconds});
     };
