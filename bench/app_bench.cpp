@@ -6,8 +6,10 @@
 //   frame (the target is none) and time per frame, beside the floor of the render benchmark
 //   (a bare SDL_RenderCopy of a full-screen picture on a software renderer of that size);
 // - that screen's painting alone: a frame in which nothing changed (0 pixels), one in which
-//   only the countdown changed (beside one copy of the countdown's rectangle), and a full
-//   repaint (beside the full-screen copy); painted pixels per frame as a counter.
+//   only the countdown changed (beside one copy of the countdown's rectangle), a full repaint
+//   with everything damaged over the cached layer of what stands still, and the first frame,
+//   painted with no layer at all (both beside the full-screen copy); painted pixels per frame
+//   and the pixels copied from the layer as counters.
 //
 // Virtual time (a manual clock): what is measured is the work, not the frame pacing.
 
@@ -160,7 +162,7 @@ void BM_ThemeScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_ThemeScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The theme screen's painting alone (no engine frame around it), three ways.
-enum class Change { Nothing, Countdown, Everything };
+enum class Change { Nothing, Countdown, Everything, FirstFrame };
 
 // The countdown's node on the theme screen.
 constexpr const char* kCountdown = "StatusBoardCanvas/**/RecoveryTime";
@@ -178,15 +180,19 @@ void themeScreenPaint(benchmark::State& state, Change change) {
     }
     const std::string texts[2] = {"04:59", "04:58"};
     int flip = 0;
-    std::int64_t pixels = 0;
+    std::int64_t pixels = 0, fromLayer = 0;
     for (auto _ : state) {
         if (change == Change::Countdown) countdown->text = texts[flip ^= 1];
-        if (change == Change::Everything) render.painter()->invalidate();
+        if (change == Change::Everything) render.painter()->repaintAll();
+        if (change == Change::FirstFrame) render.painter()->invalidate();
         render.renderFrame();
         pixels += render.painter()->lastFrame().paintedPixels;
+        fromLayer += render.painter()->lastFrame().layerCopiedPixels;
     }
     state.counters["painted_px"] =
         benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    state.counters["layer_copied_px"] =
+        benchmark::Counter(static_cast<double>(fromLayer), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ThemeScreenNothingChanged(benchmark::State& state) {
@@ -203,6 +209,11 @@ void BM_ThemeScreenFullRepaint(benchmark::State& state) {
     themeScreenPaint(state, Change::Everything);
 }
 BENCHMARK(BM_ThemeScreenFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_ThemeScreenFirstFrame(benchmark::State& state) {
+    themeScreenPaint(state, Change::FirstFrame);
+}
+BENCHMARK(BM_ThemeScreenFirstFrame)->Unit(benchmark::kMillisecond);
 
 // The render benchmark's floor.
 void BM_FloorRenderCopy(benchmark::State& state) {
@@ -230,5 +241,7 @@ int main(int argc, char** argv) {
           "BM_FloorRenderCopy"},
          {"theme screen, only the countdown changed", "BM_ThemeScreenCountdownChanged",
           "BM_FloorCountdownCopy"},
-         {"theme screen, full repaint", "BM_ThemeScreenFullRepaint", "BM_FloorRenderCopy"}});
+         {"theme screen, full repaint", "BM_ThemeScreenFullRepaint", "BM_FloorRenderCopy"},
+         {"theme screen, first frame (no layer)", "BM_ThemeScreenFirstFrame",
+          "BM_FloorRenderCopy"}});
 }
