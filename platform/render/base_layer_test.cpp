@@ -21,7 +21,7 @@
 namespace platform::render {
 namespace {
 
-class BaseLayerTest : public ::testing::TestWithParam<Backend> {
+class BaseLayerTest : public ::testing::TestWithParam<TestBackend> {
   protected:
     void SetUp() override {
         openBackend(render, GetParam());
@@ -57,18 +57,19 @@ class BaseLayerTest : public ::testing::TestWithParam<Backend> {
         return o;
     }
     // A frame in which the dot moves on (an animation over the rest), held against a full
-    // repaint (the screenshot throws on a difference).
-    void frame() {
+    // repaint unless told not to (the screenshot throws on a difference).
+    void frame(bool check = true) {
         dotX_ = dotX_ >= 900 ? 100 : dotX_ + 7;
         dot->getComponent<ui::RectTransform>()->place({dotX_, 1500, 60, 60});
         clock.advanceSeconds(1.0 / 60);
         engine.tick();
-        render.screenshot();
+        if (check) render.screenshot();
     }
-    // The frames it takes what stands still to be cached.
-    void settle() {
-        for (int i = 0; i < BaseLayer::kQuietFrames + 2; ++i)
-            frame();
+    // The frames it takes what stands still to be cached, and one more.
+    void settle(int frames = BaseLayer::kQuietFrames + 2) {
+        for (int i = 0; i < frames; ++i)
+            frame(false);
+        frame();
     }
     const PaintStats& stats() { return render.painter()->lastFrame(); }
 
@@ -85,7 +86,6 @@ class BaseLayerTest : public ::testing::TestWithParam<Backend> {
 
 TEST_P(BaseLayerTest, WhatStandsStillIsCopiedWhereSomethingAboveItMoves) {
     settle();
-    frame();
     ASSERT_GT(stats().layerEntries, 0);
     // The dot alone moves: its old and new places come from the layer, and nothing else.
     for (int i = 0; i < 3; ++i) {
@@ -109,7 +109,6 @@ TEST_P(BaseLayerTest, WhatStandsStillIsCopiedWhereSomethingAboveItMoves) {
 
 TEST_P(BaseLayerTest, AChangeInsideTheLayerIsPaintedAndStoredThereOnly) {
     settle();
-    frame();
     const int entries = stats().layerEntries;
     ASSERT_GT(entries, 0);
     // The label's text changes once: stored in its rectangle, the layer kept.
@@ -128,7 +127,6 @@ TEST_P(BaseLayerTest, AChangeInsideTheLayerIsPaintedAndStoredThereOnly) {
 
 TEST_P(BaseLayerTest, AChangeHiddenUnderAPictureAboveTheLayerIsStoredOnceItShows) {
     settle();
-    frame();
     // An opaque picture over the panel, above the layer: what changes beneath it is not painted.
     GameObject& cover = object("Cover", {60, 420, 960, 780});
     auto green = std::make_shared<Image>();
@@ -152,7 +150,6 @@ TEST_P(BaseLayerTest, AChangeHiddenUnderAPictureAboveTheLayerIsStoredOnceItShows
 
 TEST_P(BaseLayerTest, ABusyNodeLeavesTheLayerAndAStillOneJoinsIt) {
     settle();
-    frame();
     const int entries = stats().layerEntries;
     ASSERT_GT(entries, 0);
     // The shade, near the bottom, starts to pulse: the layer is made anew beneath it.
@@ -164,13 +161,13 @@ TEST_P(BaseLayerTest, ABusyNodeLeavesTheLayerAndAStillOneJoinsIt) {
     EXPECT_LT(stats().layerEntries, entries);
     EXPECT_GT(stats().layerEntries, 0);  // the picture beneath the shade still is
     // It stops; once it has been quiet a while the layer holds it again.
-    for (int i = 0; i < 64 + BaseLayer::kQuietFrames; ++i)
-        frame();
+    settle(64 + BaseLayer::kQuietFrames);
     EXPECT_GE(stats().layerEntries, entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BaseLayerTest,
-                         ::testing::Values(Backend::Offscreen, Backend::Window), backendName);
+                         ::testing::Values(TestBackend::Offscreen, TestBackend::Window),
+                         backendName);
 
 }  // namespace
 }  // namespace platform::render

@@ -50,10 +50,10 @@ class OffscreenTest : public ::testing::Test {
 };
 
 // The backend a parameterised test runs on.
-enum class Backend { Offscreen, Window };
+enum class TestBackend { Offscreen, Window };
 
-inline void openBackend(RenderService& render, Backend backend) {
-    if (backend == Backend::Window) {
+inline void openBackend(RenderService& render, TestBackend backend) {
+    if (backend == TestBackend::Window) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a real window without a display
         render.openWindow({"Pallix test", 540, 960});
     } else {
@@ -62,8 +62,8 @@ inline void openBackend(RenderService& render, Backend backend) {
 }
 
 // Names the instances "Offscreen" and "Window".
-inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::Offscreen ? "Offscreen" : "Window";
+inline std::string backendName(const ::testing::TestParamInfo<TestBackend>& info) {
+    return info.param == TestBackend::Offscreen ? "Offscreen" : "Window";
 }
 
 // Colour equality within a tolerance, for blending and scaling results.

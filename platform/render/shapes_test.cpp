@@ -16,7 +16,7 @@ namespace {
 constexpr ui::Color kBackdrop{200, 200, 200, 255};
 constexpr ui::Color kPanel{20, 60, 160, 255};
 
-class ShapesTest : public ::testing::TestWithParam<Backend> {
+class ShapesTest : public ::testing::TestWithParam<TestBackend> {
   protected:
     void SetUp() override {
         openBackend(render, GetParam());
@@ -100,7 +100,8 @@ TEST_P(ShapesTest, AScaledShapeKeepsItsCentreAndShrinksItsCorners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShapesTest,
-                         ::testing::Values(Backend::Offscreen, Backend::Window), backendName);
+                         ::testing::Values(TestBackend::Offscreen, TestBackend::Window),
+                         backendName);
 
 TEST(ShapeMasksTest, OneMaskPerRadiusAndBlurWithTheShapeInsideItsMargin) {
     ShapeMasks masks;
