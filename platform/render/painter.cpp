@@ -109,6 +109,7 @@ bool Painter::prepareFrame(const Engine& engine, std::optional<ui::Color> fade,
         damage_);
     // The tracker keeps this frame's entries; entries_ holds the last frame's until cleared.
     if (layerPossible_) layer_.update(tracker_.last(), damage_, stats_.layerMade);
+    if (std::size_t top = 0; layer_.top(top)) stats_.layerEntries = static_cast<int>(top + 1);
     stats_.damagedPixels = damage_.area();
     stats_.damageRects = static_cast<int>(damage_.rects().size());
     return !damage_.empty();
