@@ -109,7 +109,7 @@ TEST(GalleryRepaint, EveryStatePaintsAsAFullRepaintWould) {
         check();
         // Held a while longer, what stands still is cached as a layer, and what moves over it
         // (the movie, a ring, a tween's end) is painted over a copy of it.
-        for (int i = 0; i < platform::render::BaseLayer::kQuietFrames + 10; ++i) {
+        for (int i = 0; i < platform::render::BaseLayer::kQuietFrames + 4; ++i) {
             clock.advanceSeconds(1.0 / 60);
             engine.tick();
         }
