@@ -126,7 +126,7 @@ void Painter::paint() {
     std::size_t top = 0;
     bool layered = layer_.top(top);
     if (layered && !layerPixels_.make()) {
-        // Nowhere to keep it (a renderer drawing straight to the window): painted as it is.
+        // Nowhere to keep it (a canvas that is not in memory): painted as it is.
         layer_.drop();
         layerPossible_ = layered = false;
     }
@@ -162,7 +162,7 @@ void Painter::paint() {
         for (std::size_t i = first; i < entries.size(); ++i) {
             if (entries[i].bounds.intersects(r)) paintEntry(i);
             if (storeLayer && i == top) {
-                layerPixels_.store(r, clip_);
+                layerPixels_.store(r);
                 layer_.stored(r);
                 stats_.layerStoredPixels += r.area();
             }

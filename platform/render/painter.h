@@ -55,6 +55,8 @@ class Painter {
     void repaintAll() { tracker_.forget(); }
     // What the last frame painted.
     const PaintStats& lastFrame() const { return stats_; }
+    // The canvas rectangles the last frame painted.
+    const std::vector<PixelRect>& paintedRects() const { return damage_.rects(); }
 
     // The height of `text` laid out as drawText lays it out in `width` (0 when empty).
     float textHeight(const std::string& text, int size, float width, bool wrap, float lineSpacing);

@@ -129,7 +129,7 @@ void RenderService::renderFrame() {
     }
     backend_->beginFrame();
     painter_->paint();
-    backend_->endFrame();
+    backend_->endFrame(painter_->paintedRects());
     countFrame(true);
 }
 
