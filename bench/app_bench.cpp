@@ -42,6 +42,8 @@ using Pallix::E2e::LocalServer;
 constexpr const char* kLastBanner = "MainMenu/**/thameNodeRoot/Thame_08";
 constexpr const char* kFirstBanner = "MainMenu/**/thameNodeRoot/Thame_01";
 constexpr const char* kLastIcon = "ThameMenu/**/icons/Icon_30";
+constexpr const char* kDrawTen = "ThameMenu/**/drawTen";
+constexpr const char* kResults = "ThameMenu/**/miniWallpaperPanel";
 constexpr double kStartLimitSeconds = 60;
 
 // One server and one device for the whole run; the first start fills the device's cache.
@@ -49,6 +51,7 @@ struct World {
     LocalServer server;
     Device device;
     bool warm = false;
+    std::unique_ptr<AppSession> themeScreen;  // made once, shared by the theme screen's runs
 };
 
 World& world() {
@@ -61,7 +64,9 @@ World& world() {
 void firstStart(World& w) {
     if (w.warm) return;
     AppSession app(w.server, w.device, {.name = "bench"});
+    // The linking question comes up on the main menu, once the start has faded out.
     const int status = app.run(Pallix::E2e::pastTheDebugMenu() +
+                               "wait-for MainMenu/Header 60\n"
                                "wait-for CommonCanvas/MessageBox/Yes 60\n"
                                "advance 0.5\n"
                                "tap CommonCanvas/MessageBox/Yes\n"
@@ -131,23 +136,34 @@ std::unique_ptr<AppSession> themeScreen(World& w) {
     return app;
 }
 
-// That screen after a second more, when whatever is made once is made; null (the benchmark
-// skipped with the reason) when it cannot be reached.
-std::unique_ptr<AppSession> steadyThemeScreen(benchmark::State& state) {
-    std::unique_ptr<AppSession> app;
+// That screen after a paid draw (the coins below full, so that the board's countdown runs)
+// and a second more, when whatever is made once is made; made once and shared by every run,
+// so that the draws do not use the coins up. Null (the benchmark skipped with the reason) when
+// it cannot be reached.
+AppSession* steadyThemeScreen(benchmark::State& state) {
+    World& w = world();
     try {
-        app = themeScreen(world());
+        if (!w.themeScreen) {
+            auto app = themeScreen(w);
+            auto& driver = app->driver();
+            driver.tap(kDrawTen);
+            driver.waitFor(kResults, kStartLimitSeconds);
+            driver.advance(0.5);
+            driver.tap(kResults);
+            driver.advance(2);
+            w.themeScreen = std::move(app);
+        }
         for (int i = 0; i < 60; ++i)
-            app->driver().frame();
+            w.themeScreen->driver().frame();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        app.reset();
+        w.themeScreen.reset();
     }
-    return app;
+    return w.themeScreen.get();
 }
 
 void BM_ThemeScreenFrame(benchmark::State& state) {
-    std::unique_ptr<AppSession> app = steadyThemeScreen(state);
+    AppSession* app = steadyThemeScreen(state);
     if (!app) return;
     auto& driver = app->driver();
     std::uint64_t allocations = 0;
@@ -168,7 +184,7 @@ enum class Change { Nothing, Countdown, Everything, FirstFrame };
 constexpr const char* kCountdown = "StatusBoardCanvas/**/RecoveryTime";
 
 void themeScreenPaint(benchmark::State& state, Change change) {
-    std::unique_ptr<AppSession> app = steadyThemeScreen(state);
+    AppSession* app = steadyThemeScreen(state);
     if (!app) return;
     auto& render = app->engine().service<platform::render::RenderService>();
     platform::GameObject* countdownObject = app->find(kCountdown);
