@@ -1,5 +1,6 @@
 #include "platform/render/image_codec.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -34,6 +35,23 @@ Image fromSurface(SDL_Surface* decoded, const std::string& what) {
     return image;
 }
 
+// Whether every chunk of a PNG lies inside its bytes, up to its end chunk. libpng, fed by
+// SDL_image, goes on reading past the end of the bytes for a chunk that claims more than there
+// is, and never returns.
+bool pngChunksFit(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kSignature = 8;
+    std::size_t at = kSignature;
+    while (bytes.size() - at >= 12) {
+        const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) |
+                                     (std::uint32_t{bytes[at + 1]} << 16) |
+                                     (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length > bytes.size() - at - 12) return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
 }  // namespace
 
 Image decodeImage(std::span<const std::uint8_t> bytes) {
@@ -41,7 +59,23 @@ Image decodeImage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw ImageError("image too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw ImageError(std::string("cannot read image bytes: ") + SDL_GetError());
-    return fromSurface(IMG_Load_RW(rw, 1), "image data");
+    // Bytes from the network reach only the two decoders pictures come in; SDL_image would
+    // otherwise take them to every format it knows (SVG, XCF, PCX, ...).
+    SDL_Surface* decoded = nullptr;
+    if (IMG_isPNG(rw)) {
+        if (!pngChunksFit(bytes)) {
+            SDL_RWclose(rw);
+            throw ImageError("cannot decode image data: a PNG chunk runs past the end");
+        }
+        decoded = IMG_LoadPNG_RW(rw);
+    } else if (IMG_isJPG(rw)) {
+        decoded = IMG_LoadJPG_RW(rw);
+    } else {
+        SDL_RWclose(rw);
+        throw ImageError("cannot decode image data: neither PNG nor JPEG");
+    }
+    SDL_RWclose(rw);
+    return fromSurface(decoded, "image data");
 }
 
 Image loadImage(const std::filesystem::path& path) {

@@ -17,6 +17,7 @@ class ImageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// PNG or JPEG bytes; any other format is an ImageError, whatever SDL_image could read.
 Image decodeImage(std::span<const std::uint8_t> bytes);
 Image loadImage(const std::filesystem::path& path);
 void savePng(const Image& image, const std::filesystem::path& path);

@@ -48,5 +48,36 @@ TEST_F(ImageCodecTest, BadInputIsANamedError) {
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
+// Pictures from the network are PNG or JPEG; other formats SDL_image knows never reach its
+// decoders (its SVG reader leaks on a bare "<svg").
+TEST_F(ImageCodecTest, OnlyPngAndJpegAreDecodedFromMemory) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2">)"
+                            R"(<rect width="2" height="2" fill="red"/></svg>)";
+    const std::string bmpHeader = "BM";
+    for (const std::string& text : {svg, std::string("m\n<svg"), bmpHeader}) {
+        SCOPED_TRACE(text);
+        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        EXPECT_THROW(decodeImage(bytes), ImageError);
+    }
+}
+
+// A PNG whose chunk claims more bytes than there are would keep libpng reading past the end
+// for ever; it is refused, whole or cut, before it is decoded.
+TEST_F(ImageCodecTest, APngWithAChunkPastTheEndIsRefusedAtOnce) {
+    Image image;
+    image.resize(4, 4);
+    savePng(image, dir / "whole.png");
+    std::ifstream in(dir / "whole.png", std::ios::binary);
+    const std::vector<std::uint8_t> whole{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_NO_THROW(decodeImage(whole));
+
+    std::vector<std::uint8_t> longChunk = whole;
+    longChunk[33] = 0x00;  // the chunk after IHDR now claims 8 MB
+    longChunk[34] = 0x80;
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.end() - 20);
+    for (const auto* bytes : {&longChunk, &cut})
+        EXPECT_THROW(decodeImage(*bytes), ImageError);
+}
+
 }  // namespace
 }  // namespace platform::render
