@@ -1,5 +1,7 @@
 #include "platform/render/image_codec.h"
 
+#include <optional>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -8,6 +10,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include "platform/render/picture_header.h"
 
 namespace platform::render {
 namespace {
@@ -35,23 +39,6 @@ Image fromSurface(SDL_Surface* decoded, const std::string& what) {
     return image;
 }
 
-// Whether every chunk of a PNG lies inside its bytes, up to its end chunk. libpng, fed by
-// SDL_image, goes on reading past the end of the bytes for a chunk that claims more than there
-// is, and never returns.
-bool pngChunksFit(std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t kSignature = 8;
-    std::size_t at = kSignature;
-    while (bytes.size() - at >= 12) {
-        const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) |
-                                     (std::uint32_t{bytes[at + 1]} << 16) |
-                                     (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-        if (length > bytes.size() - at - 12) return false;
-        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
-        at += 12 + static_cast<std::size_t>(length);
-    }
-    return false;
-}
-
 }  // namespace
 
 Image decodeImage(std::span<const std::uint8_t> bytes) {
@@ -60,20 +47,27 @@ Image decodeImage(std::span<const std::uint8_t> bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw ImageError(std::string("cannot read image bytes: ") + SDL_GetError());
     // Bytes from the network reach only the two decoders pictures come in; SDL_image would
-    // otherwise take them to every format it knows (SVG, XCF, PCX, ...).
-    SDL_Surface* decoded = nullptr;
-    if (IMG_isPNG(rw)) {
-        if (!pngChunksFit(bytes)) {
-            SDL_RWclose(rw);
-            throw ImageError("cannot decode image data: a PNG chunk runs past the end");
-        }
-        decoded = IMG_LoadPNG_RW(rw);
-    } else if (IMG_isJPG(rw)) {
-        decoded = IMG_LoadJPG_RW(rw);
-    } else {
+    // otherwise take them to every format it knows (SVG, XCF, PCX, ...). Their headers are
+    // checked first: the decoders take a declared size and a chunk length as they are.
+    const bool png = IMG_isPNG(rw) != 0;
+    const bool jpeg = !png && IMG_isJPG(rw) != 0;
+    const std::optional<PictureSize> size =
+        png ? pngSize(bytes) : jpeg ? jpegSize(bytes) : std::nullopt;
+    std::string refused;
+    if (!png && !jpeg)
+        refused = "neither PNG nor JPEG";
+    else if (!size)
+        refused = png ? "a PNG cut short or with a chunk past its end" : "a JPEG with no frame";
+    else if (size->width == 0 || size->height == 0 || size->width > kMaxImageSide ||
+             size->height > kMaxImageSide ||
+             std::uint64_t{size->width} * size->height > kMaxImagePixels)
+        refused = "too large a picture: " + std::to_string(size->width) + " x " +
+                  std::to_string(size->height);
+    if (!refused.empty()) {
         SDL_RWclose(rw);
-        throw ImageError("cannot decode image data: neither PNG nor JPEG");
+        throw ImageError("cannot decode image data: " + refused);
     }
+    SDL_Surface* decoded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     return fromSurface(decoded, "image data");
 }
