@@ -117,8 +117,7 @@ void launch(const std::string& body) {
     AssetBundleTable& table = holder.addComponent<AssetBundleTable>();
     bool done = false;
     bool failed = false;
-    table
-        .loadInfo([&entries](const std::string&) { return platform::rx::just(entries); })
+    table.loadInfo([&entries](const std::string&) { return platform::rx::just(entries); })
         .subscribe([](const platform::rx::Unit&) {}, [&](std::exception_ptr) { failed = true; },
                    [&] { done = true; });
     fuzz::check(done != failed, "the table's load neither completed nor failed");
@@ -204,8 +203,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::uint8_t how = data[0];
-    const std::string body = g_world->cipher.body(
-        std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    const std::string body =
+        g_world->cipher.body(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     // The store's values are no part of an answer's reading: each input reads them afresh.
     Corvane::Runtime::Preferences::Clear();
     switch (how & 3) {

@@ -90,9 +90,9 @@ std::unique_ptr<Service> openService(const fs::path& database) {
         database, SqliteSettings{.maxConnections = 2, .durable = false});
     service->operations = std::make_unique<Operations>(
         *service->storage, *platform::json::Version::parse(g_server->rules.SupportedVersion));
-    service->game = std::make_unique<GameService>(*service->storage, g_server->rules,
-                                                  g_server->catalogue, service->clock,
-                                                  *service->operations, service->log);
+    service->game =
+        std::make_unique<GameService>(*service->storage, g_server->rules, g_server->catalogue,
+                                      service->clock, *service->operations, service->log);
     service->game->drawWithSeed(kDrawSeed);
     return service;
 }
@@ -142,8 +142,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Two databases are opened per input: in memory (tmpfs) where the machine has it, as the
     // disk's file creation and flushes would take most of the time.
     std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                           : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string dir = (base / "pallix-fuzz-XXXXXX").string();
     fuzz::check(mkdtemp(dir.data()) != nullptr, "cannot make a data directory");
     server.dir = dir;

@@ -120,9 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> overrides;
     for (std::size_t at = end; at != std::string_view::npos;) {
         const std::size_t next = rest.find('\0', at + 1);
-        overrides.emplace_back(rest.substr(at + 1, next == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : next - at - 1));
+        overrides.emplace_back(rest.substr(
+            at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
         at = next;
     }
     switch (data[0] % 4) {

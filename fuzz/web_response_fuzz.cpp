@@ -106,15 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t kept = request->downloadedBytes();
     expect(kept <= request->maxResponseBytes(), "more body kept than the limit", *request);
     if (request->responseCode() >= 400)
-        expect(kept <= WebRequest::ErrorBodyHeadBytes, "more of an error body kept than its head", *request);
+        expect(kept <= WebRequest::ErrorBodyHeadBytes, "more of an error body kept than its head",
+               *request);
     if (!request->error().empty()) return 0;
 
-    expect(request->responseCode() > 0 && request->responseCode() < 400, "a success with an error status or none", *request);
+    expect(request->responseCode() > 0 && request->responseCode() < 400,
+           "a success with an error status or none", *request);
     const auto status = request->responseHeader(WebRequest::StatusHeader);
     // libcurl takes "HTTP/" in any case.
     expect(status && status->size() >= 5 &&
-               std::equal(status->begin(), status->begin() + 5, "HTTP/",
-                          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }),
+               std::equal(
+                   status->begin(), status->begin() + 5, "HTTP/",
+                   [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }),
            "a success without its status line", *request);
     expect(!request->bodyCut(), "a success with its body cut", *request);
     expect(kept == request->receivedBytes(), "a success that dropped body bytes", *request);

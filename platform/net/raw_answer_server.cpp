@@ -1,11 +1,11 @@
 #include "platform/net/raw_answer_server.h"
 
+#include <stdexcept>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 namespace platform::net::testing {
 

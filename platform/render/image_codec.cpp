@@ -1,10 +1,9 @@
 #include "platform/render/image_codec.h"
 
-#include <optional>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -51,8 +50,9 @@ Image decodeImage(std::span<const std::uint8_t> bytes) {
     // checked first: the decoders take a declared size and a chunk length as they are.
     const bool png = IMG_isPNG(rw) != 0;
     const bool jpeg = !png && IMG_isJPG(rw) != 0;
-    const std::optional<PictureSize> size =
-        png ? pngSize(bytes) : jpeg ? jpegSize(bytes) : std::nullopt;
+    const std::optional<PictureSize> size = png    ? pngSize(bytes)
+                                            : jpeg ? jpegSize(bytes)
+                                                   : std::nullopt;
     std::string refused;
     if (!png && !jpeg)
         refused = "neither PNG nor JPEG";

@@ -1,8 +1,8 @@
 #include "platform/render/image_codec.h"
 
 #include <fstream>
-#include <string>
 #include <iterator>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -77,9 +77,9 @@ TEST_F(ImageCodecTest, APngWithAChunkPastTheEndIsRefusedAtOnce) {
     std::vector<std::uint8_t> longChunk = whole;
     longChunk[33] = 0x00;  // the chunk after IHDR now claims 8 MB
     longChunk[34] = 0x80;
-    const std::vector<std::uint8_t> cut(whole.begin(), whole.end() - 20);
-    const std::vector<std::uint8_t> stub(whole.begin(), whole.begin() + 6);  // "\x89PNG" and two
-    for (const auto* bytes : {&longChunk, &cut, &stub})
+    std::vector<std::uint8_t> cut(whole.begin(), whole.end() - 20);
+    std::vector<std::uint8_t> stub(whole.begin(), whole.begin() + 6);  // "\x89PNG" and two
+    for (const std::vector<std::uint8_t>* bytes : {&longChunk, &cut, &stub})
         EXPECT_THROW(decodeImage(*bytes), ImageError);
 }
 
@@ -111,7 +111,8 @@ TEST_F(ImageCodecTest, AJpegThatClaimsAHugeSizeIsRefusedBeforeItIsDecoded) {
         decodeImage(huge);
         ADD_FAILURE() << "a 30000 x 30000 JPEG was decoded";
     } catch (const ImageError& e) {
-        EXPECT_NE(std::string(e.what()).find("too large a picture: 30000 x 30000"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("too large a picture: 30000 x 30000"),
+                  std::string::npos)
             << e.what();
     }
 }

@@ -16,8 +16,7 @@ std::uint16_t bigEndian16(const std::uint8_t* p) {
 
 // The frame markers that carry the size: SOF0-SOF15 but DHT (C4), JPG (C8) and DAC (CC).
 bool isFrameMarker(std::uint8_t marker) {
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-           marker != 0xCC;
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 }  // namespace
@@ -60,7 +59,8 @@ std::optional<PictureSize> jpegSize(std::span<const std::uint8_t> bytes) {
         if (length < 2 || length > bytes.size() - at - 2) return std::nullopt;
         if (isFrameMarker(marker)) {
             if (length < 7) return std::nullopt;
-            return PictureSize{bigEndian16(bytes.data() + at + 7), bigEndian16(bytes.data() + at + 5)};
+            return PictureSize{bigEndian16(bytes.data() + at + 7),
+                               bigEndian16(bytes.data() + at + 5)};
         }
         at += 2 + length;
     }
