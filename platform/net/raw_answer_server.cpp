@@ -29,6 +29,11 @@ RawAnswerServer::RawAnswerServer(std::string answer) : answer_(std::move(answer)
 RawAnswerServer::~RawAnswerServer() {
     stopping_ = true;
     ::shutdown(listener_, SHUT_RDWR);
+    {
+        // A client may keep its connection open, idle, for ever.
+        std::lock_guard lock(mutex_);
+        if (connection_ >= 0) ::shutdown(connection_, SHUT_RDWR);
+    }
     thread_.join();
     ::close(listener_);
 }
@@ -49,6 +54,10 @@ void RawAnswerServer::serve() {
             if (stopping_) return;
             continue;
         }
+        {
+            std::lock_guard lock(mutex_);
+            connection_ = connection;
+        }
         // The request's head, then the answer; a body the request sends is not waited for.
         std::string head;
         char buffer[4096];
@@ -60,7 +69,10 @@ void RawAnswerServer::serve() {
         std::string bytes;
         {
             std::lock_guard lock(mutex_);
-            bytes = answer_;
+            if (stopping_)
+                bytes.clear();
+            else
+                bytes = answer_;
         }
         for (std::size_t sent = 0; sent < bytes.size();) {
             const ssize_t n =
@@ -72,6 +84,8 @@ void RawAnswerServer::serve() {
         // What the client still sends is read away, so that the close is a clean end for it.
         while (::recv(connection, buffer, sizeof buffer, 0) > 0) {
         }
+        std::lock_guard lock(mutex_);
+        connection_ = -1;
         ::close(connection);
     }
 }

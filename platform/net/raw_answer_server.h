@@ -31,6 +31,7 @@ class RawAnswerServer {
     std::atomic<bool> stopping_ = false;
     std::mutex mutex_;
     std::string answer_;
+    int connection_ = -1;  // the one being answered or drained
     std::thread thread_;
 };
 

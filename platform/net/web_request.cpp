@@ -308,6 +308,10 @@ std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, 
     const std::size_t n = size * count;
     const bool first = request->receivedBytes_ == 0;
     request->receivedBytes_ += n;
+    // The status the body belongs to is libcurl's reading of it, which takes lines our reader
+    // would read otherwise ("http/1.1 500" is an HTTP/1.0 200 to it).
+    if (first && request->curl_)
+        curl_easy_getinfo(request->curl_->easy, CURLINFO_RESPONSE_CODE, &request->statusSeen_);
     // Taking less than offered makes libcurl end the transfer.
     if (request->statusSeen_ >= 400) {
         // Only the head of an error body is worth keeping: it is quoted, never parsed.
@@ -348,12 +352,6 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
         request->responseHeaders_.emplace(std::string(StatusHeader), request->statusLine_);
         request->declaredLength_.reset();
         request->packed_ = false;
-        request->statusSeen_ = 0;
-        if (const auto space = request->statusLine_.find(' '); space != std::string::npos) {
-            const char* begin = request->statusLine_.data() + space + 1;
-            std::from_chars(begin, request->statusLine_.data() + request->statusLine_.size(),
-                            request->statusSeen_);
-        }
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         std::string name = trim(line.substr(0, colon));
         // A peer's own "Status" header must not pass for the status line.

@@ -191,7 +191,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::string error_;
     long responseCode_ = 0;
     std::string statusLine_;
-    long statusSeen_ = 0;  // from the last status line, before libcurl reports it
+    long statusSeen_ = 0;  // libcurl's, when the body starts; it reports it only at the end
     ResponseHeaders responseHeaders_;
     std::int64_t downloadTotal_ = 0;
     std::int64_t downloadNow_ = 0;

@@ -252,18 +252,19 @@ TEST_F(WebRequestTest, OfAnErrorBodyOnlyTheHeadIsKept) {
     }
 }
 
-// libcurl reads a status line whatever its case; the request must read it too, or an error
-// body would be kept whole and the answer would carry no status line.
-TEST_F(WebRequestTest, AStatusLineInLowerCaseIsStillTheStatusLine) {
+// libcurl takes a status line whatever its case (and "http/1.1 500" as an HTTP/1.0 200): the
+// answer's headers must still carry it, and the body be taken as libcurl's status says.
+TEST_F(WebRequestTest, AStatusLineInAnyCaseIsTheStatusLine) {
     struct Case {
         const char* statusLine;
         long status;
         const char* error;
         std::size_t kept;
     };
-    for (const Case& c : {Case{"http/1.1 500 Internal Server Error", 500,
-                               "http/1.1 500 Internal Server Error", 1024},
-                          Case{"Http/1.1 200 OK", 200, "", 3000}}) {
+    for (const Case& c : {Case{"http/1.1 500 Internal Server Error", 200, "", 3000},
+                          Case{"Http/1.1 200 OK", 200, "", 3000},
+                          Case{"HTTP/1.1 500 Internal Server Error", 500,
+                               "HTTP/1.1 500 Internal Server Error", 1024}}) {
         SCOPED_TRACE(c.statusLine);
         testing::RawAnswerServer server(std::string(c.statusLine) +
                                         "\r\nContent-Length: 3000\r\n\r\n" +
