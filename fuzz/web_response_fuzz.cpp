@@ -8,8 +8,8 @@
 //
 // Every request ends; one that succeeds has a status below 400, a status line among its
 // headers, no body cut and no more than its limit; one that names its Content-Length (and no
-// content encoding) got exactly that many bytes; of an error status only the head of the body
-// is kept.
+// content encoding, and may have a body) got exactly that many bytes; of an error status only the
+// head of the body is kept.
 
 #include <algorithm>
 #include <cctype>
@@ -121,7 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "a success without its status line", *request);
     expect(!request->bodyCut(), "a success with its body cut", *request);
     expect(kept == request->receivedBytes(), "a success that dropped body bytes", *request);
-    if (const auto declared = request->responseHeader("Content-Length"))
+    // Only a 2xx but 204 has the body its length names (a 1xx, 204 or 304 has none).
+    const long code = request->responseCode();
+    if (const auto declared = request->responseHeader("Content-Length");
+        declared && code >= 200 && code < 300 && code != 204)
         if (const auto n = length(*declared); n && !request->responseHeader("Content-Encoding"))
             expect(kept == *n, "a success whose body is not its Content-Length", *request);
     return 0;
