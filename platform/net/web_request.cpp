@@ -405,6 +405,11 @@ void WebRequest::transferEnded(int curlCode) {
                                 : platform::json::excerpt(statusLine_));
         return;
     }
+    // libcurl passes a status line such as "HTTP/2-1 404" as status -1: no answer at all.
+    if (status < 100) {
+        end("No HTTP status: " + platform::json::excerpt(statusLine_));
+        return;
+    }
     end(download_ ? download_->finish(*this) : std::string());
 }
 

@@ -9,7 +9,8 @@
 //   if (request->error().empty()) use(request->downloadHandler()->text());
 //
 // error() is empty exactly on success: a transport failure (no connection, a time-out, a TLS
-// failure) and an HTTP status of 400 or more fail, naming the cause or the status line.
+// failure), an HTTP status of 400 or more and an answer with no status fail, naming the cause
+// or the status line.
 // Peer and host verification are always on; a CA file (process-wide, or per request) lets a
 // client trust a self-signed local server.
 

@@ -264,7 +264,9 @@ TEST_F(WebRequestTest, AStatusLineInAnyCaseIsTheStatusLine) {
     for (const Case& c : {Case{"http/1.1 500 Internal Server Error", 200, "", 3000},
                           Case{"Http/1.1 200 OK", 200, "", 3000},
                           Case{"HTTP/1.1 500 Internal Server Error", 500,
-                               "HTTP/1.1 500 Internal Server Error", 1024}}) {
+                               "HTTP/1.1 500 Internal Server Error", 1024},
+                          // libcurl's status -1, which would pass for a success.
+                          Case{"HTTP/2-1 4040", -1, "No HTTP status: HTTP/2-1 4040", 3000}}) {
         SCOPED_TRACE(c.statusLine);
         testing::RawAnswerServer server(std::string(c.statusLine) +
                                         "\r\nContent-Length: 3000\r\n\r\n" +
