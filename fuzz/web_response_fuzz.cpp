@@ -53,6 +53,13 @@ std::string withoutRedirects(std::string bytes) {
     return bytes;
 }
 
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 std::optional<std::uint64_t> length(const std::string& text) {
     std::uint64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -114,17 +121,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "a success with an error status or none", *request);
     const auto status = request->responseHeader(WebRequest::StatusHeader);
     // libcurl takes "HTTP/" in any case.
-    expect(status && status->size() >= 5 &&
-               std::equal(
-                   status->begin(), status->begin() + 5, "HTTP/",
-                   [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }),
-           "a success without its status line", *request);
+    expect(status && sameText(status->substr(0, 5), "HTTP/"), "a success without its status line",
+           *request);
     expect(!request->bodyCut(), "a success with its body cut", *request);
     expect(kept == request->receivedBytes(), "a success that dropped body bytes", *request);
-    // Only a 2xx but 204 has the body its length names (a 1xx, 204 or 304 has none).
+    // Only a 2xx but 204 has the body its length names (a 1xx, 204 or 304 has none), and only
+    // when it names one: lines of other cases or repeated ones may disagree.
     const long code = request->responseCode();
+    const auto lengths =
+        std::count_if(request->responseHeaders().begin(), request->responseHeaders().end(),
+                      [](const auto& header) { return sameText(header.first, "Content-Length"); });
     if (const auto declared = request->responseHeader("Content-Length");
-        declared && code >= 200 && code < 300 && code != 204)
+        declared && lengths == 1 && code >= 200 && code < 300 && code != 204)
         if (const auto n = length(*declared); n && !request->responseHeader("Content-Encoding"))
             expect(kept == *n, "a success whose body is not its Content-Length", *request);
     return 0;
