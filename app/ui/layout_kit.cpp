@@ -74,7 +74,7 @@ Sprite cached(const std::string& key, const std::function<platform::render::Imag
 std::string key(const char* kind, std::initializer_list<int> numbers) {
     std::string k = kind;
     for (int n : numbers)
-        k += "/" + std::to_string(n);
+        (k += '/') += std::to_string(n);
     return k;
 }
 
