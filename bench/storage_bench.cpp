@@ -154,7 +154,7 @@ void ConcurrentDraws(benchmark::State& state, Store kind) {
     for (auto _ : state) {
         const std::int64_t player = store.players[(thread + kThreads * (calls++ % 2)) % kPlayers];
         CallKey call;
-        call.key = "k" + std::to_string(++keys);
+        call.key = std::string("k").append(std::to_string(++keys));
         call.request = kThame + "/1";
         call.now = 1'800'000'000;
         call.keptUntil = call.now + 600;

@@ -146,7 +146,8 @@ class DrawLoad {
         auto client = std::move(clients_[static_cast<std::size_t>(index)]);
         const Object draw{{"Thame", "74c8c73b74005cb2bb1d2f78304f565d"}, {"DrawType", 1}};
         for (int call = 0; !stop_; ++call) {
-            const std::string key = "p" + std::to_string(index) + "-" + std::to_string(call);
+            std::string key = std::string("p").append(std::to_string(index));
+            key.append("-").append(std::to_string(call));
             for (;;) {
                 client->callKey(key);
                 const TestReply r = client->call("Draw", draw, player.session);

@@ -116,7 +116,7 @@ TEST(DrawFlow, ACardDrawnTwiceIsNewOnceAndCountsEveryCopy) {
         player.closeResults();
         for (const auto& [name, count] : copies)
             player.driver().expectText(Paths::icon(std::stoi(name)) + "/**/DrawCount",
-                                       "x" + std::to_string(count));
+                                       std::string("x").append(std::to_string(count)));
         player.drawTen();
         player.waitForResults();
         for (const auto& shown : player.results())
