@@ -39,6 +39,12 @@ Sprite lockCover(int size);
 Sprite newBadge(int width, int height);
 // The main menu's backdrop: night blue to violet with soft lights.
 Sprite menuBackdrop();
+// The same pictures drawn on the engine's workers ahead of the scene that shows them (its
+// preparer starts them): the calls above then wait for them instead of drawing.
+void prepareMenuBackdrop();
+void prepareLightBurst(int size, bool warm);
+void prepareCardBack(int thame, int width, int height);
+void prepareLockCover(int size);
 // A copy of `art` with its corners rounded by `radius` (a fraction of its shorter side), cut
 // with one mask per radius: art that sits under the rounded lock cover or beside rounded
 // buttons. Null stays null.

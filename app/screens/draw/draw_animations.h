@@ -19,6 +19,9 @@ struct DrawAnimation {
     platform::ui::Image* face = nullptr;  // the revealed card of an extra animation
 };
 
+// Starts drawing the animations' art of theme `thame` (card backs, light bursts) on the
+// engine's workers, for a theme screen about to be built.
+void prepareDrawArt(int thame);
 // `cards`: 1 or 10 cards turned over; the backs are theme `thame`'s.
 DrawAnimation buildCardsAnimation(platform::GameObject& parent, const std::string& name, int cards,
                                   int thame);

@@ -90,6 +90,7 @@ void DrawController::watchPanel() {
     if (panelCloseFrame_ >= 0) {
         if (frame <= panelCloseFrame_) return;
         setActive(miniWallpaperPanel, false);
+        letGoOfCards();
         watchingPanel_ = false;
         panelCloseFrame_ = -1;
         return;
@@ -212,6 +213,16 @@ void DrawController::watchVideo() {
 
 DrawController::Sprite DrawController::spriteOf(int card) const {
     return thameMenu ? thameMenu->GetWallpaperSprite(card) : nullptr;
+}
+
+void DrawController::letGoOfCards() {
+    for (auto& node : miniWallpaperNodes)
+        if (auto* image = node ? node->Background.get() : nullptr) image->sprite = nullptr;
+    for (auto& object : drawObjects)
+        if (auto* cards = object ? object->getComponent<DrawAnimationCards>() : nullptr)
+            cards->setCards({});
+    for (auto* face : {cardImg11.get(), cardImg12.get(), secretImg.get()})
+        if (face) face->sprite = nullptr;
 }
 
 void DrawController::setNodeActive(std::size_t position, bool active) {

@@ -90,6 +90,8 @@ class DrawController : public Corvane::Runtime::MyBehaviour {
     Sprite spriteOf(int card) const;
     void setNodeActive(std::size_t position, bool active);
     void watchPanel();
+    // Once the results are closed: the cards' pictures are off screen, and go.
+    void letGoOfCards();
 
     bool isDraw = false;
     bool isResult = false;
