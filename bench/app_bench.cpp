@@ -124,20 +124,24 @@ void BM_StartLongestFrame(benchmark::State& state) {
         for (auto _ : state) {
             std::vector<double> frames;
             startToMainMenu(w, &frames);
-            const double longest = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+            const double longest =
+                frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
             state.SetIterationTime(longest / 1000);
             all.insert(all.end(), frames.begin(), frames.end());
         }
         std::sort(all.begin(), all.end());
         const auto at = [&all](double q) {
-            return all.empty() ? 0 : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))];
+            return all.empty()
+                       ? 0
+                       : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))];
         };
         state.counters["frame_p50_ms"] = at(0.5);
         state.counters["frame_p90_ms"] = at(0.9);
         state.counters["frame_p99_ms"] = at(0.99);
         state.counters["frame_max_ms"] = at(1);
         state.counters["frames_over_16_7ms"] = benchmark::Counter(
-            static_cast<double>(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 1000.0 / 60; })),
+            static_cast<double>(
+                std::count_if(all.begin(), all.end(), [](double ms) { return ms > 1000.0 / 60; })),
             benchmark::Counter::kAvgIterations);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

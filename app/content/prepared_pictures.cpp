@@ -64,7 +64,8 @@ Decoded decode(const std::filesystem::path& cacheRoot, const std::string& name,
         if (!asset || asset->kind() != platform::net::AssetKind::Image) continue;
         try {
             Image picture = platform::render::decodeImage(asset->bytes());
-            decoded.emplace_back(assetName, finish ? finish(std::move(picture)) : std::move(picture));
+            decoded.emplace_back(assetName,
+                                 finish ? finish(std::move(picture)) : std::move(picture));
         } catch (const platform::render::ImageError&) {
             // The screen's own decoding finds it no picture as well.
         }

@@ -44,13 +44,15 @@ void drawAhead(const std::string& key, Draw draw) {
     Pictures& p = pictures();
     if (p.drawn.contains(key)) return;
     auto& engine = platform::Engine::current();
-    if (auto it = p.drawing.find(key); it != p.drawing.end() && it->second.engine == engine.serial())
+    if (auto it = p.drawing.find(key);
+        it != p.drawing.end() && it->second.engine == engine.serial())
         return;
     const auto job = engine.service<platform::BackgroundWork>().run<platform::render::Image>(
         std::move(draw), [key](platform::render::Image picture) {
             Pictures& held = pictures();
             held.drawing.erase(key);
-            held.drawn.emplace(key, std::make_shared<const platform::render::Image>(std::move(picture)));
+            held.drawn.emplace(key,
+                               std::make_shared<const platform::render::Image>(std::move(picture)));
         });
     p.drawing[key] = Drawing{engine.serial(), job};
 }

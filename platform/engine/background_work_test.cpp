@@ -175,8 +175,7 @@ TEST(ScenePreparation, APreparerRunsOnceBeforeItsLoadWhetherAskedAheadOrNot) {
     // A scene without a preparer loads as ever.
     engine.scenes().loadScene("Plain");
     engine.tick();
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"prepare", "build", "prepare", "build", "plain"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"prepare", "build", "prepare", "build", "plain"}));
 }
 
 TEST(ScenePreparation, AFailingPreparerLeavesTheLoadToGoOn) {
@@ -184,8 +183,7 @@ TEST(ScenePreparation, AFailingPreparerLeavesTheLoadToGoOn) {
     Engine engine{clock};
     bool built = false;
     engine.scenes().registerScene("Menu", [&](Engine&) { built = true; });
-    engine.scenes().registerPreparer("Menu",
-                                     [](Engine&) { throw std::runtime_error("no cache"); });
+    engine.scenes().registerPreparer("Menu", [](Engine&) { throw std::runtime_error("no cache"); });
     engine.scenes().loadScene("Menu");
     engine.tick();
     EXPECT_TRUE(built);

@@ -127,7 +127,8 @@ DrawAnimation buildRevealAnimation(GameObject& parent, const std::string& name, 
     Kit::label(root, "Caption", {0, 300, 1080, 180}, caption, secret ? 140 : 120, kGold);
     Kit::label(root, "Sub", {0, 1480, 1080, 100},
                secret ? "シークレットカード出現！" : "ボーナスカード獲得！", 56, Color::white());
-    platform::ui::Image& face = card(root, "Card", {330, 560, kOneCardWidth, kOneCardHeight}, thame);
+    platform::ui::Image& face =
+        card(root, "Card", {330, 560, kOneCardWidth, kOneCardHeight}, thame);
 
     const double length = secret ? 3.0 : 2.4;
     const double reveal = secret ? 1.6 : 1.1;

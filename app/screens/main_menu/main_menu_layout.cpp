@@ -4,6 +4,7 @@
 #include "app/content/prepared_pictures.h"
 #include "app/screens/main_menu/banner_node.h"
 #include "app/screens/main_menu/main_menu_ui.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/layout_kit.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
@@ -58,6 +59,7 @@ void buildBannerNode(GameObject& root) {
 void prepareMainMenu(platform::Engine&) {
     PreparedPictures::clear();
     Kit::prepareMenuBackdrop();
+    GameSounds::prepareMusic(GameSounds::MainMenuMusic);
     if (AssetBundleTable::Instance && AssetBundleTable::Instance->Loaded())
         PreparedPictures::prepare(MainMenuUI::Pictures());
 }

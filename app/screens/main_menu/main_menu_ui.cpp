@@ -151,8 +151,9 @@ void MainMenuUI::LoadBanner() {
                 for (std::size_t i = 0; i < bundles.size(); ++i) {
                     auto asset = AssetBundleLoader::DownloadAndDelete(bundles[i], assetName);
                     // Decoded while the menu faded in, unless its bundle was not on the device.
-                    BannerNode::Sprite picture =
-                        i < banners.size() ? PreparedPictures::take(banners[i], assetName) : nullptr;
+                    BannerNode::Sprite picture = i < banners.size()
+                                                     ? PreparedPictures::take(banners[i], assetName)
+                                                     : nullptr;
                     if (!picture && asset) picture = asset->image();
                     BannerNode::create(*BannerNodeTemplate, *thameNodeRoot, static_cast<int>(i + 1),
                                        std::move(picture));

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/content/prepared_pictures.h"
-
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/art/canvas.h"
 #include "app/screens/thame_menu/thame_menu_ui.h"
 #include "app/state/gv.h"
-#include "app/art/canvas.h"
 #include "app/ui/layout_kit.h"
 #include "platform/render/rounded_corners.h"
 #include "platform/render/shape_masks.h"

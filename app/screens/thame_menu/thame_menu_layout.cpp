@@ -13,6 +13,7 @@
 #include "app/screens/thame_menu/thame_menu_ui.h"
 #include "app/screens/thame_menu/wallpaper_keeper.h"
 #include "app/state/gv.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/layout_kit.h"
 #include "app/ui/movie_player.h"
 #include "app/ui/templates.h"
@@ -29,7 +30,8 @@ using platform::ui::Color;
 
 constexpr int kIcons = 30;
 constexpr int kIconColumns = 6;
-constexpr float kIcon = IconNode::ArtSize, kIconPitchX = 170, kIconPitchY = 184, kIconLeft = 45, kIconTop = 540;
+constexpr float kIcon = IconNode::ArtSize, kIconPitchX = 170, kIconPitchY = 184, kIconLeft = 45,
+                kIconTop = 540;
 constexpr int kResultNodes = 12;
 constexpr float kNodeW = 220, kNodeH = 391, kNodeLeft = 55, kNodeTop = 250, kNodePitchX = 250,
                 kNodePitchY = 421;
@@ -97,6 +99,7 @@ Wallpaper& buildView(GameObject& parent, const char* name, const platform::Rect&
 void prepareThameMenu(platform::Engine&) {
     PreparedPictures::clear();
     const int thame = gv::Instance ? gv::Instance->CurrentThameNum() : 1;
+    GameSounds::prepareMusic(GameSounds::thameMusic(thame));
     Kit::prepareLockCover(static_cast<int>(kIcon));
     prepareDrawArt(thame);
     if (!gv::Instance || !AssetBundleTable::Instance || !AssetBundleTable::Instance->Loaded())

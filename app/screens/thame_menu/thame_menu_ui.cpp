@@ -92,9 +92,7 @@ std::vector<PreparedPictures::Request> ThameMenuUI::Pictures(int thameNum, int c
     return {std::move(firstIcons),
             std::move(lastIcons),
             {thame, {table.AssetName(AssetBundleType::Background)}, {}},
-            {table.AssetBundleInfo(AssetBundleType::Header, 0),
-             {HeaderName(thameNum)},
-             {}}};
+            {table.AssetBundleInfo(AssetBundleType::Header, 0), {HeaderName(thameNum)}, {}}};
 }
 
 std::string ThameMenuUI::HeaderName(int thameNum) {
@@ -126,13 +124,12 @@ void ThameMenuUI::onBundles(const LoadedBundle& thame, const LoadedBundle& heade
     // A theme with fewer cards than the layout has icons shows only its own.
     for (std::size_t i = static_cast<std::size_t>(std::max(cards, 0)); i < iconNodes.size(); ++i)
         iconNodes[i]->gameObject().setActive(false);
-    background->sprite = preparedOr(
-        thame.info, AssetBundleLoader::DownloadAndDelete(
-                        thame.bundle, table.AssetName(AssetBundleType::Background)));
+    background->sprite =
+        preparedOr(thame.info, AssetBundleLoader::DownloadAndDelete(
+                                   thame.bundle, table.AssetName(AssetBundleType::Background)));
     header->sprite = preparedOr(
-        headerBundle.info,
-        AssetBundleLoader::DownloadAndDelete(headerBundle.bundle,
-                                             HeaderName(gv::Instance->CurrentThameNum())));
+        headerBundle.info, AssetBundleLoader::DownloadAndDelete(
+                               headerBundle.bundle, HeaderName(gv::Instance->CurrentThameNum())));
     icons->setActive(true);
     NowLoading::Instance->hide();
 }
