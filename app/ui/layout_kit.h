@@ -31,8 +31,8 @@ platform::ui::Button& button(GameObject& parent, const std::string& name, const 
 
 using Sprite = std::shared_ptr<const platform::render::Image>;
 
-// The app's own pictures as sprites, each drawn once per run for its arguments (scenes are
-// rebuilt at every visit; the pictures stay the same).
+// The app's own pictures as sprites, one for its arguments while something shows it
+// (drawn_once.h): scenes are rebuilt at every visit, and the same arguments draw the same.
 Sprite lightBurst(int size, bool warm);
 Sprite cardBack(int thame, int width, int height);
 Sprite lockCover(int size);

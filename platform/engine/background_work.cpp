@@ -36,6 +36,7 @@ struct BackgroundWork::Shared : std::enable_shared_from_this<Shared> {
     std::condition_variable done;  // the main thread: a job is done
     std::deque<std::shared_ptr<Job>> queue;
     bool stopping = false;
+    bool held = false;
     std::vector<std::thread> workers;
     MainThreadQueue::Poster post;
     // Main thread only: the jobs still to be delivered.
@@ -50,7 +51,7 @@ struct BackgroundWork::Shared : std::enable_shared_from_this<Shared> {
 void BackgroundWork::Shared::work() {
     std::unique_lock lock(mutex);
     while (true) {
-        wake.wait(lock, [this] { return stopping || !queue.empty(); });
+        wake.wait(lock, [this] { return stopping || (!held && !queue.empty()); });
         if (stopping) return;
         std::shared_ptr<Job> job = std::move(queue.front());
         queue.pop_front();
@@ -143,6 +144,14 @@ std::size_t BackgroundWork::pendingCount() const {
 std::size_t BackgroundWork::workerCount() const {
     std::lock_guard lock(shared_->mutex);
     return shared_->workers.size();
+}
+
+void BackgroundWork::holdWorkers(bool held) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->held = held;
+    }
+    shared_->wake.notify_all();
 }
 
 void BackgroundWork::Shared::deliver(JobId id) {

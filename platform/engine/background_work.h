@@ -50,6 +50,9 @@ class BackgroundWork final : public EngineService {
     bool pending(JobId job) const;
     std::size_t pendingCount() const;
     std::size_t workerCount() const;
+    // For tests: while held, the workers take no new job, as if they were very slow; finish()
+    // then does the job on the main thread.
+    void holdWorkers(bool held);
 
   private:
     struct Job;

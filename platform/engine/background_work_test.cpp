@@ -116,6 +116,40 @@ TEST_F(BackgroundWorkTest, AJobNoWorkerHasTakenRunsOnTheMainThreadWhenFinished) 
     EXPECT_LE(work.workerCount(), 2u);
 }
 
+TEST_F(BackgroundWorkTest, HeldWorkersTakeNothingAndFinishDoesTheJobHere) {
+    work.holdWorkers(true);
+    const auto main = std::this_thread::get_id();
+    std::thread::id ranOn;
+    int delivered = 0;
+    const auto job = work.run<int>(
+        [&] {
+            ranOn = std::this_thread::get_id();
+            return 1;
+        },
+        [&](int) { ++delivered; });
+    for (int i = 0; i < 20; ++i)
+        engine.tick();
+    EXPECT_EQ(delivered, 0);  // nobody took it
+    work.finish(job);
+    EXPECT_EQ(ranOn, main);
+    EXPECT_EQ(delivered, 1);
+    // Let go, the workers take jobs again.
+    work.holdWorkers(false);
+    std::atomic<bool> onWorker{false};
+    const auto later = work.run<int>(
+        [&] {
+            onWorker = std::this_thread::get_id() != main;
+            return 2;
+        },
+        {});
+    for (int i = 0; i < 10'000 && work.pending(later); ++i) {
+        engine.tick();
+        std::this_thread::yield();
+    }
+    work.finish(later);
+    EXPECT_TRUE(onWorker);
+}
+
 TEST_F(BackgroundWorkTest, WhatTheWorkThrowsGoesToTheFailureHandlerOnTheMainThread) {
     std::string failure;
     bool delivered = false;

@@ -1,6 +1,8 @@
 #include "app/screens/draw/draw_controller.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "app/content/bundle_names.h"
@@ -23,6 +25,7 @@
 #include "platform/engine/log.h"
 #include "platform/rx/frame_streams.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
 #include "toolkit/corvane_exception.h"
 
 namespace Pallix {
@@ -215,6 +218,15 @@ DrawController::Sprite DrawController::spriteOf(int card) const {
     return thameMenu ? thameMenu->GetWallpaperSprite(card) : nullptr;
 }
 
+DrawController::Sprite DrawController::resultSpriteOf(int card,
+                                                      const MiniWallpaperNode& node) const {
+    if (!thameMenu) return nullptr;
+    const auto* rect = node.gameObject().getComponent<platform::ui::RectTransform>();
+    if (!rect) return spriteOf(card);
+    return thameMenu->GetWallpaperSprite(card, static_cast<int>(std::lround(rect->sizeDelta.x)),
+                                         static_cast<int>(std::lround(rect->sizeDelta.y)));
+}
+
 void DrawController::letGoOfCards() {
     for (auto& node : miniWallpaperNodes)
         if (auto* image = node ? node->Background.get() : nullptr) image->sprite = nullptr;
@@ -251,13 +263,18 @@ void DrawController::DrawCard(DrawType type) {
     std::vector<Sprite> sprites;
     std::vector<bool> fresh;
     const std::size_t shown = std::min(cardNums.size(), miniWallpaperNodes.size());
+    // Each card at the size of its result node (a card drawn twice scaled once); the one card
+    // of a single draw turns over larger, at full size.
+    std::map<int, Sprite> small;
     for (std::size_t i = 0; i < shown; ++i) {
         const int card = cardNums[i];
-        sprites.push_back(spriteOf(card));
+        Sprite& picture = small[card];
+        if (!picture) picture = resultSpriteOf(card, *miniWallpaperNodes[i]);
+        sprites.push_back(type == DrawType::One ? spriteOf(card) : picture);
         const bool isNew =
             state.GetCardCnt(card) == 0 && CheckDuplicate(cardNums, static_cast<int>(i));
         fresh.push_back(isNew);
-        miniWallpaperNodes[i]->show(sprites.back(), std::to_string(card + 1), isNew);
+        miniWallpaperNodes[i]->show(picture, std::to_string(card + 1), isNew);
     }
     hearNewCards(type, fresh);
     watchingPanel_ = true;

@@ -88,6 +88,8 @@ class DrawController : public Corvane::Runtime::MyBehaviour {
     void after(double seconds, std::function<void()> step);
     static double lengthOf(const std::vector<Clip>& clips, int index);
     Sprite spriteOf(int card) const;
+    // The card's picture at the size of the result node it shows in.
+    Sprite resultSpriteOf(int card, const MiniWallpaperNode& node) const;
     void setNodeActive(std::size_t position, bool active);
     void watchPanel();
     // Once the results are closed: the cards' pictures are off screen, and go.

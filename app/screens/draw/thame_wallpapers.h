@@ -18,6 +18,9 @@ class ThameWallpapers {
     virtual bool IsShow() const = 0;
     // The wallpaper of 0-based card n; empty for a card without one (or out of range).
     virtual Sprite GetWallpaperSprite(int n) const = 0;
+    // The same scaled once to width x height (the results' cards): a picture of the size it
+    // is shown at, the full-size one let go.
+    virtual Sprite GetWallpaperSprite(int n, int width, int height) const = 0;
 };
 
 }  // namespace Pallix

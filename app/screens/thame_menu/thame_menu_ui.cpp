@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/art/canvas.h"
 #include "app/content/asset_bundle_table.h"
 #include "app/content/prepared_pictures.h"
 #include "app/core/game_environment.h"
@@ -78,6 +79,13 @@ void ThameMenuUI::start() {
     } catch (...) {
         onLoadError(std::current_exception());
     }
+}
+
+ThameMenuUI::Sprite ThameMenuUI::GetWallpaperSprite(int n, int width, int height) const {
+    const Sprite full = GetWallpaperSprite(n);
+    if (!full || width <= 0 || height <= 0 || (full->width == width && full->height == height))
+        return full;
+    return std::make_shared<const platform::render::Image>(Art::resized(*full, width, height));
 }
 
 std::vector<PreparedPictures::Request> ThameMenuUI::Pictures(int thameNum, int cards) {

@@ -49,6 +49,7 @@ class ThameMenuUI : public Corvane::Runtime::Utils::UniqueComponent<ThameMenuUI>
     // decoded when first asked for and shared while it is shown: the screen keeps only the
     // bundle's bytes of the wallpapers nobody looks at.
     Sprite GetWallpaperSprite(int n) const override;
+    Sprite GetWallpaperSprite(int n, int width, int height) const override;
     std::size_t WallpaperCount() const { return wallpapers.size(); }
     // Opens the viewer on the card whose 1-based number `name` carries; nothing while a draw
     // runs.
