@@ -137,6 +137,10 @@ Sprite roundedCorners(const Sprite& art, double radius) {
     return rounded;
 }
 
+Sprite coin(int size) {
+    return cached(key("coin", {size}), [=] { return Art::coin(size); });
+}
+
 Sprite newBadge(int width, int height) {
     return drawnOnce(key("new", {width, height}), [=] { return Art::newBadge(width, height); });
 }

@@ -37,6 +37,7 @@ Sprite lightBurst(int size, bool warm);
 Sprite cardBack(int thame, int width, int height);
 Sprite lockCover(int size);
 Sprite newBadge(int width, int height);
+Sprite coin(int size);
 // The main menu's backdrop: night blue to violet with soft lights.
 Sprite menuBackdrop();
 // The same pictures drawn on the engine's workers ahead of the scene that shows them (its

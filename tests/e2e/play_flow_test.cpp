@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "app/core/game_config.h"
+#include "app/core/game_environment.h"
+#include "app/screens/startup/startup.h"
 #include "app/screens/thame_menu/icon_node.h"
 #include "app/state/gv.h"
 #include "platform/engine/background_work.h"
+#include "platform/engine/time.h"
+#include "platform/transition/scene_transition_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_tree.h"
 #include "tests/e2e/player.h"
@@ -23,7 +27,7 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
     Player player(server, device, "PlayFlow.Whole");
     player.play([&] {
         auto& d = player.driver();
-        d.advance(0.2);
+        d.advance(Startup::FadeInSeconds + 0.1);
         player.shot("01_startup");
         player.passStartup();
         d.waitFor(Paths::Dialog, 60);
@@ -82,6 +86,46 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
         // Signed in once per run: no linking question and no second login on the way back.
         EXPECT_FALSE(player.active(Paths::Dialog));
         EXPECT_EQ(server.logCount("endpoint=Login"), 1) << server.log();
+    });
+}
+
+// Without the test menu the start screen is seen, however fast the launch answers: the
+// fade-out to the main menu begins only once the screen has faded in and been held.
+TEST(PlayFlow, AReleaseStartFadesItsScreenInBeforeItFadesOut) {
+    struct ReleaseStart {
+        ReleaseStart() { Startup::DebugMenuOverride = false; }
+        ~ReleaseStart() { Startup::DebugMenuOverride.reset(); }
+    } release;
+    LocalServer server({.rules = PlainDraws});
+    Device device;
+    Player player(server, device, "PlayFlow.ReleaseStart");
+    player.play([&] {
+        platform::Engine& engine = player.app().engine();
+        const auto& transition = GameEnvironment::Instance().SceneManager();
+        double shownAt = -1, launchedAt = -1, fadeOutAt = -1;
+        float alphaAtFadeOut = -1;
+        const platform::HookId hook = engine.addHook(platform::Phase::Render, [&] {
+            const Startup* startup = engine.findObjectOfType<Startup>();
+            if (!startup || fadeOutAt >= 0) return;
+            const double now = platform::Time::unscaledTimeAsDouble();
+            if (shownAt < 0) shownAt = now;
+            if (launchedAt < 0 && startup->ReceiveLaunchRequest()) launchedAt = now;
+            if (transition.transitioning()) {
+                fadeOutAt = now;
+                alphaAtFadeOut = startup->fade->alpha;
+            }
+        });
+        player.driver().advance(Startup::FadeInSeconds + 0.1);
+        player.shot("01_start_screen");
+        player.driver().waitFor("MainMenu", 60);
+        engine.removeHook(hook);
+        player.declineLinking();
+        player.driver().waitFor(Paths::Banner1, 60);
+        ASSERT_GE(fadeOutAt, 0) << "the start never faded out";
+        EXPECT_GE(launchedAt, shownAt);
+        EXPECT_GE(fadeOutAt - shownAt, Startup::FadeInSeconds + Startup::HeldSeconds - 1e-6)
+            << "launched after " << launchedAt - shownAt << " s";
+        EXPECT_FLOAT_EQ(alphaAtFadeOut, 1);
     });
 }
 
