@@ -138,7 +138,7 @@ Sprite roundedCorners(const Sprite& art, double radius) {
 }
 
 Sprite coin(int size) {
-    return cached(key("coin", {size}), [=] { return Art::coin(size); });
+    return drawnOnce(key("coin", {size}), [=] { return Art::coin(size); });
 }
 
 Sprite newBadge(int width, int height) {
