@@ -23,8 +23,8 @@ constexpr std::size_t kWorkers = 2;
 struct BackgroundWork::Job {
     enum class Stage { Queued, Running, Done };
     JobId id = 0;
-    std::function<std::function<void()>()> work;
-    std::function<void()> delivery;  // set when done
+    std::function<void()> work;      // the worker's
+    std::function<void()> delivery;  // the main thread's, run once the work is done
     Stage stage = Stage::Queued;     // under the mutex
 };
 
@@ -57,10 +57,9 @@ void BackgroundWork::Shared::work() {
         queue.pop_front();
         job->stage = Job::Stage::Running;
         lock.unlock();
-        std::function<void()> delivery = job->work();
-        lock.lock();
-        job->delivery = std::move(delivery);
+        job->work();
         job->work = nullptr;
+        lock.lock();
         job->stage = Job::Stage::Done;
         done.notify_all();
         // The delivery comes by itself in a later frame unless the main thread has waited.
@@ -88,10 +87,12 @@ BackgroundWork& BackgroundWork::current() {
     return Engine::current().service<BackgroundWork>();
 }
 
-BackgroundWork::JobId BackgroundWork::submit(std::function<std::function<void()>()> work) {
+BackgroundWork::JobId BackgroundWork::submit(std::function<void()> work,
+                                             std::function<void()> delivery) {
     auto job = std::make_shared<Job>();
     job->id = ++shared_->lastId;
     job->work = std::move(work);
+    job->delivery = std::move(delivery);
     shared_->jobs.emplace(job->id, job);
     {
         std::lock_guard lock(shared_->mutex);
@@ -113,7 +114,7 @@ void BackgroundWork::finish(JobId id) {
         std::erase(shared_->queue, job);
         job->stage = Job::Stage::Running;
         lock.unlock();
-        job->delivery = job->work();
+        job->work();
         job->work = nullptr;
         lock.lock();
         job->stage = Job::Stage::Done;

@@ -21,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/engine.h"
@@ -57,8 +58,8 @@ class BackgroundWork final : public EngineService {
   private:
     struct Job;
     struct Shared;
-    // `work` returns the delivery.
-    JobId submit(std::function<std::function<void()>()> work);
+    // `work` runs on a worker, then `delivery` on the main thread.
+    JobId submit(std::function<void()> work, std::function<void()> delivery);
 
     std::shared_ptr<Shared> shared_;
 };
@@ -66,23 +67,29 @@ class BackgroundWork final : public EngineService {
 template <class T>
 BackgroundWork::JobId BackgroundWork::run(std::function<T()> work, std::function<void(T)> deliver,
                                           Failed failed) {
-    return submit([work = std::move(work), deliver = std::move(deliver),
-                   failed = std::move(failed)]() -> std::function<void()> {
-        try {
-            auto result = std::make_shared<T>(work());
-            return [deliver, result] {
-                if (deliver) deliver(std::move(*result));
-            };
-        } catch (...) {
-            return [failed, error = std::current_exception()] {
-                if (failed) {
-                    failed(error);
-                } else {
-                    std::rethrow_exception(error);
-                }
-            };
-        }
-    });
+    // The worker sees only the work and the slots it fills; the handlers stay on the main
+    // thread, where they are made, run and destroyed.
+    struct Slots {
+        std::optional<T> result;
+        std::exception_ptr error;
+    };
+    auto slots = std::make_shared<Slots>();
+    return submit(
+        [work = std::move(work), slots] {
+            try {
+                slots->result.emplace(work());
+            } catch (...) {
+                slots->error = std::current_exception();
+            }
+        },
+        [deliver = std::move(deliver), failed = std::move(failed), slots] {
+            if (slots->error) {
+                if (!failed) std::rethrow_exception(slots->error);
+                failed(slots->error);
+            } else if (deliver) {
+                deliver(std::move(*slots->result));
+            }
+        });
 }
 
 }  // namespace platform

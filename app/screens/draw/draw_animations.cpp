@@ -108,7 +108,7 @@ DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, i
         clip->position(cardName, {{t0, fromCentre}, {t0 + 0.35, {0, 0, 0}}});
         clip->scale(cardName, {{t0, {0.3f, 0.3f, 1}}, {t0 + 0.35, {1, 1, 1}}});
         clip->alpha(cardName, {{0, 0}, {t0, 0}, {t0 + 0.12, 1}});
-        flip(*clip, cardName, (single ? 1.2 : 1.25) + 0.08 * i, 0.1, i);
+        flip(*clip, cardName, kCardsTurnFrom + (single ? 0 : 0.05) + 0.08 * i, 0.1, i);
     }
     addAnimation(root, clip);
     root.setActive(false);

@@ -19,6 +19,9 @@ struct DrawAnimation {
     platform::ui::Image* face = nullptr;  // the revealed card of an extra animation
 };
 
+// No card of a draw shows its face before this many seconds into its animation.
+inline constexpr double kCardsTurnFrom = 1.2;
+
 // Starts drawing the animations' art of theme `thame` (card backs, light bursts) on the
 // engine's workers, for a theme screen about to be built.
 void prepareDrawArt(int thame);

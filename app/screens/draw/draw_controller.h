@@ -88,8 +88,13 @@ class DrawController : public Corvane::Runtime::MyBehaviour {
     void after(double seconds, std::function<void()> step);
     static double lengthOf(const std::vector<Clip>& clips, int index);
     Sprite spriteOf(int card) const;
-    // The card's picture at the size of the result node it shows in.
-    Sprite resultSpriteOf(int card, const MiniWallpaperNode& node) const;
+    struct Size {
+        int width = 0, height = 0;
+    };
+    // The result nodes' size: the drawn cards' pictures are made at it.
+    Size resultSize() const;
+    // Hands the drawn cards' pictures to the result nodes and the animation's faces.
+    void showCards(DrawType type, int drawNum, std::size_t shown);
     void setNodeActive(std::size_t position, bool active);
     void watchPanel();
     // Once the results are closed: the cards' pictures are off screen, and go.

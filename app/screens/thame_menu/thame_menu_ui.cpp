@@ -17,6 +17,7 @@
 #include "app/ui/scene_object_number.h"
 #include "app/ui/wallpaper.h"
 #include "platform/engine/log.h"
+#include "platform/render/image_codec.h"
 
 namespace Pallix {
 
@@ -82,10 +83,45 @@ void ThameMenuUI::start() {
 }
 
 ThameMenuUI::Sprite ThameMenuUI::GetWallpaperSprite(int n, int width, int height) const {
+    if (auto it = scaled_.find({n, width, height}); it != scaled_.end()) {
+        if (it->second.job) engine().service<platform::BackgroundWork>().finish(it->second.job);
+        it = scaled_.find({n, width, height});
+        Sprite prepared = it != scaled_.end() ? std::move(it->second.picture) : nullptr;
+        if (it != scaled_.end()) scaled_.erase(it);
+        if (prepared) return prepared;
+    }
     const Sprite full = GetWallpaperSprite(n);
     if (!full || width <= 0 || height <= 0 || (full->width == width && full->height == height))
         return full;
     return std::make_shared<const platform::render::Image>(Art::resized(*full, width, height));
+}
+
+void ThameMenuUI::PrepareWallpaperSprites(const std::vector<int>& cards, int width, int height) {
+    auto& work = engine().service<platform::BackgroundWork>();
+    const platform::Handle<ThameMenuUI> self(*this);
+    for (const int card : cards) {
+        const auto key = std::make_tuple(card, width, height);
+        if (card < 0 || static_cast<std::size_t>(card) >= wallpapers.size() ||
+            !wallpapers[static_cast<std::size_t>(card)] || scaled_.contains(key))
+            continue;
+        // A picture that does not decode is none: the screen asks for it as it would anyway.
+        const auto delivered = [self, key](Sprite picture) {
+            ThameMenuUI* menu = self.get();
+            auto it = menu ? menu->scaled_.find(key) : decltype(scaled_)::iterator{};
+            if (!menu || it == menu->scaled_.end()) return;
+            it->second.picture = std::move(picture);
+            it->second.job = 0;
+        };
+        const auto job = work.run<platform::render::Image>(
+            [asset = wallpapers[static_cast<std::size_t>(card)], width, height] {
+                return Art::resized(platform::render::decodeImage(asset->bytes()), width, height);
+            },
+            [delivered](platform::render::Image picture) {
+                delivered(std::make_shared<const platform::render::Image>(std::move(picture)));
+            },
+            [delivered](std::exception_ptr) { delivered(nullptr); });
+        scaled_[key] = Scaled{job, nullptr};
+    }
 }
 
 std::vector<PreparedPictures::Request> ThameMenuUI::Pictures(int thameNum, int cards) {

@@ -4,13 +4,16 @@
 // the full-screen wallpaper viewer. Its art comes from the theme bundle and the header
 // bundle; a failed download shows the error dialog and returns to the main menu.
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/content/asset_bundle_loader.h"
 #include "app/content/prepared_pictures.h"
 #include "app/screens/draw/thame_wallpapers.h"
+#include "platform/engine/background_work.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/render/image.h"
@@ -50,6 +53,7 @@ class ThameMenuUI : public Corvane::Runtime::Utils::UniqueComponent<ThameMenuUI>
     // bundle's bytes of the wallpapers nobody looks at.
     Sprite GetWallpaperSprite(int n) const override;
     Sprite GetWallpaperSprite(int n, int width, int height) const override;
+    void PrepareWallpaperSprites(const std::vector<int>& cards, int width, int height) override;
     std::size_t WallpaperCount() const { return wallpapers.size(); }
     // Opens the viewer on the card whose 1-based number `name` carries; nothing while a draw
     // runs.
@@ -72,6 +76,12 @@ class ThameMenuUI : public Corvane::Runtime::Utils::UniqueComponent<ThameMenuUI>
     void onLoadError(const std::exception_ptr& error);
 
     std::vector<AssetBundleLoader::Asset> wallpapers;
+    // Scaled wallpapers being made on the workers, by card and size, until taken.
+    struct Scaled {
+        platform::BackgroundWork::JobId job = 0;  // 0 once delivered
+        Sprite picture;
+    };
+    mutable std::map<std::tuple<int, int, int>, Scaled> scaled_;
     bool isShow = false;
     DrawController* drawControl = nullptr;
 };
