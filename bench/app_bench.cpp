@@ -69,7 +69,10 @@ World& world() {
 void firstStart(World& w) {
     if (w.warm) return;
     AppSession app(w.server, w.device, {.name = "bench"});
+    // The linking question comes with the main menu: past the start's first frames, which
+    // may show the dialog's own objects for a moment as they are made.
     const int status = app.run(Pallix::E2e::pastTheDebugMenu() +
+                               "advance 1\n"
                                "wait-for CommonCanvas/MessageBox/Yes 60\n"
                                "advance 0.5\n"
                                "tap CommonCanvas/MessageBox/Yes\n"
