@@ -65,7 +65,7 @@ namespace {
 std::string key(const char* kind, std::initializer_list<int> numbers) {
     std::string k = kind;
     for (int n : numbers)
-        k += "/" + std::to_string(n);
+        (k += '/') += std::to_string(n);
     return k;
 }
 

@@ -1,5 +1,6 @@
 // The app played end to end against the local server: the whole way from the start to the
 // results and back, a launch that fails before it succeeds, and a second start on a warm cache.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -61,15 +62,22 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
         player.shot("07_results");
         d.expectText(Paths::Coin, "20 / 30");
         d.expectText(Paths::Total, "10枚");
-        EXPECT_EQ(player.results().size(), 10u);
+        const std::vector<Player::Shown> drawn = player.results();
+        EXPECT_EQ(drawn.size(), 10u);
 
         player.closeResults();
-        // An icon of a card drawn is unlocked now and opens its wallpaper.
+        // Each icon counts the times its card was drawn, and those drawn are unlocked; one of
+        // them opens its wallpaper.
         std::string unlocked;
-        for (int k = 1; k <= 30 && unlocked.empty(); ++k)
-            if (!player.active(Paths::icon(k) + "/Cover")) unlocked = Paths::icon(k);
+        for (int k = 1; k <= 30; ++k) {
+            const auto times = std::count_if(drawn.begin(), drawn.end(), [k](const auto& shown) {
+                return shown.name == std::to_string(k);
+            });
+            d.expectText(Paths::icon(k) + "/**/DrawCount", "x" + std::to_string(times));
+            EXPECT_EQ(player.active(Paths::icon(k) + "/Cover"), times == 0) << Paths::icon(k);
+            if (times > 0 && unlocked.empty()) unlocked = Paths::icon(k);
+        }
         ASSERT_FALSE(unlocked.empty()) << player.app().tree();
-        EXPECT_NE(player.text(unlocked + "/**/DrawCount"), "x0");
         d.tap(unlocked);
         d.advance(0.15);
         // The first tap, during the opening, does not close it.

@@ -11,6 +11,16 @@
 #include "platform/render/shape_masks.h"
 
 namespace Pallix {
+namespace {
+
+// "x" and the copies owned.
+std::string countText(int copies) {
+    std::string text = "x";
+    text += std::to_string(copies);
+    return text;
+}
+
+}  // namespace
 
 platform::render::Image IconNode::IconArt(const platform::render::Image& art) {
     platform::render::Image icon =
@@ -36,10 +46,10 @@ void IconNode::Initialize() {
         Cover->setActive(true);
         isLocked = true;
     }
-    DrawCount->text = "x" + std::to_string(count);
+    DrawCount->text = countText(count);
     state.GetCardCntReactiveProperty(iconNum)
         .subscribe([this](int n) {
-            DrawCount->text = "x" + std::to_string(n);
+            DrawCount->text = countText(n);
             if (n != 0 && isLocked) {
                 Cover->setActive(false);
                 isLocked = false;

@@ -250,7 +250,10 @@ async function loadOverview() {
     return row(endpoint, calls, errors, calls ? ((100 * errors) / calls).toFixed(1) + " %" : "—");
   }));
   fill($("#host-table"), o.Hosts.map((h) =>
-    row(h.Host, el("td", { class: h.Up ? "good" : "bad" }, h.Up ? "up" : "silent"), when(h.StartedAt), when(h.BeatAt))));
+    row(h.Host, el("td", { class: h.Up ? "good" : "bad" }, h.Up ? "up" : "silent"),
+      "CallsLastMinute" in h ? (h.CallsLastMinute / 60).toFixed(1) : "—",
+      "ErrorsLastMinute" in h ? String(h.ErrorsLastMinute) : "—",
+      when(h.StartedAt), when(h.BeatAt))));
 }
 
 // ---- switches ----
@@ -328,7 +331,7 @@ async function loadPlayer(id) {
     tile("Free ten-card draws today", `${p.FreeTenUsedToday} of ${p.FreeTenPerDay}`),
     tile("Playing since (UTC)", when(p.CreatedAt)),
     tile("Linked account", p.Linked ? p.PlatformId : "not linked"),
-    tile("Account", p.Locked ? `locked: ${p.LockReason}` : "open", p.Locked ? "bad" : "good"),
+    tile("Account", p.Locked ? ["locked", el("small", {}, p.LockReason)] : "open", p.Locked ? "bad" : "good"),
   );
   $("#lock-title").textContent = p.Locked ? "Unlock the account" : "Lock the account";
   $("#lock-button").textContent = p.Locked ? "Unlock…" : "Lock…";
