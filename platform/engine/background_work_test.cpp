@@ -180,7 +180,7 @@ TEST(BackgroundWorkShutdown, AnEngineThatGoesDropsQueuedJobsAndDeliversNothing) 
         auto& work = engine.service<BackgroundWork>();
         for (int i = 0; i < 50; ++i)
             work.run<int>(
-                [&] {
+                [&ran, i] {
                     ++ran;
                     return i;
                 },
