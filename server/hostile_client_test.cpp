@@ -78,7 +78,12 @@ TEST(HostileClients, SlowClientsAreDroppedAndOthersAreServed) {
                 connected += client.connected() ? 1 : 0;
             }
             changed.notify_all();
-            if (!client.connected()) return;
+            if (!client.connected()) {
+                // A server that takes longer over the handshakes than the limit (an emulated
+                // one) drops them before they are through.
+                dropped[i] = client.reached();
+                return;
+            }
             if (kind == Kind::Silent) {
                 dropped[i] = client.closedByServer();
                 return;
@@ -156,10 +161,13 @@ TEST(HostileClients, SlowConnectionsHoldNoWorker) {
         clients.push_back(std::move(client));
         kinds.push_back(kind);
     }
+    // The last deadline is kLimit after the last connection (connecting them all takes
+    // seconds where the server is emulated).
+    const auto allConnected = std::chrono::steady_clock::now();
     std::vector<std::chrono::steady_clock::duration> droppedAfter(kClients);
     std::thread trickle([&] {
         for (bool trickled = true;
-             trickled && std::chrono::steady_clock::now() - started < kLimit + 4s;) {
+             trickled && std::chrono::steady_clock::now() - allConnected < kLimit + 4s;) {
             std::this_thread::sleep_for(250ms);
             trickled = false;
             for (int i = 0; i < kClients; ++i) {
