@@ -20,6 +20,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/json/reader.h"
 
 namespace Pallix::Bot {
 namespace {
@@ -30,6 +31,22 @@ using platform::json::Object;
 // The pipeline answers maintenance, an unsupported version and an ended session with a notice
 // and no value; without a dialog to show it, the notice is logged under this prefix.
 constexpr std::string_view NoticePrefix = NoMessageBoxPrefix;
+// The parser logs each answer's inner document under this prefix (up to a length).
+constexpr std::string_view AnswerPrefix = "[SuccessResponse] JSON: ";
+
+// The operator's note a maintenance answer carries in its Result; "" when it has none, or
+// when the document was too long to be logged whole.
+std::string maintenanceNote(const std::string& logged) {
+    try {
+        const platform::json::Value inner = platform::json::parse(logged);
+        const auto* result = inner.isObject() ? inner.asObject().find("Result") : nullptr;
+        const auto* message =
+            result && result->isObject() ? result->asObject().find("Message") : nullptr;
+        return message && message->isString() ? message->asString() : "";
+    } catch (const std::exception&) {
+        return "";
+    }
+}
 
 // The failure class a notice stands for, named like the exception the pipeline caught.
 std::string noticeClass(std::string_view caption) {
@@ -66,13 +83,20 @@ struct BotClient::Outcome {
     bool completed = false;
     bool timedOut = false;
     std::string notice;  // the caption of the notice the call ended with, if any
+    std::string answer;  // the last answer parsed, as the parser logged it
 
     // The failed report of a call that brought no value, or nothing when it brought one.
     std::optional<CallReport> failure(std::string_view call) const {
         if (error) return Failed(call, error);
         if (timedOut) return Failed(call, "Timeout", "no answer within the time cap");
         if (!values.empty()) return std::nullopt;
-        if (!notice.empty()) return Failed(call, noticeClass(notice), notice);
+        if (!notice.empty()) {
+            CallReport report = Failed(call, noticeClass(notice), notice);
+            const std::string note =
+                notice == PipelineNotices::MaintenanceCaption ? maintenanceNote(answer) : "";
+            if (!note.empty()) report.line.find("error")->asObject().set("serverNotice", note);
+            return report;
+        }
         return Failed(call, "NoAnswer", "the call ended without an answer");
     }
 };
@@ -113,6 +137,8 @@ BotClient::Outcome<T> BotClient::await(const Stream& stream) {
         if (logWasOn) platform::Log::write(line.level, line.text);
         if (line.text.starts_with(NoticePrefix))
             outcome->notice = line.text.substr(NoticePrefix.size());
+        if (line.text.starts_with(AnswerPrefix))
+            outcome->answer = line.text.substr(AnswerPrefix.size());
     }
     return *outcome;
 }

@@ -4,6 +4,8 @@
 
 #include "platform/json/version.h"
 #include "platform/json/writer.h"
+#include "server/console/audit_text.h"
+#include "server/console/operator_name.h"
 
 namespace pallix::server {
 
@@ -66,7 +68,9 @@ int runAdminCommand(const StoreChoice& store, const std::vector<std::string>& co
             change.now = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-            switches = opened.storage->changeSwitches(change);
+            // Recorded as the console records its own switches, naming who ran the command.
+            switches = opened.storage->console().changeSwitches(
+                change, switchAudit(change, commandLineOperator(), ""));
         } else {
             switches = opened.storage->switches();
         }

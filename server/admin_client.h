@@ -6,6 +6,7 @@
 //   maintenance off
 //   supported-version X.Y.Z.W   older clients answer 6 ("rules": SupportedVersion of the rules)
 //   status                      prints the switches as JSON
+// A change goes in the console's audit log with it, made by "cli:" and the user who ran it.
 
 #include <ostream>
 #include <string>

@@ -1,8 +1,16 @@
 #include "server/admin_routes.h"
 
 #include "platform/json/writer.h"
+#include "server/console/audit_text.h"
 
 namespace pallix::server {
+
+namespace {
+
+// Who the audit log names for a switch made through these routes: whoever holds the token.
+constexpr const char* kTokenHolder = "admin-token";
+
+}  // namespace
 
 void addMetricsRoute(AdminListener& admin, const ServerMetrics& metrics) {
     admin.routes().Get("/metrics", [&metrics](const httplib::Request&, httplib::Response& res) {
@@ -34,7 +42,7 @@ void addSwitchRoutes(AdminListener& admin, Operations& operations, const ServerC
         change.maintenance = word == "on";
         change.maintenanceMessage = note;
         change.now = clock.nowUnixSeconds();
-        const auto after = operations.change(change);
+        const auto after = operations.change(change, switchAudit(change, kTokenHolder, ""));
         log.write("admin", {{"maintenance", word}, {"switches", std::to_string(after.version)}});
         answerStatus(res);
     }));
@@ -51,7 +59,7 @@ void addSwitchRoutes(AdminListener& admin, Operations& operations, const ServerC
             SwitchChange change;
             change.supported = rules ? std::string() : version->toString();
             change.now = clock.nowUnixSeconds();
-            const auto after = operations.change(change);
+            const auto after = operations.change(change, switchAudit(change, kTokenHolder, ""));
             log.write("admin", {{"supported", rules ? "rules" : version->toString()},
                                 {"switches", std::to_string(after.version)}});
             answerStatus(res);

@@ -19,6 +19,7 @@
 #include "server/bounded_server.h"
 #include "server/catalogue.h"
 #include "server/console/console_routes.h"
+#include "server/console/endpoint_totals.h"
 #include "server/console/host_heartbeat.h"
 #include "server/data_directory.h"
 #include "server/envelope.h"
@@ -232,7 +233,7 @@ void GameServer::Parts::routeAdmin() {
                                                                  adminToken,
                                                                  options.console,
                                                                  {}});
-    addConsoleRoutes(admin->routes(), *console);
+    addConsoleRoutes(*admin, *console);
 }
 
 GameServer::GameServer(ServerOptions options) : parts_(std::make_unique<Parts>()) {
@@ -331,7 +332,7 @@ void GameServer::start() {
         std::this_thread::yield();
     }
     p.heartbeat = std::make_unique<HostHeartbeat>(p.storage->console(), *p.clock, *p.log,
-                                                  HostHeartbeat::ReadTotals{});
+                                                  [&p] { return endpointTotals(p.metrics); });
     parts_->log->write("start", {{"port", std::to_string(parts_->port)},
                                  {"admin_port", std::to_string(parts_->adminPort)},
                                  {"tls", parts_->options.plainHttp ? "off" : "on"}});

@@ -10,6 +10,8 @@
 #include "platform/json/writer.h"
 #include "server/admin_client.h"
 #include "server/admin_token.h"
+#include "server/console/console_store.h"
+#include "server/console/operator_name.h"
 #include "server/operations.h"
 #include "server/test_client.h"
 #include "server/test_dir.h"
@@ -444,9 +446,17 @@ TEST_P(GameServerTest, AdminStatusShowsTheNoteAndRefusesBadValues) {
     ASSERT_EQ(runAdminCommand(store, {"status"}, out, err), 0);
     EXPECT_NE(out.str().find(R"("MaintenanceMessage":"new themes")"), std::string::npos)
         << out.str();
+    // Every call's maintenance answer carries the note.
+    TestClient during = client();
+    const TestReply refused = launch(during);
+    EXPECT_EQ(code(refused), 5);
+    EXPECT_EQ(refused.inner->find("Result")->asObject().find("Message")->asString(), "new themes");
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"supported-version", "1.x"},
           {"maintenance", "on", "a\tb"},
+          {"maintenance", "on", "rub\x7fout"},
+          {"maintenance", "on", "next\xc2\x85line"},  // a C1 control
+          {"maintenance", "on", "\xff\xfe"},          // no UTF-8
           {"maintenance", "on", std::string(501, 'n')},
           {"status", "now"},
           {}}) {
@@ -464,6 +474,14 @@ TEST_P(GameServerTest, AdminStatusShowsTheNoteAndRefusesBadValues) {
     EXPECT_EQ(badNote->status, 400);
     TestClient c = client();
     EXPECT_EQ(code(launch(c)), 0);
+
+    // The console's audit log names who switched: the command's user, then the token's holder.
+    const auto audit = store_.open()->console().audit("maintenance", 10);
+    ASSERT_EQ(audit.size(), 2u);
+    EXPECT_EQ(audit[0].operatorName, "admin-token");
+    EXPECT_EQ(audit[0].detail, "off");
+    EXPECT_EQ(audit[1].operatorName, commandLineOperator());
+    EXPECT_EQ(audit[1].detail, "on: new themes");
 }
 
 // The lines of the metrics that start with `prefix`, e.g. `pallix_calls_total{endpoint="Draw"`.

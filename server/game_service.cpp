@@ -100,6 +100,10 @@ ApiAnswer GameService::handle(Endpoint endpoint, const std::variant<ErrorCode, A
     const Operations::InForce switches = operations_.read();
     if (switches.maintenance) {
         answer = failure(ErrorCode::Maintenance);
+        // The app shows its own notice and reads no Result of a failure; other clients (the
+        // bot, a status page) can show the operator's.
+        if (!switches.maintenanceMessage.empty())
+            answer.result = Object{{"Message", switches.maintenanceMessage}};
     } else if (!isCallKey(callKey)) {
         answer = failure(ErrorCode::Invalid_Argument);
     } else if (const auto* code = std::get_if<ErrorCode>(&decoded)) {

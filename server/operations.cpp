@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/json/reader.h"
+#include "server/console/console_store.h"
 
 namespace pallix::server {
 
@@ -35,7 +36,7 @@ platform::json::Version Operations::inForceSupported(const OperatorSwitches& swi
 
 Operations::InForce Operations::read() {
     const OperatorSwitches switches = storage_.switches();
-    return {switches.maintenance, inForceSupported(switches)};
+    return {switches.maintenance, switches.maintenanceMessage, inForceSupported(switches)};
 }
 
 platform::json::Version Operations::lastSupported() const {
@@ -43,8 +44,8 @@ platform::json::Version Operations::lastSupported() const {
     return last_;
 }
 
-OperatorSwitches Operations::change(const SwitchChange& change) {
-    const OperatorSwitches after = storage_.changeSwitches(change);
+OperatorSwitches Operations::change(const SwitchChange& change, const AuditEntry& audit) {
+    const OperatorSwitches after = storage_.console().changeSwitches(change, audit);
     inForceSupported(after);
     return after;
 }

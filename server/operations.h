@@ -19,12 +19,15 @@
 
 namespace pallix::server {
 
+struct AuditEntry;  // server/console/console_store.h
+
 class Operations {
   public:
     Operations(Storage& storage, platform::json::Version rulesSupported);
 
     struct InForce {
         bool maintenance = false;
+        std::string maintenanceMessage;  // the notice a maintenance answer carries
         platform::json::Version supported;
     };
     // One read of the store; throws what the store throws.
@@ -32,8 +35,9 @@ class Operations {
     // The supported version of the last read: what an answer carries when the store failed.
     platform::json::Version lastSupported() const;
 
-    // The switches after `change`, made in the store.
-    OperatorSwitches change(const SwitchChange& change);
+    // The switches after `change`, made in the store, with the audit entry that records who
+    // made it in the same transaction.
+    OperatorSwitches change(const SwitchChange& change, const AuditEntry& audit);
     // The switches and where the version in force comes from (see describe()).
     platform::json::Object status();
 

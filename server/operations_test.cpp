@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/console/console_store.h"
 #include "server/test_dir.h"
 #include "server/test_stores.h"
 
@@ -32,6 +33,15 @@ SwitchChange supported(std::string text) {
     return change;
 }
 
+AuditEntry by(std::string operatorName) {
+    AuditEntry entry;
+    entry.at = 1000;
+    entry.operatorName = std::move(operatorName);
+    entry.action = "switch";
+    entry.target = "maintenance";
+    return entry;
+}
+
 class OperationsTest : public ::testing::TestWithParam<StoreChoice::Kind> {
   protected:
     TestDir dir_;
@@ -48,28 +58,33 @@ TEST_P(OperationsTest, ASwitchAtOneServerHoldsAtTheOthersFromTheirNextRead) {
     EXPECT_FALSE(second.read().maintenance);
     EXPECT_EQ(second.read().supported, version("1.0.0.0"));  // the rules until switched
 
-    first.change(maintenance(true, "new themes\nback at 18:00"));
+    first.change(maintenance(true, "new themes\nback at 18:00"), by("ada"));
     EXPECT_TRUE(second.read().maintenance);
     // A switch at the second keeps what the first switched.
-    second.change(supported("1.2.0.0"));
+    second.change(supported("1.2.0.0"), by("ada"));
     EXPECT_TRUE(first.read().maintenance);
     EXPECT_EQ(first.read().supported, version("1.2.0.0"));
-    const OperatorSwitches after = first.change(maintenance(false));
+    const OperatorSwitches after = first.change(maintenance(false), by("ada"));
     EXPECT_FALSE(second.read().maintenance);
     EXPECT_EQ(second.read().supported, version("1.2.0.0"));
     EXPECT_EQ(after.version, 3);
     EXPECT_EQ(after.changedAt, 1000);
     EXPECT_EQ(after.maintenanceMessage, "");
 
-    second.change(supported(""));
+    second.change(supported(""), by("kim"));
     EXPECT_EQ(first.read().supported, version("1.0.0.0"));
     EXPECT_EQ(first.lastSupported(), version("1.0.0.0"));
+    // Each change came with the entry that says who made it.
+    const auto audit = firstStore->console().audit("maintenance", 10);
+    ASSERT_EQ(audit.size(), 4u);
+    EXPECT_EQ(audit[0].operatorName, "kim");
 }
 
 TEST_P(OperationsTest, TheNoteAndTheSwitchesOutliveTheStoreBeingReopened) {
     {
         auto storage = store_.open();
-        Operations(*storage, version("1.0.0.0")).change(maintenance(true, "upgrade to 1.3"));
+        Operations(*storage, version("1.0.0.0"))
+            .change(maintenance(true, "upgrade to 1.3"), by("ada"));
     }
     auto storage = store_.open();
     const auto status = Operations(*storage, version("1.0.0.0")).status();
@@ -96,7 +111,7 @@ TEST_P(OperationsTest, ChangesMadeAtOnceAllCount) {
 TEST_P(OperationsTest, AVersionEditedByHandIntoNonsenseLeavesTheRulesInForce) {
     auto storage = store_.open();
     Operations operations(*storage, version("1.0.0.0"));
-    operations.change(supported("1.5.0.0"));
+    operations.change(supported("1.5.0.0"), by("ada"));
     store_.execute("UPDATE operator_switches SET supported = 'soon', version = version + 1");
     EXPECT_EQ(operations.read().supported, version("1.0.0.0"));
 }

@@ -1,11 +1,18 @@
 #include "server/operator_switches.h"
 
+#include "platform/json/utf8.h"
+
 namespace pallix::server {
 
 std::string maintenanceNoteProblem(const std::string& note) {
     if (note.size() > 500) return "the note is longer than 500 bytes";
-    for (unsigned char ch : note)
-        if (ch < 0x20 && ch != '\n') return "the note holds a control character";
+    for (std::size_t pos = 0; pos < note.size();) {
+        const auto ch = platform::json::decodeUtf8(note, pos);
+        if (!ch) return "the note is not UTF-8 text";
+        // C0 and C1 controls and DEL: nothing a notice shows, and some a terminal obeys.
+        if ((*ch < 0x20 && *ch != '\n') || (*ch >= 0x7f && *ch < 0xa0))
+            return "the note holds a control character";
+    }
     return {};
 }
 

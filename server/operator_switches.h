@@ -30,8 +30,8 @@ struct SwitchChange {
     std::int64_t now = 0;
 };
 
-// Empty when `note` may be kept as the maintenance note (at most 500 bytes, no control
-// characters but line breaks); else why not, for the operator.
+// Empty when `note` may be kept as the maintenance note (at most 500 bytes of UTF-8, no
+// control characters but line breaks); else why not, for the operator.
 std::string maintenanceNoteProblem(const std::string& note);
 
 // The state after `change`: the version counted up, the time of the change set.

@@ -479,21 +479,23 @@ OperatorSwitches PgStorage::switches() {
     });
 }
 
+OperatorSwitches changeSwitchesIn(PgConnection& c, const SwitchChange& change) {
+    // Locked, so that two operators switching at once both count.
+    const OperatorSwitches after =
+        applied(readSwitches(c,
+                             "SELECT maintenance, maintenance_message, supported, version, "
+                             "changed_at FROM operator_switches WHERE id = 1 FOR UPDATE"),
+                change);
+    c.query(
+        "UPDATE operator_switches SET maintenance = $1, maintenance_message = $2, "
+        "supported = $3, version = $4, changed_at = $5 WHERE id = 1",
+        {after.maintenance ? "true" : "false", after.maintenanceMessage, after.supported,
+         after.version, after.changedAt});
+    return after;
+}
+
 OperatorSwitches PgStorage::changeSwitches(const SwitchChange& change) {
-    return transaction(kReadWrite, [&](PgConnection& c) {
-        // Locked, so that two operators switching at once both count.
-        const OperatorSwitches after =
-            applied(readSwitches(c,
-                                 "SELECT maintenance, maintenance_message, supported, version, "
-                                 "changed_at FROM operator_switches WHERE id = 1 FOR UPDATE"),
-                    change);
-        c.query(
-            "UPDATE operator_switches SET maintenance = $1, maintenance_message = $2, "
-            "supported = $3, version = $4, changed_at = $5 WHERE id = 1",
-            {after.maintenance ? "true" : "false", after.maintenanceMessage, after.supported,
-             after.version, after.changedAt});
-        return after;
-    });
+    return transaction(kReadWrite, [&](PgConnection& c) { return changeSwitchesIn(c, change); });
 }
 
 std::optional<ErasedPlayer> PgStorage::erasePlayer(std::int64_t playerId, std::int64_t now) {

@@ -19,6 +19,9 @@
 
 namespace pallix::server {
 
+// The switches after `change`, made in the read-write transaction the caller holds on `c`.
+OperatorSwitches changeSwitchesIn(PgConnection& c, const SwitchChange& change);
+
 class PgStorage final : public Storage {
   public:
     static constexpr int kSchemaVersion = 5;

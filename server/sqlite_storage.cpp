@@ -510,20 +510,23 @@ OperatorSwitches SqliteStorage::switches() {
     return readSwitches(*lease);
 }
 
+OperatorSwitches changeSwitchesIn(SqliteConnection& c, const SwitchChange& change) {
+    const OperatorSwitches after = applied(readSwitches(c), change);
+    auto q = c.query(
+        "UPDATE operator_switches SET maintenance = ?1, maintenance_message = ?2, "
+        "supported = ?3, version = ?4, changed_at = ?5 WHERE id = 1");
+    q.bind(1, static_cast<std::int64_t>(after.maintenance ? 1 : 0))
+        .bind(2, after.maintenanceMessage)
+        .bind(3, after.supported)
+        .bind(4, after.version)
+        .bind(5, after.changedAt)
+        .run();
+    return after;
+}
+
 OperatorSwitches SqliteStorage::changeSwitches(const SwitchChange& change) {
     OperatorSwitches after;
-    writes_->run([&](SqliteConnection& c) {
-        after = applied(readSwitches(c), change);
-        auto q = c.query(
-            "UPDATE operator_switches SET maintenance = ?1, maintenance_message = ?2, "
-            "supported = ?3, version = ?4, changed_at = ?5 WHERE id = 1");
-        q.bind(1, static_cast<std::int64_t>(after.maintenance ? 1 : 0))
-            .bind(2, after.maintenanceMessage)
-            .bind(3, after.supported)
-            .bind(4, after.version)
-            .bind(5, after.changedAt)
-            .run();
-    });
+    writes_->run([&](SqliteConnection& c) { after = changeSwitchesIn(c, change); });
     return after;
 }
 

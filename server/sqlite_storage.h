@@ -22,6 +22,9 @@ namespace pallix::server {
 
 class ConsoleStore;
 
+// The switches after `change`, made in the write transaction the caller holds on `c`.
+OperatorSwitches changeSwitchesIn(SqliteConnection& c, const SwitchChange& change);
+
 struct SqliteSettings {
     std::size_t maxConnections = 16;  // for reads
     // False: synchronous=NORMAL, which keeps commits across a killed process but may lose the

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <SDL.h>
 
@@ -10,6 +14,30 @@
 #include "platform/media/media_clock.h"
 
 namespace platform::media {
+namespace {
+
+// Cuts the blocks the disk writer wrote before the callback's first one (silence written
+// while the device was still paused), so the file starts at the stream's frame 0.
+void cutLeadingBlocks(const std::string& file, std::uint64_t filledBytes) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size <= filledBytes) return;
+    std::vector<char> kept(static_cast<std::size_t>(filledBytes));
+    {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(size - filledBytes));
+        if (!in.read(kept.data(), static_cast<std::streamsize>(kept.size()))) return;
+    }
+    const std::string part = file + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out.write(kept.data(), static_cast<std::streamsize>(kept.size()))) return;
+    }
+    std::filesystem::rename(part, file, error);
+    if (error) Log::info("[AudioOutput] could not trim " + file + ": " + error.message());
+}
+
+}  // namespace
 
 AudioOutput::AudioOutput(Engine& engine) : engine_(engine), startTime_(mediaNow(engine)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -43,6 +71,8 @@ AudioOutput::AudioOutput(Engine& engine) : engine_(engine), startTime_(mediaNow(
     }
     blockFrames_ = got.samples;
     if (paced_) {
+        const char* file = SDL_getenv("SDL_DISKAUDIOFILE");
+        diskFile_ = file && *file ? file : "sdlaudio.raw";  // the disk driver's default
         hook_ = engine.addHook(Phase::EndOfFrame, [this] {
             const StreamFrame reached = frameAt(engine_.frameTime().unscaledTime);
             {
@@ -68,6 +98,7 @@ AudioOutput::~AudioOutput() {
     }
     engineMoved_.notify_all();
     if (device_) SDL_CloseAudioDevice(device_);
+    if (paced_) cutLeadingBlocks(diskFile_, filledBytes_);
     if (sdlAudioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -128,6 +159,7 @@ void AudioOutput::fill(void* self, std::uint8_t* stream, int bytes) {
         output.engineMoved_.wait(guard, [&] {
             return output.closing_ || output.engineFrame_ >= output.mixer_.position() + frames;
         });
+        output.filledBytes_ += static_cast<std::uint64_t>(bytes);
         if (output.closing_) {
             std::memset(stream, 0, static_cast<std::size_t>(bytes));
             return;

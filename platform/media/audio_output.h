@@ -9,10 +9,13 @@
 // until the engine has run past what it is about to write, and every sound starts at the
 // stream frame of the engine time it was started at. The file is then the game's own
 // timeline, sample for sample, even on a manual clock that runs far faster than real time.
+// (SDL's writer also writes silent blocks while the device is still paused after opening,
+// as many as its thread gets to; they are cut from the file's front when the device closes.)
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/media/audio_clip.h"
@@ -63,7 +66,9 @@ class AudioOutput final : public EngineService {
     std::condition_variable engineMoved_;
     std::condition_variable mixed_;
     int blockFrames_ = 0;
-    StreamFrame engineFrame_ = 0;  // paced: how far the engine has run
+    StreamFrame engineFrame_ = 0;    // paced: how far the engine has run
+    std::uint64_t filledBytes_ = 0;  // paced: what the callback gave the disk writer
+    std::string diskFile_;           // paced: the file the disk writer fills
     bool closing_ = false;
     AudioMixer mixer_{kFrequency};
 };

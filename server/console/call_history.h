@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/value.h"
+
 namespace pallix::server {
 
 struct EndpointTotals {
@@ -28,13 +30,23 @@ class CallHistory {
     // [60 counts, oldest first], "Errors": [...]}, ...}}
     std::string json(std::int64_t now) const;
 
-  private:
     struct Step {
         std::int64_t calls = 0;
         std::int64_t errors = 0;
     };
+    // By endpoint, then by step number (unix seconds / kStepSeconds).
+    using Steps = std::map<std::string, std::map<std::int64_t, Step>>;
+
+  private:
     std::map<std::string, EndpointTotals> last_;
-    std::map<std::string, std::map<std::int64_t, Step>> steps_;  // by step number (now / 10)
+    Steps steps_;
 };
+
+// Several servers' histories, as json() wrote them, added up step by step into one of the same
+// shape: what the whole game answered. It ends with the last step that has ended by `now` (the
+// step under way is still being counted: shown, it would read as a fall). Steps older than its
+// window, and a history that is no such object, are passed over.
+platform::json::Object addUpHistories(const std::vector<platform::json::Value>& histories,
+                                      std::int64_t now);
 
 }  // namespace pallix::server

@@ -2,6 +2,8 @@
 
 #include "platform/json/reader.h"
 #include "platform/json/version.h"
+#include "server/console/audit_text.h"
+#include "server/console/call_history.h"
 #include "server/console/console_admin_routes.h"
 #include "server/console/console_auth.h"
 #include "server/console/console_http.h"
@@ -20,7 +22,9 @@ constexpr std::int64_t kHostSilence = 20;
 
 Object switchesView(Operations& operations) {
     const Operations::InForce now = operations.read();
-    return Object{{"Maintenance", now.maintenance}, {"Supported", now.supported.toString()}};
+    return Object{{"Maintenance", now.maintenance},
+                  {"MaintenanceMessage", now.maintenanceMessage},
+                  {"Supported", now.supported.toString()}};
 }
 
 }  // namespace
@@ -35,6 +39,7 @@ void addOverviewRoutes(httplib::Server& server, ConsoleContext& context) {
                 Object store{{"Healthy", false}};
                 Object stats;
                 Array hosts;
+                Object calls;
                 const auto started = std::chrono::steady_clock::now();
                 try {
                     const StoreStats s = context.store().stats(utcDay(now) * 86400);
@@ -44,18 +49,21 @@ void addOverviewRoutes(httplib::Server& server, ConsoleContext& context) {
                     const auto took = std::chrono::duration<double, std::milli>(
                         std::chrono::steady_clock::now() - started);
                     store = Object{{"Healthy", true}, {"Millis", took.count()}};
+                    std::vector<Value> live;
                     for (const auto& h : context.store().hosts()) {
-                        Value calls;
-                        try {
-                            calls = platform::json::parse(h.calls);
-                        } catch (const std::exception&) {
-                        }
+                        const bool up = now - h.beatAt <= kHostSilence;
                         hosts.emplace_back(Object{{"Host", h.host},
                                                   {"StartedAt", wireTime(h.startedAt)},
                                                   {"BeatAt", wireTime(h.beatAt)},
-                                                  {"Up", now - h.beatAt <= kHostSilence},
-                                                  {"Calls", std::move(calls)}});
+                                                  {"Up", up}});
+                        // A silent host's last minutes are old news, not calls of now.
+                        if (!up) continue;
+                        try {
+                            live.push_back(platform::json::parse(h.calls));
+                        } catch (const std::exception&) {
+                        }
                     }
+                    calls = addUpHistories(live, now);
                 } catch (const std::exception& e) {
                     context.log.write("console", {{"result", "error"}, {"what", e.what()}});
                     store = Object{{"Healthy", false}, {"Error", "the store does not answer"}};
@@ -64,7 +72,8 @@ void addOverviewRoutes(httplib::Server& server, ConsoleContext& context) {
                                        {"Store", std::move(store)},
                                        {"Stats", std::move(stats)},
                                        {"Switches", switchesView(context.operations)},
-                                       {"Hosts", std::move(hosts)}});
+                                       {"Hosts", std::move(hosts)},
+                                       {"Calls", std::move(calls)}});
             }));
 }
 
@@ -78,50 +87,55 @@ void addSwitchRoutes(httplib::Server& server, ConsoleContext& context) {
 
     server.Post(
         "/console/api/switches",
-        guardConsole(
-            context, ConsoleAction::Configure, true,
-            [&context](const httplib::Request& req, httplib::Response& res,
-                       const OperatorSession& op) {
-                const auto body = readJsonBody(req, res);
-                if (!body) return;
-                const auto maintenance = boolMember(*body, "Maintenance");
-                const std::string* supported = textMember(*body, "Supported");
-                const auto version =
-                    supported ? platform::json::Version::parse(*supported) : std::nullopt;
-                if (!maintenance || !version) {
-                    answerError(res, 400, "give maintenance on or off and a version X.Y.Z.W");
-                    return;
-                }
-                const std::string* reason = readReason(*body, res);
-                if (!reason) return;
-                const Operations::InForce was = context.operations.read();
-                const bool wasOn = was.maintenance;
-                const auto wasVersion = was.supported;
-                if (*maintenance != wasOn) {
-                    SwitchChange change;
-                    change.maintenance = *maintenance;
-                    change.now = context.now();
-                    context.operations.change(change);
-                    AuditEntry audit = auditBy(context, op.operatorName, "switch", "maintenance");
-                    audit.detail = *maintenance ? "on" : "off";
-                    audit.reason = *reason;
-                    context.store().appendAudit(audit);
-                }
-                if (!(*version == wasVersion)) {
-                    SwitchChange change;
-                    change.supported = version->toString();
-                    change.now = context.now();
-                    context.operations.change(change);
-                    AuditEntry audit =
-                        auditBy(context, op.operatorName, "switch", "supported-version");
-                    audit.detail = wasVersion.toString() + " -> " + version->toString();
-                    audit.reason = *reason;
-                    context.store().appendAudit(audit);
-                }
-                context.log.write("console",
-                                  {{"switch", "changed"}, {"operator", op.operatorName}});
-                answerJson(res, switchesView(context.operations));
-            }));
+        guardConsole(context, ConsoleAction::Configure, true,
+                     [&context](const httplib::Request& req, httplib::Response& res,
+                                const OperatorSession& op) {
+                         const auto body = readJsonBody(req, res);
+                         if (!body) return;
+                         const auto maintenance = boolMember(*body, "Maintenance");
+                         const std::string* supported = textMember(*body, "Supported");
+                         const auto version =
+                             supported ? platform::json::Version::parse(*supported) : std::nullopt;
+                         if (!maintenance || !version) {
+                             answerError(res, 400,
+                                         "give maintenance on or off and a version X.Y.Z.W");
+                             return;
+                         }
+                         const Value* given = body->find("Message");
+                         if (given && !given->isString()) {
+                             answerError(res, 400, "the notice is a text");
+                             return;
+                         }
+                         const std::string message = given ? given->asString() : "";
+                         std::string problem = maintenanceNoteProblem(message);
+                         if (problem.empty() && !*maintenance && !message.empty())
+                             problem = "a notice goes only with maintenance on";
+                         if (!problem.empty()) {
+                             answerError(res, 400, problem);
+                             return;
+                         }
+                         const std::string* reason = readReason(*body, res);
+                         if (!reason) return;
+                         const Operations::InForce was = context.operations.read();
+                         if (*maintenance != was.maintenance || message != was.maintenanceMessage) {
+                             SwitchChange change;
+                             change.maintenance = *maintenance;
+                             change.maintenanceMessage = message;
+                             change.now = context.now();
+                             context.operations.change(
+                                 change, switchAudit(change, op.operatorName, *reason));
+                         }
+                         if (!(*version == was.supported)) {
+                             SwitchChange change;
+                             change.supported = version->toString();
+                             change.now = context.now();
+                             context.operations.change(
+                                 change, switchAudit(change, op.operatorName, *reason));
+                         }
+                         context.log.write("console",
+                                           {{"switch", "changed"}, {"operator", op.operatorName}});
+                         answerJson(res, switchesView(context.operations));
+                     }));
 }
 
 }  // namespace pallix::server

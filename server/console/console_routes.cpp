@@ -35,7 +35,8 @@ void addPageRoutes(httplib::Server& server) {
 
 }  // namespace
 
-void addConsoleRoutes(httplib::Server& server, ConsoleContext& context) {
+void addConsoleRoutes(AdminListener& admin, ConsoleContext& context) {
+    httplib::Server& server = admin.routes();
     addPageRoutes(server);
     addSignInRoutes(server, context);
     addOverviewRoutes(server, context);

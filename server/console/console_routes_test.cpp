@@ -11,7 +11,10 @@
 #include "platform/json/reader.h"
 #include "platform/json/writer.h"
 #include "server/admin_token.h"
+#include "server/console/call_history.h"
+#include "server/console/console_store.h"
 #include "server/console/operator_command.h"
+#include "server/console/operator_name.h"
 #include "server/console/sign_in_limiter.h"
 #include "server/game_server.h"
 #include "server/test_client.h"
@@ -268,7 +271,8 @@ TEST_P(ConsoleRoutesTest, TheCommandLineMakesOperatorsInTheStore) {
     const Reply audit = admin_->get("/console/api/audit?target=operator:kim");
     ASSERT_EQ(audit.body.find("Audit")->asArray().size(), 2u);
     EXPECT_EQ(audit.body.find("Audit")->asArray()[0].asObject().find("Operator")->asString(),
-              "(command line)");
+              commandLineOperator());
+    EXPECT_EQ(commandLineOperator().rfind("cli:", 0), 0u);
 }
 
 TEST_P(ConsoleRoutesTest, ASessionEndsAtItsExpiryOnTheServersClock) {
@@ -289,6 +293,39 @@ TEST_P(ConsoleRoutesTest, FailedSignInsAreLimitedByNameAndAddress) {
     EXPECT_EQ(op.signIn("nobody", "guess").status, 429);  // the same address
     clock_.advanceSeconds(SignInLimiter::kWindowSeconds);
     EXPECT_EQ(op.signIn("ada", kPassword).status, 200);
+}
+
+TEST_P(ConsoleRoutesTest, TheOverviewAddsUpTheCallsOfEveryLiveHost) {
+    const auto storage = store_.open();
+    const std::int64_t now = clock_.nowUnixSeconds();
+    const auto history = [now](std::int64_t draws, std::int64_t errors) {
+        CallHistory h;
+        h.record({{"Draw", 0, 0}}, now - CallHistory::kStepSeconds);
+        h.record({{"Draw", draws, errors}}, now);
+        return h.json(now);
+    };
+    ConsoleStore& console = storage->console();
+    console.beat({"a/1", now - 100, now - 2, history(6, 1)}, now - 60);
+    console.beat({"b/2", now - 100, now - 1, history(4, 1)}, now - 60);
+    console.beat({"c/3", now - 100, now - 30, history(50, 50)}, now - 60);  // silent
+    clock_.advanceSeconds(CallHistory::kStepSeconds);  // the step of those calls has ended
+
+    const Reply overview = admin_->get("/console/api/overview");
+    ASSERT_EQ(overview.status, 200);
+    const Object& draw = overview.body.find("Calls")
+                             ->asObject()
+                             .find("Endpoints")
+                             ->asObject()
+                             .find("Draw")
+                             ->asObject();
+    EXPECT_EQ(draw.find("Calls")->asArray().back().asInteger(), 10);
+    EXPECT_EQ(draw.find("Errors")->asArray().back().asInteger(), 2);
+    std::map<std::string, bool> up;
+    for (const Value& h : overview.body.find("Hosts")->asArray())
+        up[h.asObject().find("Host")->asString()] = h.asObject().find("Up")->asBool();
+    EXPECT_EQ(up.size(), 4u);  // this server's own and the three above
+    EXPECT_TRUE(up["a/1"] && up["b/2"]);
+    EXPECT_FALSE(up["c/3"]);
 }
 
 TEST_P(ConsoleRoutesTest, GrantsLocksAndRulesReachThePlayersNextCall) {

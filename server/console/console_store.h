@@ -121,8 +121,11 @@ class ConsoleStore {
                                                            std::int64_t now) = 0;
     virtual void endOperatorSession(const std::string& hash) = 0;
 
-    // An action that changes nothing else in the store (a switch, a sign-in), recorded.
+    // An action that changes nothing else in the store (a sign-in, an export), recorded.
     virtual void appendAudit(const AuditEntry& entry) = 0;
+    // The switches after `change`, made with its audit entry in one transaction.
+    virtual OperatorSwitches changeSwitches(const SwitchChange& change,
+                                            const AuditEntry& audit) = 0;
     // Newest first; `target` "" for all.
     virtual std::vector<AuditEntry> audit(const std::string& target, int limit) = 0;
 

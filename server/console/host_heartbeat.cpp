@@ -29,14 +29,15 @@ HostHeartbeat::HostHeartbeat(ConsoleStore& store, const ServerClock& clock, Serv
       startedAt_(clock.nowUnixSeconds()),
       thread_([this] {
           std::unique_lock lock(mutex_);
-          while (!stopping_) {
+          while (!wake_.wait_for(lock, std::chrono::seconds(kIntervalSeconds),
+                                 [this] { return stopping_; })) {
               lock.unlock();
-              beat();
+              beatNow();
               lock.lock();
-              wake_.wait_for(lock, std::chrono::seconds(kIntervalSeconds),
-                             [this] { return stopping_; });
           }
-      }) {}
+      }) {
+    beatNow();
+}
 
 HostHeartbeat::~HostHeartbeat() {
     {
@@ -47,7 +48,8 @@ HostHeartbeat::~HostHeartbeat() {
     thread_.join();
 }
 
-void HostHeartbeat::beat() {
+void HostHeartbeat::beatNow() {
+    const std::lock_guard lock(beatMutex_);
     const std::int64_t now = clock_.nowUnixSeconds();
     try {
         history_.record(readTotals_ ? readTotals_() : std::vector<EndpointTotals>{}, now);

@@ -22,26 +22,28 @@ class HostHeartbeat {
     using ReadTotals = std::function<std::vector<EndpointTotals>()>;
     static constexpr int kIntervalSeconds = 5;
 
-    // Beats at once, then every interval, until destroyed. A store that fails is logged and
-    // tried again at the next beat.
+    // Beats before it returns, so that the host is listed from its start, then every interval
+    // until destroyed. A store that fails is logged and tried again at the next beat.
     HostHeartbeat(ConsoleStore& store, const ServerClock& clock, ServerLog& log,
                   ReadTotals readTotals);
     ~HostHeartbeat();
     HostHeartbeat(const HostHeartbeat&) = delete;
     HostHeartbeat& operator=(const HostHeartbeat&) = delete;
 
+    // Out of turn, on this thread: the totals read now, the row written.
+    void beatNow();
+
     // "hostname/pid".
     static std::string hostName();
 
   private:
-    void beat();
-
     ConsoleStore& store_;
     const ServerClock& clock_;
     ServerLog& log_;
     ReadTotals readTotals_;
     std::string host_;
     std::int64_t startedAt_;
+    std::mutex beatMutex_;  // one beat at a time: the history is the beats' own
     CallHistory history_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: pallix-server admin (--store STORE | --data DIR) operator "
     "(add NAME read-only|support|admin | list | remove NAME)\n";
-constexpr const char* kCommandLine = "(command line)";
 
 // One line of standard input; at a terminal, without echo.
 std::string readSecretLine(std::istream& in, std::ostream& err, const char* prompt) {
@@ -43,7 +42,7 @@ std::string readSecretLine(std::istream& in, std::ostream& err, const char* prom
 AuditEntry commandLineAudit(std::string action, std::string target, std::string detail) {
     AuditEntry e;
     e.at = static_cast<std::int64_t>(std::time(nullptr));
-    e.operatorName = kCommandLine;
+    e.operatorName = commandLineOperator();
     e.action = std::move(action);
     e.target = std::move(target);
     e.detail = std::move(detail);

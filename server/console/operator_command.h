@@ -5,7 +5,7 @@
 //                            the command line, where other users could see it
 //   operator list            names, roles and since when
 //   operator remove NAME     the operator's sessions end with it
-// Each change is written to the audit log as made by "(command line)".
+// Each change is written to the audit log as made by "cli:" and the user who ran it.
 
 #include <istream>
 #include <ostream>

@@ -130,6 +130,16 @@ void PgConsoleStore::appendAudit(const AuditEntry& entry) {
     store_.run(false, [&](PgConnection& c) { insertAudit(c, entry); });
 }
 
+OperatorSwitches PgConsoleStore::changeSwitches(const SwitchChange& change,
+                                                const AuditEntry& audit) {
+    OperatorSwitches after;
+    store_.run(false, [&](PgConnection& c) {
+        after = changeSwitchesIn(c, change);
+        insertAudit(c, audit);
+    });
+    return after;
+}
+
 std::vector<AuditEntry> PgConsoleStore::audit(const std::string& target, int limit) {
     std::vector<AuditEntry> list;
     store_.run(true, [&](PgConnection& c) {

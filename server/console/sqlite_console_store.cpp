@@ -2,6 +2,7 @@
 
 #include "server/console/audit_text.h"
 #include "server/console/draw_cards_text.h"
+#include "server/sqlite_storage.h"
 
 namespace pallix::server {
 
@@ -134,6 +135,16 @@ void SqliteConsoleStore::endOperatorSession(const std::string& hash) {
 
 void SqliteConsoleStore::appendAudit(const AuditEntry& entry) {
     writes_.run([&](SqliteConnection& c) { insertAudit(c, entry); });
+}
+
+OperatorSwitches SqliteConsoleStore::changeSwitches(const SwitchChange& change,
+                                                    const AuditEntry& audit) {
+    OperatorSwitches after;
+    writes_.run([&](SqliteConnection& c) {
+        after = changeSwitchesIn(c, change);
+        insertAudit(c, audit);
+    });
+    return after;
 }
 
 std::vector<AuditEntry> SqliteConsoleStore::audit(const std::string& target, int limit) {

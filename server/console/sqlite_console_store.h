@@ -26,6 +26,7 @@ class SqliteConsoleStore final : public ConsoleStore {
                                                    std::int64_t now) override;
     void endOperatorSession(const std::string& hash) override;
     void appendAudit(const AuditEntry& entry) override;
+    OperatorSwitches changeSwitches(const SwitchChange& change, const AuditEntry& audit) override;
     std::vector<AuditEntry> audit(const std::string& target, int limit) override;
     std::optional<std::int64_t> playerByPlatformId(const std::string& platformId) override;
     std::optional<PlayerDetails> playerDetails(std::int64_t playerId, int drawLimit) override;

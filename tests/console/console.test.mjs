@@ -118,16 +118,25 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       await shot(page, "operators");
     });
 
-    await step("maintenance on turns the bot away with code 5; off lets it in again", async () => {
+    await step("maintenance on turns the bot away with code 5 and the notice; off lets it in again", async () => {
+      const notice = "データベース更新のため 18:00 まで停止します";
       await goTo(page, "switches", "#switches-form");
       await page.click("#switches-form [name=Maintenance][value=on]");
       await fillForm(page, "#switches-form", { Reason: "database upgrade" });
+      await page.$eval("#switches-form [name=Message]", (field) => { field.value = "a bell \u0007 rings"; });
+      await submit(page, "#switches-form");
+      await confirm(page);
+      await errorSays(page, "#switches-form", "control character");  // checked by the server
+      await fillForm(page, "#switches-form", { Message: notice, Reason: "database upgrade" });
       await submit(page, "#switches-form");
       await confirm(page);
       await noticeSays(page, "Switches applied");
       await shot(page, "switches");
       const [refused] = await player("login");
       assert.equal(refused.error?.class, "MaintenanceException", JSON.stringify(refused));  // code 5
+      assert.equal(refused.error?.serverNotice, notice, JSON.stringify(refused));
+      const audit = await page.evaluate(async () => (await (await fetch("/console/api/audit?target=maintenance")).json()).Audit);
+      assert.deepEqual([audit[0].Operator, audit[0].Detail, audit[0].Reason], ["ada", `on: ${notice}`, "database upgrade"]);
       await page.click("#switches-form [name=Maintenance][value=off]");
       await fillForm(page, "#switches-form", { Reason: "upgrade done" });
       await submit(page, "#switches-form");
@@ -284,6 +293,13 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
     await step("the overview counts the day and reads well at 1280 x 800 and in a narrow window", async () => {
       await goTo(page, "overview", "#tiles .tile");
       await page.waitForFunction(() => document.querySelector("#host-table tbody td.good"));
+      // The bot's calls reach the chart with the host's next heartbeat (every 5 s).
+      await page.waitForFunction(() => {
+        const draws = [...document.querySelectorAll("#error-table tbody tr")].find((r) => r.cells[0].textContent === "Draw");
+        return draws && Number(draws.cells[1].textContent) > 0;
+      }, { timeout: 20_000 });
+      const chart = await page.$$eval("#chart polyline", (lines) => lines.map((l) => l.getAttribute("points")));
+      assert.ok(chart.some((points) => new Set(points.split(" ").map((p) => p.split(",")[1])).size > 1), "a flat chart");
       const tiles = await page.$$eval("#tiles .tile", (all) => Object.fromEntries(all.map((t) => [t.firstChild.textContent, t.lastChild.textContent])));
       assert.equal(tiles["Maintenance"], "off");
       assert.match(tiles["Store"], /^healthy/);

@@ -163,29 +163,19 @@ function signedOut(message) {
 
 // ---- overview ----
 
-const endpointColours = { Launch: "#2f6fde", Login: "#1c9a6c", Draw: "#c2410c", UpdateAssetBundle: "#7c3aed" };
+const endpointColours = { Launch: "#2f6fde", Login: "#1c9a6c", Draw: "#c2410c", UpdateAssetBundle: "#7c3aed", DeleteAccount: "#be185d" };
 
-function sumCalls(hosts) {
-  // Buckets of every live host added up by their time.
+// The server adds up every live host's calls; here they become one series by time each.
+function seriesOf(calls) {
   const total = new Map();
-  let step = 10;
-  for (const host of hosts) {
-    const calls = host.Calls;
-    if (!host.Up || !calls || !calls.Endpoints) continue;
-    step = calls.Step;
-    for (const [endpoint, series] of Object.entries(calls.Endpoints)) {
-      const into = total.get(endpoint) || new Map();
-      series.Calls.forEach((n, i) => {
-        const at = calls.End - (series.Calls.length - 1 - i) * calls.Step;
-        const sum = into.get(at) || { calls: 0, errors: 0 };
-        sum.calls += n;
-        sum.errors += series.Errors[i];
-        into.set(at, sum);
-      });
-      total.set(endpoint, into);
-    }
+  for (const [endpoint, series] of Object.entries(calls.Endpoints || {})) {
+    const byTime = new Map();
+    series.Calls.forEach((n, i) => {
+      byTime.set(calls.End - (series.Calls.length - 1 - i) * calls.Step, { calls: n, errors: series.Errors[i] });
+    });
+    total.set(endpoint, byTime);
   }
-  return { total, step };
+  return { total, step: calls.Step || 10 };
 }
 
 function drawChart(total, step) {
@@ -226,8 +216,9 @@ function drawChart(total, step) {
     path.setAttribute("stroke", endpointColours[endpoint] || "#555");
     path.setAttribute("stroke-width", "2");
     svg.append(path);
-    const last = series.get(times[times.length - 1])?.calls || 0;
-    legend.push(el("span", { class: "key" }, el("span", { class: "swatch", "data-endpoint": endpoint }), `${endpoint} ${(last / step).toFixed(1)}/s`));
+    // The legend's rate is the last minute's, steadier than one step.
+    const recent = times.slice(-Math.round(60 / step)).reduce((sum, t) => sum + (series.get(t)?.calls || 0), 0);
+    legend.push(el("span", { class: "key" }, el("span", { class: "swatch", "data-endpoint": endpoint }), `${endpoint} ${(recent / 60).toFixed(1)}/s`));
   }
   $("#chart").replaceChildren(svg);
   $("#chart").setAttribute("aria-label", "Calls per second: " + legend.map((l) => l.textContent).join(", "));
@@ -235,7 +226,8 @@ function drawChart(total, step) {
 }
 
 function tile(label, value, kind = "") {
-  return el("div", { class: "tile " + kind }, el("span", { class: "label" }, label), el("span", { class: "value" }, value));
+  const shown = Array.isArray(value) ? value : [value];
+  return el("div", { class: "tile " + kind }, el("span", { class: "label" }, label), el("span", { class: "value" }, ...shown));
 }
 
 async function loadOverview() {
@@ -246,11 +238,11 @@ async function loadOverview() {
     tile("Draws today", s.DrawsToday ?? "—"),
     tile("Players active today", s.PlayersActiveToday ?? "—"),
     tile("Players", s.Players ?? "—"),
-    tile("Store", o.Store.Healthy ? `healthy, ${o.Store.Millis.toFixed(1)} ms` : "not answering", o.Store.Healthy ? "good" : "bad"),
+    tile("Store", o.Store.Healthy ? ["healthy", el("small", {}, `answered in ${o.Store.Millis.toFixed(1)} ms`)] : "not answering", o.Store.Healthy ? "good" : "bad"),
     tile("Maintenance", o.Switches.Maintenance ? "ON" : "off", o.Switches.Maintenance ? "bad" : "good"),
     tile("Supported version", o.Switches.Supported),
   );
-  const { total, step } = sumCalls(o.Hosts);
+  const { total, step } = seriesOf(o.Calls || {});
   drawChart(total, step);
   fill($("#error-table"), [...total].map(([endpoint, series]) => {
     let calls = 0, errors = 0;
@@ -267,21 +259,33 @@ async function loadSwitches() {
   const s = await call("GET", "/switches");
   const form = $("#switches-form");
   form.Maintenance.value = s.Maintenance ? "on" : "off";
+  form.Message.value = s.MaintenanceMessage || "";
+  form.Message.disabled = !s.Maintenance;
   form.Supported.value = s.Supported;
   form.Reason.value = "";
   showError(form, null);
+}
+
+// The notice goes only with maintenance on.
+for (const radio of document.querySelectorAll("#switches-form [name=Maintenance]")) {
+  radio.addEventListener("change", () => {
+    $("#switches-form").Message.disabled = $("#switches-form").Maintenance.value !== "on";
+  });
 }
 
 $("#switches-form").addEventListener("submit", async (event) => {
   event.preventDefault();
   const form = event.target;
   const on = form.Maintenance.value === "on";
+  const message = on ? form.Message.value.trim() : "";
   const ok = await confirmAction(
-    `Maintenance ${on ? "ON (players are turned away)" : "off (the game is open)"}, oldest supported version ${form.Supported.value}. Apply on every host?`,
+    `Maintenance ${on ? "ON (players are turned away)" : "off (the game is open)"}` +
+      (message ? `, with the notice "${message}"` : "") +
+      `, oldest supported version ${form.Supported.value}. Apply on every host?`,
     "Apply");
   if (!ok) return;
   try {
-    await call("POST", "/switches", { Maintenance: on, Supported: form.Supported.value, Reason: form.Reason.value });
+    await call("POST", "/switches", { Maintenance: on, Message: message, Supported: form.Supported.value, Reason: form.Reason.value });
     await loadSwitches();
     notice("Switches applied.");
   } catch (e) {
