@@ -59,8 +59,7 @@ class TurnWatch {
 struct HeardDraw {
     // One per card, none seen until the draw ran: a flow that failed before it fails the
     // checks, not the process.
-    std::vector<std::optional<StreamFrame>> turns =
-        std::vector<std::optional<StreamFrame>>(kCards);
+    std::vector<std::optional<StreamFrame>> turns = std::vector<std::optional<StreamFrame>>(kCards);
     std::optional<platform::media::testing::RecordedSound> sound;
 };
 

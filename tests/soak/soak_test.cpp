@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/protocol/error_handler.h"
@@ -37,7 +38,10 @@ double minutesWanted() {
     return text && *text ? std::atof(text) : 10'000;
 }
 
+// Resident memory once the allocator has handed back what it holds free: what is left is what
+// the app and the server keep, not how the allocator's arenas happen to lie.
 double residentMegabytes() {
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
@@ -82,7 +86,8 @@ class Soak {
         EXPECT_TRUE(restartedOnce && restartedTwice) << "the soak was too short to restart";
         EXPECT_GT(videosWatched_, 0) << "no video was watched to its end";
         EXPECT_EQ(videosNotReady_, 0) << "the free draw's video did not come back";
-        EXPECT_EQ(log_.unexpectedCount(), 0u) << "log lines nothing provoked:\n" << unexpectedLines();
+        EXPECT_EQ(log_.unexpectedCount(), 0u) << "log lines nothing provoked:\n"
+                                              << unexpectedLines();
         report(minutes);
     }
 
@@ -196,8 +201,8 @@ class Soak {
                                   << " themes: " << describe(now) << " (first menu "
                                   << describe(baseline_) << ")";
         memory_.push_back({player_.driver().elapsedSeconds() / 60, residentMegabytes()});
-        std::printf("soak: minute %.0f, %d themes opened, resident %.1f MB\n",
-                    memory_.back().first, themesOpened_, memory_.back().second);
+        std::printf("soak: minute %.0f, %d themes opened, resident %.1f MB\n", memory_.back().first,
+                    themesOpened_, memory_.back().second);
         std::fflush(stdout);
     }
 
