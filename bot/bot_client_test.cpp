@@ -339,6 +339,7 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
         const char* user;
         const char* cards = R"([{"OrderNo": 1}])";
         int coinTime = 300;
+        const char* userCard = "[]";  // of a login
     };
     const Case cases[] = {
         {"login: a numeric Id", "login",
@@ -365,6 +366,12 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
          "", -300},
         {"draw: coins below 0", "draw",
          R"({"Id": 4, "Coin": -5, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})"},
+        {"login: counts of a card beyond the theme", "login",
+         R"({"Id": "u", "Coin": 30, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})",
+         "", 300,
+         R"([{"ThameId": "74C8C73B74005CB2BB1D2F78304F565D", "UserCardInfo": [1, 0], "DrawCount": 1},
+             {"ThameId": "BD5D8D026EB38783FC84B0BC8CEC29FD", "UserCardInfo": [0, 2, 1],
+              "DrawCount": 3}])"},
         {"draw: card number 0", "draw",
          R"({"Id": 4, "Coin": 20, "MaxCoin": 30, "CoinLastUpdateDate": "2030-04-01T09:00:00"})",
          R"([{"OrderNo": 0}])"},
@@ -373,8 +380,8 @@ TEST_F(HostileAnswerTest, APlayerRecordWithMembersOfTheWrongKindIsAFailedCall) {
         SCOPED_TRACE(c.name);
         const std::string call = c.call;
         answer(call == "login"
-                   ? std::string(R"({"Information": [], "UserCard": [], "CoinTime": )") +
-                         std::to_string(c.coinTime) +
+                   ? std::string(R"({"Information": [], "UserCard": )") + c.userCard +
+                         R"(, "CoinTime": )" + std::to_string(c.coinTime) +
                          R"(, "UsableTweet": false, "IsFirstLogin": false, "User": )" + c.user + "}"
                    : std::string(R"({"Complete": false, "BonusChance": false,
                          "IncludeRare": false, "IncludeSecret": false, "DrawCard": )") +

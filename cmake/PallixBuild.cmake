@@ -8,6 +8,11 @@ endif()
 if(PALLIX_SANITIZE)
   target_compile_options(pallix_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(pallix_flags INTERFACE -fsanitize=address,undefined)
+  # clang 14's function-type check cannot be assembled in optimised coroutines ("Cannot
+  # represent a difference across sections"); the routines of the app are coroutines.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(pallix_flags INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 target_include_directories(pallix_flags INTERFACE ${PROJECT_SOURCE_DIR})
 

@@ -20,9 +20,16 @@ using platform::json::Value;
 
 namespace {
 
-ApiAnswer failure(ErrorCode code, std::optional<std::string> sessionId = std::nullopt) {
+// Two overloads, not a defaulted std::optional<std::string>: g++ 12 takes the defaulted
+// temporary's destruction for a read of an uninitialised string (-Wmaybe-uninitialized).
+ApiAnswer failure(ErrorCode code) {
     ApiAnswer answer;
     answer.code = code;
+    return answer;
+}
+
+ApiAnswer failure(ErrorCode code, std::string sessionId) {
+    ApiAnswer answer = failure(code);
     answer.sessionId = std::move(sessionId);
     return answer;
 }

@@ -94,7 +94,7 @@ PgRows PgConnection::check(pg_result* result, const char* sql) {
 PgRows PgConnection::query(const char* sql, const std::vector<PgValue>& values) {
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
-        const std::string name = "s" + std::to_string(prepared_.size());
+        const std::string name = std::string("s").append(std::to_string(prepared_.size()));
         check(PQprepare(conn_, name.c_str(), sql, 0, nullptr), sql);
         found = prepared_.emplace(sql, name).first;
     }

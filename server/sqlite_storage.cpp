@@ -148,6 +148,11 @@ CREATE TABLE operator_switches(
   changed_at INTEGER NOT NULL DEFAULT 0);
 INSERT INTO operator_switches(id) VALUES(1);
 )sql",
+    // The overview counts today's draws by their ids, which follow the time of the draws, so
+    // the index by time goes: it was one more page for every draw to write.
+    R"sql(
+DROP INDEX IF EXISTS draws_by_time;
+)sql",
 };
 static_assert(std::size(kMigrations) == SqliteStorage::kSchemaVersion);
 

@@ -38,7 +38,7 @@ struct SqliteSettings {
 
 class SqliteStorage final : public Storage {
   public:
-    static constexpr int kSchemaVersion = 7;
+    static constexpr int kSchemaVersion = 8;
 
     explicit SqliteStorage(std::filesystem::path file, SqliteSettings settings = {});
     ~SqliteStorage() override;

@@ -96,7 +96,6 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
                                            "DROP TABLE audit_log",
                                            "DROP TABLE thame_rules",
                                            "DROP TABLE server_hosts",
-                                           "DROP INDEX draws_by_time",
                                            "ALTER TABLE players DROP COLUMN locked_reason",
                                            "ALTER TABLE sessions DROP COLUMN created_at",
                                            "ALTER TABLE draws DROP COLUMN kind",
@@ -109,8 +108,8 @@ TEST_P(StorageTest, AnOlderSchemaIsUpgradedKeepingItsData) {
             ? std::vector<std::string>{"DROP INDEX draws_by_player", "DROP TABLE erased_sessions",
                                        "DROP TABLE call_answers", "DROP TABLE operator_switches",
                                        "PRAGMA user_version=1"}
-            : std::vector<std::string>{"DROP TABLE erased_sessions", "DROP TABLE call_answers",
-                                       "DROP TABLE operator_switches",
+            : std::vector<std::string>{"DROP INDEX draws_by_time", "DROP TABLE erased_sessions",
+                                       "DROP TABLE call_answers", "DROP TABLE operator_switches",
                                        "UPDATE schema_version SET version = 1"};
     toFirstSchema.insert(toFirstSchema.end(), toFirstCalls.begin(), toFirstCalls.end());
     for (const auto& statement : toFirstSchema)

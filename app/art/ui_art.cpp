@@ -113,4 +113,20 @@ platform::render::Image sparkle(int size) {
     return c.take();
 }
 
+platform::render::Image coin(int size) {
+    Canvas c(size, size, true);
+    const double s = size, cx = s / 2;
+    const Color rim = rgb(0xb8791c), face = rgb(0xf6c343), relief = rgb(0xd89a26);
+    c.fillCircle(cx, cx + s * 0.02, s * 0.48, rgb(0x6a4210), 0.55);  // its edge, seen below
+    c.fillCircle(cx, cx, s * 0.47, rim);
+    c.fillCircle(cx, cx, s * 0.41, face);
+    c.glow(cx - s * 0.12, cx - s * 0.14, s * 0.36, rgb(0xfff2c0), 0.7, Blend::Normal);
+    c.ring(cx, cx, s * 0.33, std::max(1.0, s * 0.03), relief, 0.9);
+    c.fillStar(cx, cx + s * 0.01, s * 0.2, -kPi / 2, relief);
+    c.fillStar(cx, cx - s * 0.005, s * 0.18, -kPi / 2, rgb(0xffe79a));
+    // A shine across the upper left of the rim.
+    c.fillEllipse(cx - s * 0.2, cx - s * 0.27, s * 0.1, s * 0.035, -0.7, kWhite, 0.75);
+    return c.take();
+}
+
 }  // namespace Pallix::Art

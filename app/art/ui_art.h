@@ -1,7 +1,8 @@
 #pragma once
 // The app's own pictures, drawn in code when a screen is built (they are not in any bundle):
 // the back of a card, the lock over an icon not owned yet, the "NEW" badge of a drawn card, and
-// the light and sparkle of the draw's reveal. The same arguments give the same pixels.
+// the light and sparkle of the draw's reveal, the coin of the
+// coin board. The same arguments give the same pixels.
 
 #include "platform/render/image.h"
 
@@ -18,5 +19,8 @@ platform::render::Image newBadge(int width, int height);
 platform::render::Image lightBurst(int size, bool warm);
 // A four-pointed sparkle with a glow, transparent around it.
 platform::render::Image sparkle(int size);
+// The game's gold coin seen from the front: rim, face, a star struck in it and a shine,
+// transparent around it.
+platform::render::Image coin(int size);
 
 }  // namespace Pallix::Art

@@ -49,9 +49,10 @@ std::optional<std::string_view> BundleNames::StorageName(std::string_view readab
 }
 
 std::string BundleNames::ThameName(int thameNum) {
-    std::string digits = std::to_string(thameNum);
-    if (thameNum >= 0 && digits.size() < 2) digits.insert(0, "0");
-    return "Thame_" + digits;
+    std::string name = "Thame_";
+    if (thameNum >= 0 && thameNum < 10) name += '0';  // "{0:00}"
+    name += std::to_string(thameNum);
+    return name;
 }
 
 std::string BundleNames::BannerName(int thameNum) {

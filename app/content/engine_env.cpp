@@ -26,7 +26,8 @@ std::string EngineEnv::EngineEditorRootDirectoryPath() {
 }
 
 std::string EngineEnv::GameRootDirectoryPath() {
-    return PathExtensions::Combine(Assets, "@" + GameConfig::Bundle());
+    const std::string bundleDirectory = std::string("@").append(GameConfig::Bundle());
+    return PathExtensions::Combine(Assets, bundleDirectory);
 }
 
 std::string EngineEnv::ResourcesPath() {

@@ -7,7 +7,7 @@ namespace Pallix {
 DeleteAccountRequest::DeleteAccountRequest() : DeleteAccountRequest(RequestEnvelope::Current()) {}
 
 DeleteAccountRequest::DeleteAccountRequest(const RequestEnvelope& envelope)
-    : HttpRequest(envelope.serverUrl + std::string(Path), envelope.appVersion) {
+    : HttpRequest(std::string(envelope.serverUrl).append(Path), envelope.appVersion) {
     Body().set("SessionId", envelope.sessionId);
     Body().set("Data", platform::json::Object{});
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "app/content/bundle_names.h"
 #include "app/protocol/result_members.h"
@@ -71,6 +72,12 @@ void LoginResponse::fillCollection(gv& state) const {
     std::vector<std::vector<int>> cardList;
     std::vector<int> drawCntList;
     for (auto& [name, list] : cards) {
+        // Every theme has the first one's cards: counts for cards past them could only be
+        // dropped, and the player would lose sight of what the server says they own.
+        if (!cardList.empty() && list.size() > cardList.front().size())
+            throw Corvane::Extensions::ArgumentException(
+                name + " holds counts of " + std::to_string(list.size()) +
+                " cards; the first theme has " + std::to_string(cardList.front().size()));
         cardList.push_back(std::move(list));
         drawCntList.push_back(drawCounts.at(name));
     }

@@ -151,6 +151,10 @@ TEST_F(LoginAnswer, FailuresLeaveTheCollectionAsItWas) {
         EXPECT_THROW(LoginResponse({}, body), InvalidCastException) << name;
 
     EXPECT_THROW(LoginResponse({}, answer("")), std::out_of_range) << "no theme at all";
+    EXPECT_THROW(
+        LoginResponse({}, answer(card(kThame01, "1, 1", 2) + ", " + card(kThame02, "1, 0, 4", 5))),
+        Corvane::Extensions::ArgumentException)
+        << "counts of a card beyond the themes' cards";
     EXPECT_EQ(cardsOf(1), (std::vector<int>{9, 9}));
 }
 

@@ -12,7 +12,9 @@ using Corvane::Extensions::JsonExtenstions;
 namespace {
 
 std::string quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    std::string text(1, '"');
+    (text += key) += '"';
+    return text;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "app/ui/layout_kit.h"
 #include "app/ui/status_board.h"
 #include "app/ui/templates.h"
+#include "app/ui/ui_palette.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widget_builders.h"
 #include "toolkit/cryptography/cipher.h"
 
 namespace Pallix::Scenes {
@@ -38,21 +40,46 @@ void buildSystem(platform::Engine& engine) {
     engine.createObject("StorageNotice", &system).addComponent<StorageNotice>();
 }
 
+// StatusBoardCanvas / StatusBoard (plate) / CoinIcon, CoinCaption, Coin, Countdown /
+// (RecoveryCaption, RecoveryTime), Full: a coin and "コイン 30 / 30" on the left, the time to
+// the next coin or the full mark on the right.
 void buildStatusBoard(platform::Engine& engine) {
+    using platform::ui::TextAlignment;
     GameObject& canvas = engine.createObject(StatusBoardCanvasName);
     canvas.markDontDestroyOnLoad();
     canvas.addComponent<platform::ui::Canvas>().sortingOrder = kStatusBoardOrder;
-    auto& panel = Kit::box(canvas, "StatusBoard", {560, 16, 500, 92}, {20, 24, 40, 200});
-    panel.cornerRadius = 46;
-    auto& coin = Kit::label(panel.gameObject(), "Coin", {20, 0, 240, 92}, "-- / --", 44,
-                            {255, 214, 90, 255});
-    coin.alignment = platform::ui::TextAlignment::MiddleLeft;
-    auto& recovery = Kit::label(panel.gameObject(), "RecoveryTime", {250, 0, 230, 92}, "-- : --",
-                                40, Color::white());
-    recovery.alignment = platform::ui::TextAlignment::MiddleRight;
-    auto& board = panel.gameObject().addComponent<StatusBoard>();
-    board.coinText = coin;
-    board.recoveryTimeText = recovery;
+    constexpr float kWidth = 600, kHeight = 104, kSplit = 330;
+    GameObject& panel = Kit::node(canvas, "StatusBoard", {1080 - 20 - kWidth, 12, kWidth, kHeight});
+    platform::ui::softShadow(panel, Color::black(110), kHeight / 2, 14, {0, 6});
+    platform::ui::roundedShape(panel, UiPalette::BoardPlate, kHeight / 2);
+    Kit::box(panel, "Divider", {kSplit, 20, 2, kHeight - 40}, UiPalette::BoardDivider)
+        .raycastTarget = false;
+    Kit::box(panel, "CoinIcon", {14, 12, 80, 80}, Color::white()).sprite = Kit::coin(80);
+    auto left = [&](GameObject& parent, const char* name, const platform::Rect& rect,
+                    const std::string& text, int size, Color color, TextAlignment align) {
+        auto& t = Kit::label(parent, name, rect, text, size, color);
+        t.alignment = align;
+        return &t;
+    };
+    left(panel, "CoinCaption", {104, 8, 220, 34}, StatusBoard::CoinCaption, 26,
+         UiPalette::BoardCaption, TextAlignment::MiddleLeft);
+    auto* coin = left(panel, "Coin", {104, 38, 220, 60}, "-- / --", 46, UiPalette::BoardCoins,
+                      TextAlignment::MiddleLeft);
+    GameObject& countdown =
+        Kit::node(panel, "Countdown", {kSplit, 0, kWidth - kSplit - 28, kHeight});
+    left(countdown, "RecoveryCaption", {0, 8, kWidth - kSplit - 28, 34},
+         StatusBoard::CountdownCaption, 26, UiPalette::BoardCaption, TextAlignment::MiddleRight);
+    auto* recovery = left(countdown, "RecoveryTime", {0, 38, kWidth - kSplit - 28, 60}, "-- : --",
+                          44, UiPalette::BoardTime, TextAlignment::MiddleRight);
+    auto* full =
+        left(panel, "Full", {kSplit, 0, kWidth - kSplit - 28, kHeight}, StatusBoard::FullCaption,
+             44, UiPalette::BoardCoins, TextAlignment::MiddleRight);
+    full->gameObject().setActive(false);
+    auto& board = panel.addComponent<StatusBoard>();
+    board.coinText = *coin;
+    board.recoveryTimeText = *recovery;
+    board.countdown = countdown;
+    board.fullMark = full->gameObject();
     canvas.setActive(false);
 }
 

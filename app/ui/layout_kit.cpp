@@ -74,7 +74,7 @@ Sprite cached(const std::string& key, const std::function<platform::render::Imag
 std::string key(const char* kind, std::initializer_list<int> numbers) {
     std::string k = kind;
     for (int n : numbers)
-        k += "/" + std::to_string(n);
+        (k += '/') += std::to_string(n);
     return k;
 }
 
@@ -120,6 +120,10 @@ Sprite roundedCorners(const Sprite& art, double radius) {
     auto rounded = std::make_shared<platform::render::Image>(*art);
     platform::render::roundCorners(*rounded, masks.roundedRect(pixels, 0));
     return rounded;
+}
+
+Sprite coin(int size) {
+    return cached(key("coin", {size}), [=] { return Art::coin(size); });
 }
 
 Sprite newBadge(int width, int height) {

@@ -37,6 +37,7 @@ Sprite lightBurst(int size, bool warm);
 Sprite cardBack(int thame, int width, int height);
 Sprite lockCover(int size);
 Sprite newBadge(int width, int height);
+Sprite coin(int size);
 // The main menu's backdrop: night blue to violet with soft lights.
 Sprite menuBackdrop();
 // A copy of `art` with its corners rounded by `radius` (a fraction of its shorter side), cut

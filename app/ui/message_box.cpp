@@ -83,7 +83,7 @@ void MessageBox::closed(Selected selected, EventHandler handler) {
     // Still closing while the handler runs: a dialog it shows queues behind those shown
     // during the tween, so each opens in the order it was asked for.
     platform::Handle<MessageBox> self(this);
-    const auto openNext = [self] {
+    const auto openNext = [&self] {
         if (!self) return;
         self->closing_ = false;
         if (self->waiting_.empty()) return;

@@ -48,8 +48,12 @@ void StatusBoard::start() {
     state->ElapsedSecondsFromCoinLastUpdate()
         .subscribe([this, state](const int& elapsed) {
             if (!state) return;
-            show(recoveryTimeText, RecoveryLabel(elapsed, state->CoinRecoveryInterval(),
-                                                 state->Coin().value(), state->MaxCoin()));
+            const int coin = state->Coin().value();
+            show(recoveryTimeText,
+                 RecoveryLabel(elapsed, state->CoinRecoveryInterval(), coin, state->MaxCoin()));
+            const bool full = IsFull(coin, state->MaxCoin());
+            if (countdown) countdown->setActive(!full);
+            if (fullMark) fullMark->setActive(full);
         })
         .addTo(*this);
 }

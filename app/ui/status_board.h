@@ -1,7 +1,8 @@
 #pragma once
 // The coin status board: the player's coins against the cap, and the countdown to the next
 // coin. It keeps no state; from its start until it is destroyed it formats two reactive
-// values of gv into its two text widgets.
+// values of gv into its two text widgets. With full coins the countdown gives way to the
+// full mark.
 
 #include <string>
 
@@ -16,6 +17,14 @@ class StatusBoard : public Corvane::Runtime::Utils::UniqueComponent<StatusBoard>
     // Set in the screen layout.
     platform::Handle<platform::ui::Text> coinText;
     platform::Handle<platform::ui::Text> recoveryTimeText;
+    // Optional: what shows while coins come back (the countdown with its caption), and what
+    // shows instead once they are full.
+    platform::Handle<platform::GameObject> countdown;
+    platform::Handle<platform::GameObject> fullMark;
+
+    static constexpr const char* CoinCaption = "コイン";
+    static constexpr const char* CountdownCaption = "次のコインまで";
+    static constexpr const char* FullCaption = "満タン";
 
     // "05 / 30"; more digits print in full.
     static std::string CoinLabel(int coin, int maxCoin);
@@ -24,6 +33,7 @@ class StatusBoard : public Corvane::Runtime::Utils::UniqueComponent<StatusBoard>
     // of zero or less).
     static std::string RecoveryLabel(int elapsedSeconds, int recoveryInterval, int coin,
                                      int maxCoin);
+    static bool IsFull(int coin, int maxCoin) { return coin >= maxCoin; }
 
   protected:
     // Binds to gv, which must exist by then.

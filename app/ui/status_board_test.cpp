@@ -141,6 +141,27 @@ TEST_F(StatusBoardTest, BindingsEndWithTheBoard) {
     EXPECT_EQ(state.Coin().value(), 7);
 }
 
+// With full coins the board says so instead of showing a countdown; the countdown is back
+// with the first coin spent, at the next second.
+TEST_F(StatusBoardTest, TheFullMarkStandsInForTheCountdownWhileCoinsAreFull) {
+    platform::GameObject& countdown = engine.createObject("Countdown", &boardObject);
+    platform::GameObject& full = engine.createObject("Full", &boardObject);
+    board.countdown = countdown;
+    board.fullMark = full;
+    frame();
+    const auto shown = [&] {
+        return std::string(countdown.activeSelf() ? "countdown" : "") +
+               (full.activeSelf() ? "full" : "");
+    };
+    answer(30, 30, 300, 10);
+    frame(0);
+    EXPECT_EQ(shown(), "full");
+    answer(20, 30, 300, 0);
+    frame(1);
+    EXPECT_EQ(shown(), "countdown");
+    EXPECT_EQ(recoveryText(), "04 : 58");
+}
+
 TEST(StatusBoardWithoutGvTest, ReportsAndBindsNothing) {
     platform::ManualClock clock;
     platform::Engine engine{clock};

@@ -28,6 +28,17 @@ inline constexpr Color LoadingCard{16, 18, 34, 230};
 inline constexpr Color LoadingText{255, 255, 255, 255};
 inline constexpr Color LoadingDot{255, 255, 255, 255};
 
+// The coin board, over any screen's top.
+inline constexpr Color BoardPlate{16, 20, 42, 225};
+inline constexpr Color BoardDivider{255, 255, 255, 60};
+inline constexpr Color BoardCaption{200, 206, 232, 255};
+inline constexpr Color BoardCoins{255, 214, 90, 255};
+inline constexpr Color BoardTime{255, 255, 255, 255};
+
+// A result card's number, over the bright corner of any wallpaper.
+inline constexpr Color NumberTagPlate{11, 13, 26, 235};
+inline constexpr Color NumberTagText{255, 255, 255, 255};
+
 inline constexpr Color VersionPlate{0, 0, 0, 150};
 inline constexpr Color VersionText{255, 255, 255, 255};
 

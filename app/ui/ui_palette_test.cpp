@@ -34,6 +34,10 @@ TEST(UiPaletteTest, EveryTextStandsOutFromItsBackground) {
          over(LoadingCard, veilOverWhite)},
         {"version over a white screen", VersionText, over(VersionPlate, Color::white())},
         {"version over a pale sky", VersionText, over(VersionPlate, Color{250, 220, 200, 255})},
+        {"coin board captions over white", BoardCaption, over(BoardPlate, Color::white())},
+        {"coins over white", BoardCoins, over(BoardPlate, Color::white())},
+        {"time to the next coin over white", BoardTime, over(BoardPlate, Color::white())},
+        {"a result's number over white", NumberTagText, over(NumberTagPlate, Color::white())},
     };
     for (const Pair& p : pairs)
         EXPECT_GE(contrastRatio(p.text, p.background), kLegible)

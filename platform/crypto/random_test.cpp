@@ -1,6 +1,7 @@
 #include "platform/crypto/random.h"
 
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,12 @@ namespace {
 
 TEST(RandomBytes, GivesTheCountAskedForAndFreshBytesEachTime) {
     EXPECT_TRUE(randomBytes(0).empty());
-    std::set<Bytes> draws;
+    // Kept as strings: g++ 12 warns inside the <=> of two byte vectors (-Wstringop-overread).
+    std::set<std::string> draws;
     for (int i = 0; i < 8; ++i) {
-        Bytes draw = randomBytes(32);
+        const Bytes draw = randomBytes(32);
         ASSERT_EQ(draw.size(), 32u);
-        draws.insert(std::move(draw));
+        draws.emplace(draw.begin(), draw.end());
     }
     EXPECT_EQ(draws.size(), 8u);  // equal 256-bit draws would mean a broken generator
 }

@@ -17,7 +17,9 @@ namespace platform::drive {
 namespace {
 
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    (quoted += text) += '"';
+    return quoted;
 }
 
 std::string point(Vector2 p) {
@@ -64,9 +66,12 @@ double Driver::elapsedSeconds() const {
 
 void Driver::frame() {
     checkRunning("frame");
-    // A request in flight gets a moment of real time, so that the server's answer, not the
-    // virtual clock, decides how many frames it takes.
-    net::waitForNetwork(engine_, options_.networkWait);
+    // Requests in flight are answered before virtual time moves: each takes one frame, and
+    // waits and expectations see the same app whatever the server's speed. Only one silent
+    // past its patience lets the clock run on (with a moment of real time a frame), so that
+    // its time-out can fire.
+    if (net::settleNetwork(engine_, options_.networkPatience) > 0)
+        net::waitForNetwork(engine_, options_.networkWait);
     const int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : 60;
     clock_.advance(Clock::Duration{1'000'000'000LL / fps});
     engine_.tick();

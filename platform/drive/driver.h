@@ -37,7 +37,13 @@ class DriveFailure : public std::runtime_error {
 
 struct DriverOptions {
     static constexpr double kDefaultWaitSeconds = 30;
-    // The longest a frame waits on the real network while requests are running.
+    // How long, in real time, a web request may hold virtual time still: until it is
+    // answered or this has passed, frames wait for it, so that a slow server makes a run
+    // slower, never different. The app's longest time-out, as a player on the real clock
+    // would wait.
+    std::chrono::milliseconds networkPatience{60'000};
+    // Past its patience a request gets this much real time a frame while virtual time runs
+    // on, up to the app's own time-out.
     std::chrono::milliseconds networkWait{10};
     // Where relative screenshot files go.
     std::filesystem::path screenshotDir = ".";
@@ -54,7 +60,8 @@ class Driver {
     // Virtual seconds since the driver was made.
     double elapsedSeconds() const;
 
-    // One frame: the clock moves by one frame at the engine's target rate.
+    // One frame: the network settles (see DriverOptions::networkPatience), then the clock
+    // moves by one frame at the engine's target rate.
     void frame();
     // Frames until `seconds` of virtual time have passed.
     void advance(double seconds);

@@ -50,10 +50,15 @@ Routine waitSeconds(std::vector<std::string>& trace, double s) {
 }
 
 TEST_F(RoutineTest, WaitSecondsUsesGameTime) {
-    host.startRoutine(waitSeconds(trace, 2));
-    frame(1.999);
+    // At half speed for two seconds first, so that game time (1 s) and unscaled time (2 s)
+    // differ when the wait begins: measured on unscaled time where it is set or where it is
+    // checked, the wait ends at another moment.
+    engine.setTimeScale(0.5);
+    frame(2);
+    host.startRoutine(waitSeconds(trace, 1));
+    frame(1.9);  // game time 1.95
     EXPECT_TRUE(trace.empty());
-    frame(0.001);
+    frame(0.1);  // 2.0: one second of game time since the wait began
     EXPECT_EQ(trace.size(), 1u);
 }
 

@@ -26,7 +26,7 @@ TEST(Object, RepeatedKeysKeepFirstPositionAndLastValue) {
         SCOPED_TRACE(size);
         std::vector<Member> members;
         for (int i = 0; i < size; ++i)
-            members.push_back({"k" + std::to_string(i), i});
+            members.push_back({std::string("k").append(std::to_string(i)), i});
         members.push_back({"k0", 100});
         members.push_back({"k1", 101});
         const Object o(std::move(members));

@@ -48,7 +48,8 @@ std::vector<std::uint8_t> AssetBundleWriter::finish() const {
     // One block for the whole bundle (growing it would copy every asset again and again).
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(total));
-    out.insert(out.end(), kMagic, kMagic + 4);
+    for (const char c : kMagic)  // an insert of the four from char warns in g++ 12
+        out.push_back(static_cast<std::uint8_t>(c));
     put(out, kVersion, 2);
     put(out, 0, 2);
     put(out, items_.size(), 4);

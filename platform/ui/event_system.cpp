@@ -71,9 +71,10 @@ void EventSystem::step() {
             }
             break;
         case TouchPhase::Ended: {
-            Handle<Selectable> pressed = pressed_;
+            // Objects die at the end of the frame, so the pressed one outlives release().
+            Selectable* pressed = pressed_.get();
             release();
-            if (pressed && under == pressed.get())
+            if (pressed && under == pressed)
                 if (auto* button = dynamic_cast<Button*>(under))
                     if (button->click() && onTapClick) onTapClick(*button);
             break;

@@ -3,8 +3,11 @@
 namespace pallix::server {
 
 std::string grantDetail(std::int64_t coins, std::int64_t before, std::int64_t after) {
-    return (coins >= 0 ? "+" : "") + std::to_string(coins) + " coins (" + std::to_string(before) +
-           " -> " + std::to_string(after) + ")";
+    std::string text = coins >= 0 ? "+" : "";
+    text += std::to_string(coins);
+    text.append(" coins (").append(std::to_string(before));
+    text.append(" -> ").append(std::to_string(after)).append(")");
+    return text;
 }
 
 std::string playerTarget(std::int64_t playerId) {

@@ -52,7 +52,9 @@ void addOperatorRoutes(httplib::Server& server, ConsoleContext& context) {
                 const std::string* name = textMember(*body, "Name");
                 const std::string* role = textMember(*body, "Role");
                 const std::string* password = textMember(*body, "Password");
-                const auto parsed = role ? parseRole(*role) : std::nullopt;
+                // No "? ... : std::nullopt": g++ 12 then takes *parsed below for a read of an
+                // unset optional (-Wmaybe-uninitialized). No role text is no role.
+                const auto parsed = parseRole(role ? std::string_view(*role) : std::string_view());
                 if (!name || !isOperatorName(*name)) {
                     answerError(res, 400, "a name is 1 to 32 of a-z, 0-9, '.', '_', '-'");
                     return;

@@ -68,7 +68,9 @@ int runOperatorCommand(const StoreChoice& store, const std::vector<std::string>&
         err << "an operator name is 1 to 32 of a-z, 0-9, '.', '_', '-'\n";
         return 2;
     }
-    const auto role = add ? parseRole(command[3]) : std::nullopt;
+    // No "? ... : std::nullopt": g++ 12 then takes *role below for a read of an unset
+    // optional (-Wmaybe-uninitialized). Only an add names a role.
+    const auto role = parseRole(add ? std::string_view(command[3]) : std::string_view());
     if (add && !role) {
         err << "the role is read-only, support or admin\n";
         return 2;

@@ -39,6 +39,32 @@ OperatorRecord readOperator(Query& q) {
     return r;
 }
 
+// The smallest id from which every draw was made at `since` or later (one past the last draw
+// when none was). Draws are logged in the order they were made, one writer at a time on one
+// machine's clock, so a binary search of the ids finds it: an index by time would cost every
+// draw one more page to write.
+std::int64_t firstDrawSince(SqliteConnection& c, std::int64_t since) {
+    std::int64_t low = 1, high = 1;
+    {
+        auto bounds = c.query("SELECT COALESCE(MIN(id), 1), COALESCE(MAX(id), 0) + 1 FROM draws");
+        if (bounds.step()) {
+            low = bounds.integer(0);
+            high = bounds.integer(1);
+        }
+    }
+    while (low < high) {
+        const std::int64_t mid = low + (high - low) / 2;
+        auto at = c.query("SELECT drawn_at FROM draws WHERE id >= ?1 ORDER BY id LIMIT 1");
+        at.bind(1, mid);
+        if (!at.step() || at.integer(0) >= since) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
 }  // namespace
 
 std::int64_t SqliteConsoleStore::operatorCount() {
@@ -328,12 +354,13 @@ void SqliteConsoleStore::setThameRules(const std::string& thameId, const std::st
 
 StoreStats SqliteConsoleStore::stats(std::int64_t dayStart) {
     auto lease = reads_.acquire();
+    const std::int64_t firstToday = firstDrawSince(*lease, dayStart);
     auto q = (*lease).query(
         "SELECT (SELECT COUNT(*) FROM players), "
-        "(SELECT COUNT(*) FROM draws WHERE drawn_at >= ?1), "
+        "(SELECT COUNT(*) FROM draws WHERE id >= ?2), "
         "(SELECT COUNT(*) FROM (SELECT player_id FROM sessions WHERE created_at >= ?1 "
-        "UNION SELECT player_id FROM draws WHERE drawn_at >= ?1))");
-    q.bind(1, dayStart);
+        "UNION SELECT player_id FROM draws WHERE id >= ?2))");
+    q.bind(1, dayStart).bind(2, firstToday);
     StoreStats s;
     if (q.step()) s = {q.integer(0), q.integer(1), q.integer(2)};
     return s;

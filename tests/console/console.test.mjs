@@ -3,12 +3,15 @@
 
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { botPlayer, scratchDir, settings, startBrowser, startPostgres, startServer } from "./harness.mjs";
 
 const store = settings.store;
 const password = "a long console password";
+
+// A failed run's picture does not outlive the next run.
+rmSync(join(settings.screenshots, `${store}-failed.png`), { force: true });
 
 async function shot(page, name) {
   mkdirSync(settings.screenshots, { recursive: true });

@@ -1,5 +1,6 @@
 // The app played end to end against the local server: the whole way from the start to the
 // results and back, a launch that fails before it succeeds, and a second start on a warm cache.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -7,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/core/game_config.h"
+#include "app/core/game_environment.h"
+#include "app/screens/startup/startup.h"
 #include "app/state/gv.h"
+#include "platform/engine/time.h"
+#include "platform/transition/scene_transition_manager.h"
 #include "platform/ui/ui_tree.h"
 #include "tests/e2e/player.h"
 
@@ -20,7 +25,7 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
     Player player(server, device, "PlayFlow.Whole");
     player.play([&] {
         auto& d = player.driver();
-        d.advance(0.2);
+        d.advance(Startup::FadeInSeconds + 0.1);
         player.shot("01_startup");
         player.passStartup();
         d.waitFor(Paths::Dialog, 60);
@@ -54,15 +59,22 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
         player.shot("07_results");
         d.expectText(Paths::Coin, "20 / 30");
         d.expectText(Paths::Total, "10枚");
-        EXPECT_EQ(player.results().size(), 10u);
+        const std::vector<Player::Shown> drawn = player.results();
+        EXPECT_EQ(drawn.size(), 10u);
 
         player.closeResults();
-        // An icon of a card drawn is unlocked now and opens its wallpaper.
+        // Each icon counts the times its card was drawn, and those drawn are unlocked; one of
+        // them opens its wallpaper.
         std::string unlocked;
-        for (int k = 1; k <= 30 && unlocked.empty(); ++k)
-            if (!player.active(Paths::icon(k) + "/Cover")) unlocked = Paths::icon(k);
+        for (int k = 1; k <= 30; ++k) {
+            const auto times = std::count_if(drawn.begin(), drawn.end(), [k](const auto& shown) {
+                return shown.name == std::to_string(k);
+            });
+            d.expectText(Paths::icon(k) + "/**/DrawCount", "x" + std::to_string(times));
+            EXPECT_EQ(player.active(Paths::icon(k) + "/Cover"), times == 0) << Paths::icon(k);
+            if (times > 0 && unlocked.empty()) unlocked = Paths::icon(k);
+        }
         ASSERT_FALSE(unlocked.empty()) << player.app().tree();
-        EXPECT_NE(player.text(unlocked + "/**/DrawCount"), "x0");
         d.tap(unlocked);
         d.advance(0.15);
         // The first tap, during the opening, does not close it.
@@ -79,6 +91,46 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
         // Signed in once per run: no linking question and no second login on the way back.
         EXPECT_FALSE(player.active(Paths::Dialog));
         EXPECT_EQ(server.logCount("endpoint=Login"), 1) << server.log();
+    });
+}
+
+// Without the test menu the start screen is seen, however fast the launch answers: the
+// fade-out to the main menu begins only once the screen has faded in and been held.
+TEST(PlayFlow, AReleaseStartFadesItsScreenInBeforeItFadesOut) {
+    struct ReleaseStart {
+        ReleaseStart() { Startup::DebugMenuOverride = false; }
+        ~ReleaseStart() { Startup::DebugMenuOverride.reset(); }
+    } release;
+    LocalServer server({.rules = PlainDraws});
+    Device device;
+    Player player(server, device, "PlayFlow.ReleaseStart");
+    player.play([&] {
+        platform::Engine& engine = player.app().engine();
+        const auto& transition = GameEnvironment::Instance().SceneManager();
+        double shownAt = -1, launchedAt = -1, fadeOutAt = -1;
+        float alphaAtFadeOut = -1;
+        const platform::HookId hook = engine.addHook(platform::Phase::Render, [&] {
+            const Startup* startup = engine.findObjectOfType<Startup>();
+            if (!startup || fadeOutAt >= 0) return;
+            const double now = platform::Time::unscaledTimeAsDouble();
+            if (shownAt < 0) shownAt = now;
+            if (launchedAt < 0 && startup->ReceiveLaunchRequest()) launchedAt = now;
+            if (transition.transitioning()) {
+                fadeOutAt = now;
+                alphaAtFadeOut = startup->fade->alpha;
+            }
+        });
+        player.driver().advance(Startup::FadeInSeconds + 0.1);
+        player.shot("01_start_screen");
+        player.driver().waitFor("MainMenu", 60);
+        engine.removeHook(hook);
+        player.declineLinking();
+        player.driver().waitFor(Paths::Banner1, 60);
+        ASSERT_GE(fadeOutAt, 0) << "the start never faded out";
+        EXPECT_GE(launchedAt, shownAt);
+        EXPECT_GE(fadeOutAt - shownAt, Startup::FadeInSeconds + Startup::HeldSeconds - 1e-6)
+            << "launched after " << launchedAt - shownAt << " s";
+        EXPECT_FLOAT_EQ(alphaAtFadeOut, 1);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/screens/draw/mini_wallpaper_node.h"
 #include "app/screens/startup/startup.h"
+#include "app/ui/legible_text.h"
 #include "platform/ui/text.h"
 
 namespace Pallix::E2e {
@@ -41,6 +42,9 @@ std::string Player::text(const std::string& path) {
 void Player::shot(const std::string& name) {
     driver().frame();
     driver().screenshot(name + ".png");
+    // Every text on a screenshot is one a player can read.
+    for (const std::string& text : Legibility::smallTexts(app_.engine()))
+        ADD_FAILURE() << name << ": " << text;
 }
 
 std::string Player::answer(const std::string& caption, const char* button, double timeoutSeconds) {

@@ -213,6 +213,7 @@ TEST(SettingsFlow, DeletingTheAccountErasesItOnTheServerAndStartsANewPlayer) {
         d.expectText(Paths::DialogCaption, Texts::DeletedCaption);
         player.shot("03_deleted");
         d.tap(Paths::DialogOk);
+        d.advance(0.4);  // its closing, so that the next wait is for the next dialog
 
         // A new player: the first start's question, full coins, nothing collected.
         player.passStartup();

@@ -58,11 +58,14 @@ std::string AzureStorage::toRfc1123(std::chrono::system_clock::time_point time) 
 
 std::string AzureStorage::stringToSign(std::size_t contentLength, std::string_view date,
                                        std::string_view account, std::string_view blobPath) {
-    const std::string headers = "x-ms-blob-type:BlockBlob\nx-ms-date:" + std::string(date) +
-                                "\nx-ms-version:" + std::string(kApiVersion);
-    const std::string resource = "/" + std::string(account) + "/" + std::string(blobPath);
-    return "PUT\n\n\n" + std::to_string(contentLength) + "\n\n\n\n\n\n\n\n\n" + headers + "\n" +
-           resource;
+    std::string text = "PUT\n\n\n";
+    text += std::to_string(contentLength);
+    text += "\n\n\n\n\n\n\n\n\n";
+    // The canonical headers, then the canonical resource.
+    text.append("x-ms-blob-type:BlockBlob\nx-ms-date:").append(date);
+    text.append("\nx-ms-version:").append(kApiVersion);
+    text.append("\n/").append(account).append("/").append(blobPath);
+    return text;
 }
 
 std::string AzureStorage::now() {

@@ -11,15 +11,18 @@ std::string DebugUtils::getIndent(int n) {
 
 std::string DebugUtils::getHierarchyString(const platform::GameObject& object, int level) {
     std::string text = getIndent(level - 1) + object.name();
-    for (const platform::GameObject* child : object.children())
-        text += "\n" + getIndent(level) + getHierarchyString(*child, level + 1);
+    for (const platform::GameObject* child : object.children()) {
+        text += '\n';
+        text += getIndent(level);
+        text += getHierarchyString(*child, level + 1);
+    }
     return text;
 }
 
 std::string DebugUtils::getHierarchyString() {
     std::string text;
     for (const platform::GameObject* root : platform::Engine::current().rootObjects())
-        if (root->activeInHierarchy()) text += getHierarchyString(*root, 1) + "\n";
+        if (root->activeInHierarchy()) (text += getHierarchyString(*root, 1)) += '\n';
     return text;
 }
 

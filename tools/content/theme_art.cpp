@@ -95,11 +95,16 @@ platform::render::Image drawBanner(int thame, Size size) {
     canvas.fillRect(h * 0.12, h * 0.2, std::max(2.0, h * 0.025), h * 0.6, style.accent, 0.95);
     const double left = h * 0.22, maxWidth = size.width * 0.62;
     canvas.shadowedText(style.japaneseName, left, h * 0.42, h * 0.3, kWhite, kInk, maxWidth, 0);
-    canvas.text(style.latinName, left, h * 0.7, h * 0.11, Art::mix(style.light, kWhite, 0.3), 0.95,
-                maxWidth, 0);
+    // Large enough to read where the main menu shows the banner (at about 0.78 of its size).
+    canvas.text(style.latinName, left, h * 0.72, h * 0.155, Art::mix(style.light, kWhite, 0.3),
+                0.95, maxWidth, 0);
     canvas.strokeRoundRect(0, 0, size.width, size.height, h * 0.12, std::max(1.0, h * 0.015),
                            kWhite, 0.35);
     canvas.vignette(0.2);
+    // Cut round along its frame: no square corner outside it.
+    Canvas mask(size.width, size.height, true);
+    mask.fillRoundRect(0, 0, size.width, size.height, h * 0.12, kWhite);
+    canvas.clipTo(mask.image());
     return canvas.take();
 }
 

@@ -165,6 +165,7 @@ std::vector<State> buildGallery(platform::Engine& engine, int cards) {
         "dialog_closing_half_way", dialog(link), 0.5,
         [] { MessageBox::Instance->hide(MessageBox::Selected::No); },
         MessageBox::OpenCloseSeconds / 5);
+    states[states.size() - 2].inMotion = states.back().inMotion = true;
     add(
         "dialog_button_held", dialog(kDialogs[5]), 0.5,
         [&engine] {

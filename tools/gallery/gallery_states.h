@@ -19,6 +19,7 @@ struct State {
     std::function<void()> then;   // optional: done after settling...
     double thenSeconds = 0;       // ...followed by this much more time, and after the
                                   // screenshot by time for what it started to finish
+    bool inMotion = false;        // caught mid-animation: its texts pass too fast to be read
 };
 
 // Builds the screens and the shared UI in `engine` (its render service open) and returns

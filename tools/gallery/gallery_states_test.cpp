@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "app/protocol/error_handler.h"
+#include "app/ui/legible_text.h"
 #include "app/ui/message_box.h"
 #include "platform/ads/video_sheet.h"
 #include "platform/engine/clock.h"
 #include "platform/render/render_service.h"
 #include "platform/social/sign_in_sheet.h"
+#include "platform/ui/drawn_text.h"
 #include "platform/ui/text.h"
 
 namespace Pallix::Gallery {
@@ -105,6 +107,22 @@ TEST(GalleryRepaint, EveryStatePaintsAsAFullRepaintWould) {
         ++checked;
     });
     EXPECT_EQ(checked, static_cast<int>(states.size()));
+}
+
+// Every text a state at rest draws is large enough to read on a phone.
+TEST(GalleryLegibility, EveryTextOfEveryStateIsAtLeastTheSmallestReadableSize) {
+    platform::ManualClock clock;
+    platform::Engine engine{clock};
+    engine.service<platform::render::RenderService>().openOffscreen();
+    const auto states = buildGallery(engine, 0);
+    int read = 0;
+    playStates(clock, engine, states, [&](const State& state) {
+        if (state.inMotion) return;
+        read += !platform::ui::drawnTexts(engine).empty();
+        for (const std::string& text : Legibility::smallTexts(engine))
+            ADD_FAILURE() << state.name << ": " << text;
+    });
+    EXPECT_GT(read, 20) << "states with texts";
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ DrawAnimation buildRevealAnimation(GameObject& parent, const std::string& name, 
     const double length = secret ? 3.0 : 2.4;
     const double reveal = secret ? 1.6 : 1.1;
     auto clip = std::make_shared<AnimationClip>(name, length);
-    clip->alpha("Backdrop", {{0, 0}, {0.3, 0.92f}});
+    // Opaque once in: the twelfth card's reveal lies over the eleventh's, whose title would
+    // show through.
+    clip->alpha("Backdrop", {{0, 0}, {0.3, 1}});
     clip->scale("Burst", {{0, {0, 0, 1}}, {reveal, {1, 1, 1}}, {reveal + 0.3, {1.4f, 1.4f, 1}}});
     clip->alpha("Burst", {{0, 0}, {0.5, 0.8f}, {reveal + 0.2, 1}, {length, 0.5f}});
     clip->scale("Caption", {{0.2, {0, 0, 1}}, {0.45, {1.3f, 1.3f, 1}}, {0.6, {1, 1, 1}}});

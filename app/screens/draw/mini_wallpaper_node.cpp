@@ -1,8 +1,11 @@
 #include "app/screens/draw/mini_wallpaper_node.h"
 
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 #include "app/ui/fold_away.h"
+#include "app/ui/scene_object_number.h"
 #include "toolkit/extensions/scene_object_extensions.h"
 #include "toolkit/utils/template_factory.h"
 
@@ -10,11 +13,27 @@ namespace Pallix {
 
 using Corvane::Runtime::Extensions::SceneObjectExtensions;
 
+namespace {
+
+// "No.07", as the wallpaper itself writes it; nothing for a name without a number.
+std::string numberTag(const std::string& name) {
+    try {
+        char tag[24];
+        std::snprintf(tag, sizeof tag, "No.%02d", SceneObjectNumber(name));
+        return tag;
+    } catch (const std::invalid_argument&) {
+        return "";
+    }
+}
+
+}  // namespace
+
 void MiniWallpaperNode::show(Sprite sprite, const std::string& name, bool isNew) {
     Name(name);
     Background->sprite = std::move(sprite);
     SceneObjectExtensions::SetScale(gameObject(), 1, 1, 1);
     if (auto* badge = IsNew.get()) badge->setActive(isNew);
+    if (auto* tag = NumberTag.get()) tag->text = numberTag(name);
     closing_ = false;
     activate(true);
 }

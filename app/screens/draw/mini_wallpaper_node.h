@@ -1,5 +1,6 @@
 #pragma once
-// One small wallpaper of the draw's results, with its "new" badge. A tap (or the draw
+// One small wallpaper of the draw's results, with its "new" badge and its number ("No.16", the
+// wallpaper's own tag being too small to read at this size). A tap (or the draw
 // closing its results) folds it away over 0.3 s and deactivates it.
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/engine/resources.h"
 #include "platform/render/image.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "toolkit/ui/ui_component.h"
 
 namespace Pallix {
@@ -21,12 +23,13 @@ class MiniWallpaperNode : public Corvane::Runtime::UI::UIButton {
     // Set in the screen layout.
     platform::Handle<platform::ui::Image> Background;
     platform::Handle<platform::GameObject> IsNew;
+    platform::Handle<platform::ui::Text> NumberTag;  // optional
 
     const std::function<void()>& Handler() const { return handler_; }
     void Handler(std::function<void()> handler) { handler_ = std::move(handler); }
 
-    // Renames the node, shows `sprite` at full size with the badge on when `isNew`, and
-    // activates it.
+    // Renames the node, shows `sprite` at full size with the badge on when `isNew` and the
+    // number `name` carries on the tag, and activates it.
     void show(Sprite sprite, const std::string& name, bool isNew);
     // A clone of `tmpl` named "Wallpaper_{0:00}" with `no` below `parent`, showing `sprite`.
     static platform::GameObject& create(const platform::Template& tmpl,

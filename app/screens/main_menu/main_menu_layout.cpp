@@ -45,6 +45,7 @@ void buildBannerNode(GameObject& root) {
     auto& shadow = root.addComponent<platform::ui::Shadow>();
     shadow.offset = {0, 10};
     shadow.blur = 24;
+    shadow.cornerRadius = kBannerHeight * 0.12f;  // the banner art's own round corners
     auto& image = root.addComponent<platform::ui::Image>();
     image.color = Color::white();
     root.addComponent<platform::ui::Button>();

@@ -1,5 +1,6 @@
 #include "app/screens/startup/startup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/content/asset_bundle_loader.h"
@@ -11,6 +12,7 @@
 #include "app/ui/message_box.h"
 #include "app/ui/now_loading.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "platform/media/sound_player.h"
 #include "platform/ui/immediate_gui.h"
 #include "toolkit/corvane_exception.h"
@@ -26,8 +28,19 @@ bool Startup::DebugMenuEnabled() {
 }
 
 void Startup::start() {
+    if (auto* group = fade.get()) group->alpha = 0;
     platform::ui::ImmediateGui::current().addHandler(*this, [this] { onGui(); });
     launch();
+}
+
+void Startup::update() {
+    if (isTransitionStarted) return;
+    shownFor_ += platform::Time::unscaledDeltaTime();
+    if (auto* group = fade.get()) {
+        const double t = std::min(1.0, shownFor_ / FadeInSeconds);
+        group->alpha = static_cast<float>(t * (2 - t));  // eased out
+    }
+    if (transitionWanted_) sceneTransition();
 }
 
 void Startup::launch() {
@@ -56,6 +69,11 @@ void Startup::onLaunchError(const std::exception_ptr& error) {
 
 void Startup::sceneTransition() {
     if (isTransitionStarted) return;
+    // The fade-out to the main menu starts only once the screen has faded in and been seen.
+    if (shownFor_ < FadeInSeconds + HeldSeconds) {
+        transitionWanted_ = true;
+        return;
+    }
     isTransitionStarted = true;
     GameEnvironment::Instance().reset();
 }

@@ -9,19 +9,26 @@
 
 namespace Pallix::Scenes {
 
-// Startup / Background, Title, Subtitle, VersionText; the Startup component on the root.
+// Startup / Background, Glow, Title, Subtitle, VersionText; the Startup component on the root,
+// which fades it in.
 void buildStartupLayout(platform::Engine& engine) {
     engine.createObject("ApplicationInitializer").addComponent<ApplicationInitializer>();
     platform::GameObject& root = engine.createObject("Startup");
     root.addComponent<platform::ui::Canvas>();
-    Kit::box(root, "Background", {0, 0, 1080, 1920}, {22, 28, 52, 255});
-    Kit::box(root, "Glow", {140, 560, 800, 800}, {255, 255, 255, 255}).sprite =
-        Kit::lightBurst(512, true);
-    Kit::label(root, "Title", {0, 820, 1080, 200}, "Pallix", 160, {255, 236, 180, 255});
-    Kit::label(root, "Subtitle", {0, 1020, 1080, 100}, "壁紙コレクション", 64,
-               {220, 225, 255, 255});
+    auto& fade = root.addComponent<platform::ui::CanvasGroup>();
+    buildStartupArt(root);
     engine.instantiate(*platform::Resources::loadTemplate(UiTemplates::VersionTextTemplate), &root);
-    root.addComponent<Startup>();
+    root.addComponent<Startup>().fade = fade;
+}
+
+void buildStartupArt(platform::GameObject& root) {
+    Kit::box(root, "Background", {0, 0, 1080, 1920}, StartupLook::Background);
+    // The light rises above the title, not behind it: the title keeps its contrast.
+    Kit::box(root, "Glow", StartupLook::GlowRect, {255, 255, 255, 200}).sprite =
+        Kit::lightBurst(512, true);
+    Kit::label(root, "Title", StartupLook::TitleRect, "Pallix", 160, StartupLook::Title);
+    Kit::label(root, "Subtitle", {0, 1020, 1080, 100}, "壁紙コレクション", 64,
+               StartupLook::Subtitle);
 }
 
 }  // namespace Pallix::Scenes

@@ -7,6 +7,16 @@
 #include "app/ui/layout_kit.h"
 
 namespace Pallix {
+namespace {
+
+// "x" and the copies owned.
+std::string countText(int copies) {
+    std::string text = "x";
+    text += std::to_string(copies);
+    return text;
+}
+
+}  // namespace
 
 void IconNode::SetSprite(Sprite sprite, int num) {
     // Rounded as the lock cover over it is, so no square corner shows at the cover's.
@@ -23,10 +33,10 @@ void IconNode::Initialize() {
         Cover->setActive(true);
         isLocked = true;
     }
-    DrawCount->text = "x" + std::to_string(count);
+    DrawCount->text = countText(count);
     state.GetCardCntReactiveProperty(iconNum)
         .subscribe([this](int n) {
-            DrawCount->text = "x" + std::to_string(n);
+            DrawCount->text = countText(n);
             if (n != 0 && isLocked) {
                 Cover->setActive(false);
                 isLocked = false;

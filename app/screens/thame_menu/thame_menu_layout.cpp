@@ -12,7 +12,9 @@
 #include "app/state/gv.h"
 #include "app/ui/layout_kit.h"
 #include "app/ui/movie_player.h"
+#include "app/ui/status_board_cover.h"
 #include "app/ui/templates.h"
+#include "app/ui/ui_palette.h"
 #include "app/ui/wallpaper.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
@@ -70,9 +72,17 @@ MiniWallpaperNode& buildResultNode(GameObject& panel, int k) {
     auto& badge = Kit::box(node, "New", {-18, -18, 128, 64}, Color::white());
     badge.sprite = Kit::newBadge(128, 64);
     badge.raycastTarget = false;
+    // Over the wallpaper's own small tag in its lower right corner.
+    auto& tagPlate = Kit::box(node, "NumberPlate", {kNodeW - 112, kNodeH - 50, 104, 42},
+                              UiPalette::NumberTagPlate);  // all but opaque: hides the small one
+    tagPlate.raycastTarget = false;
+    tagPlate.cornerRadius = 21;
+    auto& tag = Kit::label(tagPlate.gameObject(), "Number", {0, 0, 104, 42}, "", 28,
+                           UiPalette::NumberTagText);
     auto& mini = node.addComponent<MiniWallpaperNode>();
     mini.Background = frame;
     mini.IsNew = badge.gameObject();
+    mini.NumberTag = tag;
     node.setActive(false);
     return mini;
 }
@@ -149,12 +159,15 @@ void buildThameMenuLayout(platform::Engine& engine) {
     const DrawAnimation secret =
         buildRevealAnimation(shakeLayer, "Secret", RevealKind::Secret, thame);
 
+    // The viewer is the wallpaper, edge to edge, the coin board out of sight; only the save
+    // button of an owned card lies on it, small, at the foot.
     GameObject& viewerRoot = Kit::stretched(root, "wallpaperRoot");
     viewerRoot.addComponent<platform::ui::Image>().color = {0, 0, 0, 225};
+    viewerRoot.addComponent<StatusBoardCover>();
     Wallpaper& viewer =
-        buildView(viewerRoot, "wallpaper", {70, 136, 940, 1671}, Color::white(), true);
-    auto& save = Kit::button(viewerRoot, "Save", {340, 1806, 400, 100}, WallpaperKeeper::SaveLabel,
-                             {28, 98, 196, 255}, 44);
+        buildView(viewerRoot, "wallpaper", {0, 0, 1080, 1920}, Color::white(), true);
+    auto& save = Kit::button(viewerRoot, "Save", {370, 1770, 340, 96}, WallpaperKeeper::SaveLabel,
+                             {28, 98, 196, 235}, 40);
     auto& keeper = viewerRoot.addComponent<WallpaperKeeper>();
     keeper.Save = save;
     viewerRoot.setActive(false);

@@ -328,7 +328,7 @@ async function loadPlayer(id) {
     tile("Free ten-card draws today", `${p.FreeTenUsedToday} of ${p.FreeTenPerDay}`),
     tile("Playing since (UTC)", when(p.CreatedAt)),
     tile("Linked account", p.Linked ? p.PlatformId : "not linked"),
-    tile("Account", p.Locked ? `locked: ${p.LockReason}` : "open", p.Locked ? "bad" : "good"),
+    tile("Account", p.Locked ? ["locked", el("small", {}, p.LockReason)] : "open", p.Locked ? "bad" : "good"),
   );
   $("#lock-title").textContent = p.Locked ? "Unlock the account" : "Lock the account";
   $("#lock-button").textContent = p.Locked ? "Unlock…" : "Lock…";
