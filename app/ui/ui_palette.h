@@ -36,7 +36,7 @@ inline constexpr Color BoardCoins{255, 214, 90, 255};
 inline constexpr Color BoardTime{255, 255, 255, 255};
 
 // A result card's number, over the bright corner of any wallpaper.
-inline constexpr Color NumberTagPlate{11, 13, 26, 235};
+inline constexpr Color NumberTagPlate{16, 18, 32, 255};
 inline constexpr Color NumberTagText{255, 255, 255, 255};
 
 inline constexpr Color VersionPlate{0, 0, 0, 150};

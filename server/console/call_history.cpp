@@ -90,6 +90,24 @@ std::string CallHistory::json(std::int64_t now) const {
     return platform::json::write(window(shown, now / kStepSeconds));
 }
 
+CallHistory::Step recentCalls(const Object& history, int steps) {
+    CallHistory::Step sum;
+    const Value* endpoints = history.find("Endpoints");
+    if (!endpoints || !endpoints->isObject()) return sum;
+    for (const auto& member : endpoints->asObject()) {
+        if (!member.value.isObject()) continue;
+        const Array* calls = arrayMember(member.value.asObject(), "Calls");
+        const Array* errors = arrayMember(member.value.asObject(), "Errors");
+        for (int back = 1; back <= steps; ++back) {
+            if (calls && static_cast<std::size_t>(back) <= calls->size())
+                sum.calls += count(*calls, calls->size() - static_cast<std::size_t>(back));
+            if (errors && static_cast<std::size_t>(back) <= errors->size())
+                sum.errors += count(*errors, errors->size() - static_cast<std::size_t>(back));
+        }
+    }
+    return sum;
+}
+
 Object addUpHistories(const std::vector<Value>& histories, std::int64_t now) {
     CallHistory::Steps sum;
     for (const Value& history : histories)

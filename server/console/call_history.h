@@ -49,4 +49,7 @@ class CallHistory {
 platform::json::Object addUpHistories(const std::vector<platform::json::Value>& histories,
                                       std::int64_t now);
 
+// Every endpoint's calls and errors in the last `steps` steps of a history of that shape.
+CallHistory::Step recentCalls(const platform::json::Object& history, int steps);
+
 }  // namespace pallix::server

@@ -19,6 +19,8 @@ namespace {
 
 // A host that has not told the store of itself for this long is shown as down.
 constexpr std::int64_t kHostSilence = 20;
+// A host's own figures in the list of hosts: its last minute.
+constexpr int kMinuteSteps = 60 / CallHistory::kStepSeconds;
 
 Object switchesView(Operations& operations) {
     const Operations::InForce now = operations.read();
@@ -52,16 +54,22 @@ void addOverviewRoutes(httplib::Server& server, ConsoleContext& context) {
                     std::vector<Value> live;
                     for (const auto& h : context.store().hosts()) {
                         const bool up = now - h.beatAt <= kHostSilence;
-                        hosts.emplace_back(Object{{"Host", h.host},
-                                                  {"StartedAt", wireTime(h.startedAt)},
-                                                  {"BeatAt", wireTime(h.beatAt)},
-                                                  {"Up", up}});
+                        Object host{{"Host", h.host},
+                                    {"StartedAt", wireTime(h.startedAt)},
+                                    {"BeatAt", wireTime(h.beatAt)},
+                                    {"Up", up}};
                         // A silent host's last minutes are old news, not calls of now.
-                        if (!up) continue;
-                        try {
-                            live.push_back(platform::json::parse(h.calls));
-                        } catch (const std::exception&) {
+                        if (up) {
+                            try {
+                                live.push_back(platform::json::parse(h.calls));
+                                const auto minute =
+                                    recentCalls(addUpHistories({live.back()}, now), kMinuteSteps);
+                                host.set("CallsLastMinute", minute.calls);
+                                host.set("ErrorsLastMinute", minute.errors);
+                            } catch (const std::exception&) {
+                            }
                         }
+                        hosts.emplace_back(std::move(host));
                     }
                     calls = addUpHistories(live, now);
                 } catch (const std::exception& e) {

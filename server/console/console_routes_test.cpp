@@ -320,12 +320,16 @@ TEST_P(ConsoleRoutesTest, TheOverviewAddsUpTheCallsOfEveryLiveHost) {
                              ->asObject();
     EXPECT_EQ(draw.find("Calls")->asArray().back().asInteger(), 10);
     EXPECT_EQ(draw.find("Errors")->asArray().back().asInteger(), 2);
-    std::map<std::string, bool> up;
+    std::map<std::string, Object> hosts;
     for (const Value& h : overview.body.find("Hosts")->asArray())
-        up[h.asObject().find("Host")->asString()] = h.asObject().find("Up")->asBool();
-    EXPECT_EQ(up.size(), 4u);  // this server's own and the three above
-    EXPECT_TRUE(up["a/1"] && up["b/2"]);
-    EXPECT_FALSE(up["c/3"]);
+        hosts[h.asObject().find("Host")->asString()] = h.asObject();
+    EXPECT_EQ(hosts.size(), 4u);  // this server's own and the three above
+    EXPECT_TRUE(hosts["a/1"].find("Up")->asBool());
+    EXPECT_EQ(hosts["a/1"].find("CallsLastMinute")->asInteger(), 6);
+    EXPECT_EQ(hosts["a/1"].find("ErrorsLastMinute")->asInteger(), 1);
+    EXPECT_EQ(hosts["b/2"].find("CallsLastMinute")->asInteger(), 4);
+    EXPECT_FALSE(hosts["c/3"].find("Up")->asBool());
+    EXPECT_EQ(hosts["c/3"].find("CallsLastMinute"), nullptr);
 }
 
 TEST_P(ConsoleRoutesTest, GrantsLocksAndRulesReachThePlayersNextCall) {

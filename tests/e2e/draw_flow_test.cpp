@@ -4,9 +4,12 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/screens/draw/card_number_tag.h"
 #include "app/screens/thame_menu/thame_menu_ui.h"
 #include "tests/e2e/player.h"
 
@@ -37,6 +40,11 @@ TEST_P(DrawSequences, PlayTheirExtraAnimationAndShowEveryCard) {
         player.drawTen();
         d.advance(1.2);
         player.shot("01_draw");
+        // The number each reveal shows, by the place its card takes in the results.
+        std::vector<std::pair<std::size_t, std::string>> revealed;
+        const auto tagOf = [&](const std::string& reveal) {
+            return player.text("ThameMenu/shakeLayer/" + reveal + "/Card/Front/NumberPlate/Number");
+        };
         if (*s.extra) {
             const std::string extra = std::string("ThameMenu/shakeLayer/") + s.extra;
             if (s.cards > 10) {
@@ -51,16 +59,22 @@ TEST_P(DrawSequences, PlayTheirExtraAnimationAndShowEveryCard) {
             // The card has turned over by then.
             d.advance(s.cards > 10 ? 1.5 : 2.1);
             player.shot("03_" + std::string(s.extra));
+            revealed.emplace_back(s.cards > 10 ? 10 : 9, tagOf(s.extra));
             if (s.cards == 12) {
                 d.waitFor("ThameMenu/shakeLayer/Bonus12", 10);
                 d.advance(1.5);
                 player.shot("04_Bonus12");
+                revealed.emplace_back(11, tagOf("Bonus12"));
             }
         }
         player.waitForResults();
         d.advance(0.3);
         player.shot("05_results");
         EXPECT_EQ(player.results().size(), static_cast<std::size_t>(s.cards));
+        for (const auto& [place, tag] : revealed) {
+            ASSERT_LT(place, player.results().size());
+            EXPECT_EQ(tag, CardNumberTag(std::stoi(player.results()[place].name))) << place;
+        }
         d.expectText(Paths::Total, std::to_string(s.cards) + "枚");
         if (std::string(s.extra) == "Secret") {
             // The secret card is the theme's last and comes tenth.

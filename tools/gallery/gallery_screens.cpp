@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/art/thame_style.h"
+#include "app/ui/layout_kit.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -39,9 +40,9 @@ void shadowUnder(GameObject& o, float radius, float blur, float drop) {
 }
 
 GameObject& picture(GameObject& parent, const char* name, const Rect& rect, const Picture& art,
-                    float shadowBlur = 0) {
+                    float shadowBlur = 0, float shadowRadius = 0) {
     GameObject& o = placed(parent, name, rect);
-    if (shadowBlur > 0) shadowUnder(o, 0, shadowBlur, shadowBlur / 2);
+    if (shadowBlur > 0) shadowUnder(o, shadowRadius, shadowBlur, shadowBlur / 2);
     o.addComponent<platform::ui::Image>().sprite = art;
     return o;
 }
@@ -81,7 +82,7 @@ GameObject& buildMenu(platform::Engine& engine, const std::vector<Picture>& bann
     for (std::size_t i = 0; i < banners.size() && i < 5; ++i) {
         const float y = 290 + static_cast<float>(i) * 300;
         GameObject& b = placed(menu, "Banner", {80, y, 920, 280});
-        shadowUnder(b, 30, 30, 14);
+        shadowUnder(b, 280 * 0.12f, 30, 14);  // the banner's own corners
         b.addComponent<platform::ui::Image>().sprite = banners[i];
     }
     return menu;
@@ -92,7 +93,7 @@ GameObject& buildThemeSheet(platform::Engine& engine, int thame, const ThemeArt&
     picture(sheet, "Background", {0, 0, 1080, 1920}, art.background);
     picture(sheet, "Header", {0, 0, 1080, 280}, art.header);
     framed(sheet, {48, 320, 400, 711}, art.wallpaper);
-    picture(sheet, "Banner", {500, 312, 540, 169}, art.banner, 24);
+    picture(sheet, "Banner", {500, 312, 540, 169}, art.banner, 24, 169 * 0.12f);  // its corners
     framed(sheet, {508, 522, 230, 409}, art.extras[0]);
     framed(sheet, {802, 522, 230, 409}, art.extras[1]);
     const auto& style = Art::thameStyle(thame);
@@ -107,8 +108,10 @@ GameObject& buildThemeSheet(platform::Engine& engine, int thame, const ThemeArt&
         const float x = left + static_cast<float>(i % 6) * (kIcon + kGap);
         const float y = 1090 + static_cast<float>(i / 6) * (kIcon + kGap);
         GameObject& icon = placed(sheet, "Icon", {x, y, kIcon, kIcon});
-        shadowUnder(icon, 18, 14, 6);
-        icon.addComponent<platform::ui::Image>().sprite = art.icons[i];
+        shadowUnder(icon, kIcon * Scenes::Kit::kLockCoverRadius, 14, 6);
+        // Rounded as the theme screen shows them.
+        icon.addComponent<platform::ui::Image>().sprite =
+            Scenes::Kit::roundedCorners(art.icons[i], Scenes::Kit::kLockCoverRadius);
     }
     return sheet;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/screens/draw/card_number_tag.h"
 #include "app/screens/draw/draw_animation_cards.h"
 #include "app/screens/draw/draw_sounds.h"
 #include "app/ui/game_sounds.h"
@@ -116,6 +117,7 @@ DrawAnimation buildRevealAnimation(GameObject& parent, const std::string& name, 
     Kit::label(root, "Sub", {0, 1480, 1080, 100},
                secret ? "シークレットカード出現！" : "ボーナスカード獲得！", 56, Color::white());
     platform::ui::Image& face = card(root, "Card", {330, 560, 420, 747}, thame);
+    platform::ui::Text& tag = buildCardNumberTag(face.gameObject(), {264, 675, 140, 56}, 36);
 
     const double length = secret ? 3.0 : 2.4;
     const double reveal = secret ? 1.6 : 1.1;
@@ -135,7 +137,7 @@ DrawAnimation buildRevealAnimation(GameObject& parent, const std::string& name, 
                 secret ? GameSounds::SecretCard : GameSounds::RareCard);
     addAnimation(root, clip);
     root.setActive(false);
-    return {&root, clip, &face};
+    return {&root, clip, &face, &tag};
 }
 
 }  // namespace Pallix::Scenes

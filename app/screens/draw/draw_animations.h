@@ -10,6 +10,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace Pallix::Scenes {
 
@@ -17,6 +18,7 @@ struct DrawAnimation {
     platform::GameObject* object = nullptr;
     std::shared_ptr<const platform::anim::AnimationClip> clip;
     platform::ui::Image* face = nullptr;  // the revealed card of an extra animation
+    platform::ui::Text* tag = nullptr;    // and its number
 };
 
 // `cards`: 1 or 10 cards turned over; the backs are theme `thame`'s.

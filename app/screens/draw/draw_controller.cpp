@@ -7,6 +7,7 @@
 #include "app/core/game_environment.h"
 #include "app/protocol/error_handler.h"
 #include "app/protocol/web_api.h"
+#include "app/screens/draw/card_number_tag.h"
 #include "app/screens/draw/draw_animation_cards.h"
 #include "app/screens/draw/draw_sounds.h"
 #include "app/screens/draw/mini_wallpaper_node.h"
@@ -214,6 +215,12 @@ DrawController::Sprite DrawController::spriteOf(int card) const {
     return thameMenu ? thameMenu->GetWallpaperSprite(card) : nullptr;
 }
 
+void DrawController::reveal(const platform::Handle<platform::ui::Image>& face,
+                            const platform::Handle<platform::ui::Text>& tag, int card) const {
+    if (auto* image = face.get()) image->sprite = spriteOf(card);
+    if (auto* text = tag.get()) text->text = CardNumberTag(card + 1);
+}
+
 void DrawController::setNodeActive(std::size_t position, bool active) {
     if (position < miniWallpaperNodes.size() && miniWallpaperNodes[position])
         miniWallpaperNodes[position]->gameObject().setActive(active);
@@ -292,13 +299,10 @@ void DrawController::afterDrawAnimation(DrawType type, int drawNum, int animNum)
         setActive(miniWallpaperPanel, true);
         setNodeActive(kBonus11, false);
         setNodeActive(kBonus12, false);
-        if (auto* img = cardImg11.get()) img->sprite = spriteOf(cardNums[kBonus11]);
-        if (animNum == 1)
-            if (auto* img = cardImg12.get()) img->sprite = spriteOf(cardNums[kBonus12]);
+        reveal(cardImg11, cardTag11, cardNums[kBonus11]);
+        if (animNum == 1) reveal(cardImg12, cardTag12, cardNums[kBonus12]);
     }
-    if (isIncludeSecret)
-        if (auto* img = secretImg.get())
-            img->sprite = spriteOf(cardNums[type == DrawType::One ? 0 : 9]);
+    if (isIncludeSecret) reveal(secretImg, secretTag, cardNums[type == DrawType::One ? 0 : 9]);
 
     switch (animNum) {
         case 0:

@@ -20,6 +20,7 @@
 #include "platform/rx/reactive_property.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "toolkit/behaviour.h"
 
 namespace Pallix {
@@ -55,6 +56,10 @@ class DrawController : public Corvane::Runtime::MyBehaviour {
     platform::Handle<platform::ui::Image> cardImg11;
     platform::Handle<platform::ui::Image> cardImg12;
     platform::Handle<platform::ui::Image> secretImg;
+    // The revealed cards' numbers (optional).
+    platform::Handle<platform::ui::Text> cardTag11;
+    platform::Handle<platform::ui::Text> cardTag12;
+    platform::Handle<platform::ui::Text> secretTag;
     platform::Handle<platform::GameObject> miniWallpaperPanel;
     std::vector<platform::Handle<MiniWallpaperNode>> miniWallpaperNodes;
     platform::Handle<MoviePlayer> completeMovie;
@@ -88,6 +93,9 @@ class DrawController : public Corvane::Runtime::MyBehaviour {
     void after(double seconds, std::function<void()> step);
     static double lengthOf(const std::vector<Clip>& clips, int index);
     Sprite spriteOf(int card) const;
+    // Shows 0-based `card` on a revealed card's face and tag.
+    void reveal(const platform::Handle<platform::ui::Image>& face,
+                const platform::Handle<platform::ui::Text>& tag, int card) const;
     void setNodeActive(std::size_t position, bool active);
     void watchPanel();
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/screens/draw/card_number_tag.h"
 #include "app/ui/fold_away.h"
 #include "app/ui/scene_object_number.h"
 #include "toolkit/extensions/scene_object_extensions.h"
@@ -15,12 +16,10 @@ using Corvane::Runtime::Extensions::SceneObjectExtensions;
 
 namespace {
 
-// "No.07", as the wallpaper itself writes it; nothing for a name without a number.
+// Nothing for a name without a number.
 std::string numberTag(const std::string& name) {
     try {
-        char tag[24];
-        std::snprintf(tag, sizeof tag, "No.%02d", SceneObjectNumber(name));
-        return tag;
+        return CardNumberTag(SceneObjectNumber(name));
     } catch (const std::invalid_argument&) {
         return "";
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/screens/draw/card_number_tag.h"
 #include "app/screens/draw/draw_animations.h"
 #include "app/screens/draw/draw_controller.h"
 #include "app/screens/draw/mini_wallpaper_node.h"
@@ -14,7 +15,6 @@
 #include "app/ui/movie_player.h"
 #include "app/ui/status_board_cover.h"
 #include "app/ui/templates.h"
-#include "app/ui/ui_palette.h"
 #include "app/ui/wallpaper.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
@@ -72,13 +72,7 @@ MiniWallpaperNode& buildResultNode(GameObject& panel, int k) {
     auto& badge = Kit::box(node, "New", {-18, -18, 128, 64}, Color::white());
     badge.sprite = Kit::newBadge(128, 64);
     badge.raycastTarget = false;
-    // Over the wallpaper's own small tag in its lower right corner.
-    auto& tagPlate = Kit::box(node, "NumberPlate", {kNodeW - 112, kNodeH - 50, 104, 42},
-                              UiPalette::NumberTagPlate);  // all but opaque: hides the small one
-    tagPlate.raycastTarget = false;
-    tagPlate.cornerRadius = 21;
-    auto& tag = Kit::label(tagPlate.gameObject(), "Number", {0, 0, 104, 42}, "", 28,
-                           UiPalette::NumberTagText);
+    auto& tag = buildCardNumberTag(node, {kNodeW - 112, kNodeH - 50, 104, 42}, 28);
     auto& mini = node.addComponent<MiniWallpaperNode>();
     mini.Background = frame;
     mini.IsNew = badge.gameObject();
@@ -197,6 +191,9 @@ void buildThameMenuLayout(platform::Engine& engine) {
     draw.cardImg11 = *bonus11.face;
     draw.cardImg12 = *bonus12.face;
     draw.secretImg = *secret.face;
+    draw.cardTag11 = *bonus11.tag;
+    draw.cardTag12 = *bonus12.tag;
+    draw.secretTag = *secret.tag;
     draw.miniWallpaperPanel = panel;
     draw.completeMovie = *movieCanvas.children().front()->getComponent<MoviePlayer>();
 }

@@ -250,7 +250,10 @@ async function loadOverview() {
     return row(endpoint, calls, errors, calls ? ((100 * errors) / calls).toFixed(1) + " %" : "—");
   }));
   fill($("#host-table"), o.Hosts.map((h) =>
-    row(h.Host, el("td", { class: h.Up ? "good" : "bad" }, h.Up ? "up" : "silent"), when(h.StartedAt), when(h.BeatAt))));
+    row(h.Host, el("td", { class: h.Up ? "good" : "bad" }, h.Up ? "up" : "silent"),
+      "CallsLastMinute" in h ? (h.CallsLastMinute / 60).toFixed(1) : "—",
+      "ErrorsLastMinute" in h ? String(h.ErrorsLastMinute) : "—",
+      when(h.StartedAt), when(h.BeatAt))));
 }
 
 // ---- switches ----
