@@ -6,8 +6,10 @@
 //   frame (the target is none) and time per frame, beside the floor of the render benchmark
 //   (a bare SDL_RenderCopy of a full-screen picture on a software renderer of that size);
 // - that screen's painting alone: a frame in which nothing changed (0 pixels), one in which
-//   only the countdown changed (beside one copy of the countdown's rectangle), and a full
-//   repaint (beside the full-screen copy); painted pixels per frame as a counter.
+//   only the countdown changed (beside one copy of the countdown's rectangle), a full repaint
+//   with everything damaged over the cached layer of what stands still, and the first frame,
+//   painted with no layer at all (both beside the full-screen copy); painted pixels per frame
+//   and the pixels copied from the layer as counters.
 //
 // Virtual time (a manual clock): what is measured is the work, not the frame pacing.
 
@@ -40,6 +42,8 @@ using Pallix::E2e::LocalServer;
 constexpr const char* kLastBanner = "MainMenu/**/thameNodeRoot/Thame_08";
 constexpr const char* kFirstBanner = "MainMenu/**/thameNodeRoot/Thame_01";
 constexpr const char* kLastIcon = "ThameMenu/**/icons/Icon_30";
+constexpr const char* kDrawTen = "ThameMenu/**/drawTen";
+constexpr const char* kResults = "ThameMenu/**/miniWallpaperPanel";
 constexpr double kStartLimitSeconds = 60;
 
 // One server and one device for the whole run; the first start fills the device's cache.
@@ -47,6 +51,7 @@ struct World {
     LocalServer server;
     Device device;
     bool warm = false;
+    std::unique_ptr<AppSession> themeScreen;  // made once, shared by the theme screen's runs
 };
 
 World& world() {
@@ -59,7 +64,9 @@ World& world() {
 void firstStart(World& w) {
     if (w.warm) return;
     AppSession app(w.server, w.device, {.name = "bench"});
+    // The linking question comes up on the main menu, once the start has faded out.
     const int status = app.run(Pallix::E2e::pastTheDebugMenu() +
+                               "wait-for MainMenu/Header 60\n"
                                "wait-for CommonCanvas/MessageBox/Yes 60\n"
                                "advance 0.5\n"
                                "tap CommonCanvas/MessageBox/Yes\n"
@@ -129,23 +136,34 @@ std::unique_ptr<AppSession> themeScreen(World& w) {
     return app;
 }
 
-// That screen after a second more, when whatever is made once is made; null (the benchmark
-// skipped with the reason) when it cannot be reached.
-std::unique_ptr<AppSession> steadyThemeScreen(benchmark::State& state) {
-    std::unique_ptr<AppSession> app;
+// That screen after a paid draw (the coins below full, so that the board's countdown runs)
+// and a second more, when whatever is made once is made; made once and shared by every run,
+// so that the draws do not use the coins up. Null (the benchmark skipped with the reason) when
+// it cannot be reached.
+AppSession* steadyThemeScreen(benchmark::State& state) {
+    World& w = world();
     try {
-        app = themeScreen(world());
+        if (!w.themeScreen) {
+            auto app = themeScreen(w);
+            auto& driver = app->driver();
+            driver.tap(kDrawTen);
+            driver.waitFor(kResults, kStartLimitSeconds);
+            driver.advance(0.5);
+            driver.tap(kResults);
+            driver.advance(2);
+            w.themeScreen = std::move(app);
+        }
         for (int i = 0; i < 60; ++i)
-            app->driver().frame();
+            w.themeScreen->driver().frame();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        app.reset();
+        w.themeScreen.reset();
     }
-    return app;
+    return w.themeScreen.get();
 }
 
 void BM_ThemeScreenFrame(benchmark::State& state) {
-    std::unique_ptr<AppSession> app = steadyThemeScreen(state);
+    AppSession* app = steadyThemeScreen(state);
     if (!app) return;
     auto& driver = app->driver();
     std::uint64_t allocations = 0;
@@ -160,13 +178,13 @@ void BM_ThemeScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_ThemeScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The theme screen's painting alone (no engine frame around it), three ways.
-enum class Change { Nothing, Countdown, Everything };
+enum class Change { Nothing, Countdown, Everything, FirstFrame };
 
 // The countdown's node on the theme screen.
 constexpr const char* kCountdown = "StatusBoardCanvas/**/RecoveryTime";
 
 void themeScreenPaint(benchmark::State& state, Change change) {
-    std::unique_ptr<AppSession> app = steadyThemeScreen(state);
+    AppSession* app = steadyThemeScreen(state);
     if (!app) return;
     auto& render = app->engine().service<platform::render::RenderService>();
     platform::GameObject* countdownObject = app->find(kCountdown);
@@ -178,15 +196,19 @@ void themeScreenPaint(benchmark::State& state, Change change) {
     }
     const std::string texts[2] = {"04:59", "04:58"};
     int flip = 0;
-    std::int64_t pixels = 0;
+    std::int64_t pixels = 0, fromLayer = 0;
     for (auto _ : state) {
         if (change == Change::Countdown) countdown->text = texts[flip ^= 1];
-        if (change == Change::Everything) render.painter()->invalidate();
+        if (change == Change::Everything) render.painter()->repaintAll();
+        if (change == Change::FirstFrame) render.painter()->invalidate();
         render.renderFrame();
         pixels += render.painter()->lastFrame().paintedPixels;
+        fromLayer += render.painter()->lastFrame().layerCopiedPixels;
     }
     state.counters["painted_px"] =
         benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    state.counters["layer_copied_px"] =
+        benchmark::Counter(static_cast<double>(fromLayer), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ThemeScreenNothingChanged(benchmark::State& state) {
@@ -203,6 +225,11 @@ void BM_ThemeScreenFullRepaint(benchmark::State& state) {
     themeScreenPaint(state, Change::Everything);
 }
 BENCHMARK(BM_ThemeScreenFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_ThemeScreenFirstFrame(benchmark::State& state) {
+    themeScreenPaint(state, Change::FirstFrame);
+}
+BENCHMARK(BM_ThemeScreenFirstFrame)->Unit(benchmark::kMillisecond);
 
 // The render benchmark's floor.
 void BM_FloorRenderCopy(benchmark::State& state) {
@@ -230,5 +257,7 @@ int main(int argc, char** argv) {
           "BM_FloorRenderCopy"},
          {"theme screen, only the countdown changed", "BM_ThemeScreenCountdownChanged",
           "BM_FloorCountdownCopy"},
-         {"theme screen, full repaint", "BM_ThemeScreenFullRepaint", "BM_FloorRenderCopy"}});
+         {"theme screen, full repaint", "BM_ThemeScreenFullRepaint", "BM_FloorRenderCopy"},
+         {"theme screen, first frame (no layer)", "BM_ThemeScreenFirstFrame",
+          "BM_FloorRenderCopy"}});
 }

@@ -2,10 +2,13 @@
 // Where frames go. Both backends hand the painter an SDL renderer whose target is the design
 // canvas (1080 x 1920); the window backend then shows that canvas letterboxed in its window.
 
+#include <vector>
+
 #include <SDL.h>
 
 #include "platform/engine/engine.h"
 #include "platform/render/image.h"
+#include "platform/render/pixel_rect.h"
 
 namespace platform::render {
 
@@ -18,8 +21,8 @@ class Backend {
     virtual void poll(Engine&) {}
     // Points the renderer at the canvas before the painter draws.
     virtual void beginFrame() {}
-    // Shows what was drawn.
-    virtual void endFrame() {}
+    // Shows what was drawn; `painted`: the canvas rectangles the frame painted.
+    virtual void endFrame(const std::vector<PixelRect>& /*painted*/) {}
     // A frame that drew nothing: the canvas stands as it is (the window shows it again only if
     // its own picture was lost).
     virtual void idleFrame() {}

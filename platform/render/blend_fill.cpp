@@ -67,25 +67,16 @@ void blendMask(SDL_Surface* surface, int x, int y, const Image& mask, const SDL_
     x1 = std::min(x1, x + mask.width - part.x);
     y1 = std::min(y1, y + mask.height - part.y);
     if (x0 >= x1 || y0 >= y1 || color.a == 0) return;
+    const std::uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
+    const BlendMaskRow blend = fastestBlendMaskRow();
     for (int py = y0; py < y1; ++py) {
         auto* d = static_cast<std::uint8_t*>(surface->pixels) +
                   static_cast<std::size_t>(py) * static_cast<std::size_t>(surface->pitch) +
                   static_cast<std::size_t>(x0) * 4;
         const std::uint8_t* m = &mask.rgba[(static_cast<std::size_t>(py - y + part.y) * mask.width +
                                             (x0 - x + part.x)) *
-                                               4 +
-                                           3];
-        for (int px = x0; px < x1; ++px, d += 4, m += 4) {
-            // v / 255 for every v below 65536, as blend_rows.h rounds it; no branch, so that the
-            // compiler can keep it in vectors.
-            const auto div255 = [](unsigned v) { return (v + 1 + (v >> 8)) >> 8; };
-            const unsigned a = div255(*m * color.a + 127);
-            const unsigned keep = 255 - a;
-            d[0] = static_cast<std::uint8_t>(div255(color.r * a + d[0] * keep + 127));
-            d[1] = static_cast<std::uint8_t>(div255(color.g * a + d[1] * keep + 127));
-            d[2] = static_cast<std::uint8_t>(div255(color.b * a + d[2] * keep + 127));
-            d[3] = static_cast<std::uint8_t>(a + div255(d[3] * keep + 127));
-        }
+                                           4];
+        blend(d, m, static_cast<std::size_t>(x1 - x0), rgba);
     }
 }
 

@@ -23,6 +23,24 @@ void blendRowPlain(std::uint8_t* row, std::size_t pixels, std::uint16_t keep,
         row[i] = static_cast<std::uint8_t>(scaleByte(row[i], keep) + add[i & 3]);
 }
 
+// v / 255 for every v below 65536, rounded down, as scaleByte rounds.
+inline unsigned div255(unsigned v) {
+    return (v + 1 + (v >> 8)) >> 8;
+}
+
+void blendMaskRowPlain(std::uint8_t* row, const std::uint8_t* mask, std::size_t pixels,
+                       const std::uint8_t color[4]) {
+    for (std::size_t i = 0; i < pixels; ++i, row += 4, mask += 4) {
+        const unsigned a = div255(mask[3] * unsigned{color[3]} + 127);
+        const unsigned keep = 255 - a;
+        row[0] = static_cast<std::uint8_t>(div255(color[0] * a + row[0] * keep + 127));
+        row[1] = static_cast<std::uint8_t>(div255(color[1] * a + row[1] * keep + 127));
+        row[2] = static_cast<std::uint8_t>(div255(color[2] * a + row[2] * keep + 127));
+        // a + (alpha * keep + 127) / 255, the same as with a colour byte of 255
+        row[3] = static_cast<std::uint8_t>(a + div255(row[3] * keep + 127));
+    }
+}
+
 std::uint32_t addWord(const std::uint8_t add[4]) {
     std::uint32_t word = 0;
     std::memcpy(&word, add, 4);
@@ -80,6 +98,83 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint8_t* row, std::size_t
     blendRowSse2(row + i * 4, pixels - i, keep, add);
 }
 
+// Four pixels: each one's coverage alpha spread over its four 16-bit lanes, then every byte
+//   (colour * a + byte * (255 - a) + 127) / 255
+// with the alpha's colour byte 255; no lane passes 255 * 255 + 127 + 1 + 255.
+inline __m128i maskLanes(__m128i bytes, __m128i alpha, __m128i source) {
+    const __m128i t = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(source, alpha),
+                      _mm_mullo_epi16(bytes, _mm_sub_epi16(_mm_set1_epi16(255), alpha))),
+        _mm_set1_epi16(127));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)),
+                          8);
+}
+
+void blendMaskRowSse2(std::uint8_t* row, const std::uint8_t* mask, std::size_t pixels,
+                      const std::uint8_t color[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    // 32-bit lanes: only their low halves take part, so the high halves stay 0.
+    const __m128i colorAlpha = _mm_set1_epi32(color[3]);
+    const __m128i half32 = _mm_set1_epi32(127), one32 = _mm_set1_epi32(1);
+    const __m128i source =
+        _mm_setr_epi16(color[0], color[1], color[2], 255, color[0], color[1], color[2], 255);
+    std::size_t i = 0;
+    for (; i + 4 <= pixels; i += 4) {
+        const __m128i coverage =
+            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i * 4)), 24);
+        __m128i a = _mm_add_epi16(_mm_mullo_epi16(coverage, colorAlpha), half32);
+        a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a, one32), _mm_srli_epi16(a, 8)), 8);
+        const __m128i pairs = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs);  // pixels 0 and 1
+        const __m128i aHi = _mm_unpackhi_epi32(pairs, pairs);  // pixels 2 and 3
+        auto* p = reinterpret_cast<__m128i*>(row + i * 4);
+        const __m128i v = _mm_loadu_si128(p);
+        _mm_storeu_si128(p, _mm_packus_epi16(maskLanes(_mm_unpacklo_epi8(v, zero), aLo, source),
+                                             maskLanes(_mm_unpackhi_epi8(v, zero), aHi, source)));
+    }
+    blendMaskRowPlain(row + i * 4, mask + i * 4, pixels - i, color);
+}
+
+__attribute__((target("avx2"))) inline __m256i maskLanes256(__m256i bytes, __m256i alpha,
+                                                            __m256i source) {
+    const __m256i t = _mm256_add_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(source, alpha),
+            _mm256_mullo_epi16(bytes, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))),
+        _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Eight pixels, the SSE2 form's steps in both 128-bit halves at once.
+__attribute__((target("avx2"))) void blendMaskRowAvx2(std::uint8_t* row, const std::uint8_t* mask,
+                                                      std::size_t pixels,
+                                                      const std::uint8_t color[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colorAlpha = _mm256_set1_epi32(color[3]);
+    const __m256i half32 = _mm256_set1_epi32(127), one32 = _mm256_set1_epi32(1);
+    const __m256i source =
+        _mm256_setr_epi16(color[0], color[1], color[2], 255, color[0], color[1], color[2], 255,
+                          color[0], color[1], color[2], 255, color[0], color[1], color[2], 255);
+    std::size_t i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+        const __m256i coverage = _mm256_srli_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i * 4)), 24);
+        __m256i a = _mm256_add_epi16(_mm256_mullo_epi16(coverage, colorAlpha), half32);
+        a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(a, one32), _mm256_srli_epi16(a, 8)),
+                              8);
+        const __m256i pairs = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i aLo = _mm256_unpacklo_epi32(pairs, pairs);
+        const __m256i aHi = _mm256_unpackhi_epi32(pairs, pairs);
+        auto* p = reinterpret_cast<__m256i*>(row + i * 4);
+        const __m256i v = _mm256_loadu_si256(p);
+        _mm256_storeu_si256(
+            p, _mm256_packus_epi16(maskLanes256(_mm256_unpacklo_epi8(v, zero), aLo, source),
+                                   maskLanes256(_mm256_unpackhi_epi8(v, zero), aHi, source)));
+    }
+    blendMaskRowSse2(row + i * 4, mask + i * 4, pixels - i, color);
+}
+
 #elif defined(__aarch64__)
 
 void blendRowNeon(std::uint8_t* row, std::size_t pixels, std::uint16_t keep,
@@ -100,24 +195,88 @@ void blendRowNeon(std::uint8_t* row, std::size_t pixels, std::uint16_t keep,
     blendRowPlain(row + i * 4, pixels - i, keep, add);
 }
 
+inline uint8x8_t div255Narrow(uint16x8_t t) {
+    return vshrn_n_u16(vaddq_u16(vaddq_u16(t, vdupq_n_u16(1)), vshrq_n_u16(t, 8)), 8);
+}
+
+// Eight pixels split into their four channels.
+void blendMaskRowNeon(std::uint8_t* row, const std::uint8_t* mask, std::size_t pixels,
+                      const std::uint8_t color[4]) {
+    const uint8x8_t colorAlpha = vdup_n_u8(color[3]);
+    const uint16x8_t half = vdupq_n_u16(127);
+    const uint8x8_t full = vdup_n_u8(255);
+    const uint8x8_t source[4] = {vdup_n_u8(color[0]), vdup_n_u8(color[1]), vdup_n_u8(color[2]),
+                                 full};
+    std::size_t i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+        const uint8x8x4_t m = vld4_u8(mask + i * 4);
+        const uint8x8_t a = div255Narrow(vaddq_u16(vmull_u8(m.val[3], colorAlpha), half));
+        const uint8x8_t keep = vsub_u8(full, a);
+        uint8x8x4_t d = vld4_u8(row + i * 4);
+        for (int c = 0; c < 4; ++c)
+            d.val[c] =
+                div255Narrow(vaddq_u16(vmlal_u8(vmull_u8(source[c], a), d.val[c], keep), half));
+        vst4_u8(row + i * 4, d);
+    }
+    blendMaskRowPlain(row + i * 4, mask + i * 4, pixels - i, color);
+}
+
 #endif
 
-std::vector<BlendRowForm> findForms() {
-    std::vector<BlendRowForm> forms{{"plain", blendRowPlain}};
+// The forms of one loop this machine runs, the plain one first: the vector forms are given
+// for the architecture built, AVX2 kept only where the processor has it.
+template <class Form, class Loop>
+std::vector<Form> findForms(Loop plain, [[maybe_unused]] Loop sse2OrNeon,
+                            [[maybe_unused]] Loop avx2) {
+    std::vector<Form> forms{{"plain", plain}};
 #if defined(__x86_64__)
-    forms.push_back({"sse2", blendRowSse2});
+    forms.push_back({"sse2", sse2OrNeon});
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) forms.push_back({"avx2", blendRowAvx2});
+    if (__builtin_cpu_supports("avx2")) forms.push_back({"avx2", avx2});
 #elif defined(__aarch64__)
-    forms.push_back({"neon", blendRowNeon});
+    forms.push_back({"neon", sse2OrNeon});
 #endif
     return forms;
 }
 
+#if defined(__x86_64__)
+std::vector<BlendRowForm> rowForms() {
+    return findForms<BlendRowForm, BlendRow>(blendRowPlain, blendRowSse2, blendRowAvx2);
+}
+std::vector<BlendMaskRowForm> maskRowForms() {
+    return findForms<BlendMaskRowForm, BlendMaskRow>(blendMaskRowPlain, blendMaskRowSse2,
+                                                     blendMaskRowAvx2);
+}
+#elif defined(__aarch64__)
+std::vector<BlendRowForm> rowForms() {
+    return findForms<BlendRowForm, BlendRow>(blendRowPlain, blendRowNeon, nullptr);
+}
+std::vector<BlendMaskRowForm> maskRowForms() {
+    return findForms<BlendMaskRowForm, BlendMaskRow>(blendMaskRowPlain, blendMaskRowNeon, nullptr);
+}
+#else
+std::vector<BlendRowForm> rowForms() {
+    return findForms<BlendRowForm, BlendRow>(blendRowPlain, nullptr, nullptr);
+}
+std::vector<BlendMaskRowForm> maskRowForms() {
+    return findForms<BlendMaskRowForm, BlendMaskRow>(blendMaskRowPlain, nullptr, nullptr);
+}
+#endif
+
 }  // namespace
 
+const std::vector<BlendMaskRowForm>& blendMaskRowForms() {
+    static const std::vector<BlendMaskRowForm> forms = maskRowForms();
+    return forms;
+}
+
+BlendMaskRow fastestBlendMaskRow() {
+    static const BlendMaskRow fastest = blendMaskRowForms().back().blend;
+    return fastest;
+}
+
 const std::vector<BlendRowForm>& blendRowForms() {
-    static const std::vector<BlendRowForm> forms = findForms();
+    static const std::vector<BlendRowForm> forms = rowForms();
     return forms;
 }
 

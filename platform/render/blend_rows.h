@@ -1,8 +1,12 @@
 #pragma once
-// The inner loop of blendFill: one row of RGBA32 pixels blended with a flat colour,
-//   byte = byte * keep / 255 (rounded as SDL's software renderer rounds) + add[byte % 4]
-// in a plain form and in the vector forms of the machine (SSE2 and AVX2 on x86-64, NEON on
-// arm64). Every form leaves exactly the plain form's bytes, at any width and alignment.
+// The inner loops of blend_fill.h, each in a plain form and in the vector forms of the machine
+// (SSE2 and AVX2 on x86-64, NEON on arm64). Every form leaves exactly the plain form's bytes,
+// at any width and alignment.
+// - a row of RGBA32 pixels blended with a flat colour,
+//     byte = byte * keep / 255 (rounded as SDL's software renderer rounds) + add[byte % 4];
+// - a row blended with a colour through a coverage mask (shapes and soft shadows), each
+//   pixel's alpha a = mask alpha * colour alpha / 255, rounded:
+//     byte = (colour byte * a + byte * (255 - a) + 127) / 255, the alpha's colour byte 255.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +28,18 @@ struct BlendRowForm {
 const std::vector<BlendRowForm>& blendRowForms();
 // The fastest of them, chosen once at the first call.
 BlendRow fastestBlendRow();
+
+// `row`: `pixels` pixels; `mask`: as many RGBA pixels, whose alpha is the coverage; `color`:
+// r g b a, not premultiplied.
+using BlendMaskRow = void (*)(std::uint8_t* row, const std::uint8_t* mask, std::size_t pixels,
+                              const std::uint8_t color[4]);
+
+struct BlendMaskRowForm {
+    const char* name;
+    BlendMaskRow blend;
+};
+
+const std::vector<BlendMaskRowForm>& blendMaskRowForms();
+BlendMaskRow fastestBlendMaskRow();
 
 }  // namespace platform::render

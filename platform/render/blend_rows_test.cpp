@@ -39,5 +39,36 @@ TEST(BlendRows, EveryFormLeavesThePlainFormsBytes) {
     }
 }
 
+// The same for the masked form, with coverage at both ends (0 and 255) among random ones, over
+// colours from clear to opaque.
+TEST(BlendRows, EveryMaskFormLeavesThePlainFormsBytes) {
+    const auto& forms = blendMaskRowForms();
+    ASSERT_GE(forms.size(), 1u);
+    EXPECT_EQ(std::string(forms.front().name), "plain");
+    std::mt19937 random(11);
+    for (const BlendMaskRowForm& form : forms) {
+        SCOPED_TRACE(form.name);
+        for (std::size_t pixels : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 33u, 1081u})
+            for (std::size_t offset : {0u, 1u, 3u, 4u, 13u})
+                for (unsigned alpha : {0u, 1u, 77u, 128u, 254u, 255u}) {
+                    std::vector<std::uint8_t> bytes(pixels * 4 + offset + 40);
+                    for (auto& b : bytes)
+                        b = static_cast<std::uint8_t>(random());
+                    std::vector<std::uint8_t> mask(pixels * 4 + offset);
+                    for (std::size_t i = 0; i < mask.size(); ++i)
+                        mask[i] = i % 12 == 3   ? 0
+                                  : i % 12 == 7 ? 255
+                                                : static_cast<std::uint8_t>(random());
+                    std::vector<std::uint8_t> expected = bytes;
+                    const std::uint8_t color[4] = {250, 10, 128, static_cast<std::uint8_t>(alpha)};
+                    forms.front().blend(expected.data() + offset, mask.data() + offset, pixels,
+                                        color);
+                    form.blend(bytes.data() + offset, mask.data() + offset, pixels, color);
+                    ASSERT_EQ(bytes, expected)
+                        << pixels << " pixels at +" << offset << ", alpha " << alpha;
+                }
+    }
+}
+
 }  // namespace
 }  // namespace platform::render

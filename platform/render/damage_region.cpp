@@ -1,6 +1,7 @@
 #include "platform/render/damage_region.h"
 
 #include <limits>
+#include <vector>
 
 namespace platform::render {
 void DamageRegion::add(const PixelRect& rect) {
@@ -42,6 +43,10 @@ void DamageRegion::mergeCheapestPair() {
     rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestJ));
     rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestI));
     add(joined);  // it may now touch others
+}
+
+void DamageRegion::dropInside(const PixelRect& rect) {
+    std::erase_if(rects_, [&](const PixelRect& r) { return rect.contains(r); });
 }
 
 bool DamageRegion::intersects(const PixelRect& rect) const {

@@ -20,6 +20,8 @@ class DamageRegion {
     void add(const PixelRect& rect);
     void addAll() { add(bounds_); }
     void clear() { rects_.clear(); }
+    // Forgets the rectangles that lie wholly inside `rect`.
+    void dropInside(const PixelRect& rect);
 
     bool empty() const { return rects_.empty(); }
     bool intersects(const PixelRect& rect) const;

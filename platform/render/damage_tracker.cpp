@@ -31,6 +31,7 @@ void DamageTracker::compare(std::vector<PaintEntry>& current,
             matched_[old] = 1;
             entry.bounds = last_[old].bounds;
             entry.cover = last_[old].cover;
+            entry.history = last_[old].history << 1;
             if (!entry.bounds.empty()) {
                 // Painted before and after: its place among the others must not have moved.
                 if (anyBefore && old < previousOld) ordered = false;
@@ -41,9 +42,13 @@ void DamageTracker::compare(std::vector<PaintEntry>& current,
         }
         measure(i, entry);
         region.add(entry.bounds);
+        entry.history = entry.bounds.empty() ? 0 : 1;
         if (old < last_.size() && !matched_[old]) {
             matched_[old] = 1;
             region.add(last_[old].bounds);
+            // A change of what paints nothing, before and after, is none.
+            const bool shown = !entry.bounds.empty() || !last_[old].bounds.empty();
+            entry.history = last_[old].history << 1 | (shown ? 1 : 0);
         }
     }
     for (std::size_t j = 0; j < last_.size(); ++j)

@@ -20,6 +20,9 @@ struct PaintEntry {
     std::uint64_t key = 0;
     PixelRect bounds;  // filled in by compare: every pixel it may paint
     PixelRect cover;   // filled in by compare: pixels it paints opaque, whatever lies beneath
+    // Filled in by compare: one bit a frame, the newest lowest, set in the frames in which the
+    // entry appeared or changed what it paints.
+    std::uint64_t history = 0;
 };
 
 class DamageTracker {

@@ -13,6 +13,13 @@ struct PaintStats {
     int damageRects = 0;             // rectangles the damage was painted in
     int measuredNodes = 0;           // entries whose bounds were measured anew
     bool presented = false;          // whether the frame reached the target at all
+    // The cached bottom layer (base_layer.h): how many entries it holds (0: none), the pixels
+    // copied from it instead of painted (counted in paintedPixels too), the pixels stored into
+    // it, and whether this frame made it anew.
+    int layerEntries = 0;
+    std::int64_t layerCopiedPixels = 0;
+    std::int64_t layerStoredPixels = 0;
+    bool layerMade = false;
 };
 
 }  // namespace platform::render

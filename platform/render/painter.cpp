@@ -64,7 +64,9 @@ Painter::Painter(SDL_Renderer* renderer, FontFace font, SDL_Surface* canvasPixel
       fonts_(std::move(font)),
       texts_(renderer, fonts_),
       images_(renderer),
-      damage_(canvasBounds()) {
+      damage_(canvasBounds()),
+      layer_(canvasBounds()),
+      layerPixels_(renderer, blendTarget_) {
     canvasNode_.rect = {0, 0, static_cast<float>(ui::kCanvasWidth),
                         static_cast<float>(ui::kCanvasHeight)};
     SDL_RendererInfo info{};
@@ -106,13 +108,29 @@ bool Painter::prepareFrame(const Engine& engine, std::optional<ui::Color> fade,
         },
         damage_);
     // The tracker keeps this frame's entries; entries_ holds the last frame's until cleared.
+    if (layerPossible_) layer_.update(tracker_.last(), damage_, stats_.layerMade);
+    if (std::size_t top = 0; layer_.top(top)) stats_.layerEntries = static_cast<int>(top + 1);
     stats_.damagedPixels = damage_.area();
     stats_.damageRects = static_cast<int>(damage_.rects().size());
     return !damage_.empty();
 }
 
+void Painter::invalidate() {
+    tracker_.forget();
+    layer_.drop();
+    layerPixels_.release();
+}
+
 void Painter::paint() {
     const std::vector<PaintEntry>& entries = tracker_.last();
+    std::size_t top = 0;
+    bool layered = layer_.top(top);
+    if (layered && !layerPixels_.make()) {
+        // Nowhere to keep it (a canvas that is not in memory): painted as it is.
+        layer_.drop();
+        layerPossible_ = layered = false;
+    }
+    stats_.layerEntries = layered ? static_cast<int>(top + 1) : 0;
     for (const PixelRect& r : damage_.rects()) {
         clip_ = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderSetClipRect(renderer_, &clip_);
@@ -121,9 +139,19 @@ void Painter::paint() {
         std::size_t first = entries.size();
         while (first > 0 && !entries[first - 1].cover.contains(r))
             --first;
-        if (first > 0) {
-            --first;
-        } else {
+        const bool covered = first > 0;
+        if (covered) --first;
+        // The layer stands for everything up to its top, unless a picture above it hides it.
+        const bool underLayer = layered && (!covered || first <= top);
+        const bool fromLayer = underLayer && !layer_.stale(r);
+        const bool storeLayer = underLayer && !fromLayer;
+        if (fromLayer) {
+            layerPixels_.restore(r);
+            count({static_cast<float>(clip_.x), static_cast<float>(clip_.y),
+                   static_cast<float>(clip_.w), static_cast<float>(clip_.h)});
+            stats_.layerCopiedPixels += r.area();
+            first = top + 1;
+        } else if (!covered) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderFillRect(renderer_, &clip_);
@@ -131,8 +159,14 @@ void Painter::paint() {
                    static_cast<float>(clip_.w), static_cast<float>(clip_.h)});
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        for (std::size_t i = first; i < entries.size(); ++i)
+        for (std::size_t i = first; i < entries.size(); ++i) {
             if (entries[i].bounds.intersects(r)) paintEntry(i);
+            if (storeLayer && i == top) {
+                layerPixels_.store(r);
+                layer_.stored(r);
+                stats_.layerStoredPixels += r.area();
+            }
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     stats_.presented = !damage_.empty();

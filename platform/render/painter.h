@@ -5,6 +5,8 @@
 //
 // Retained: the target keeps last frame's pixels, and a frame repaints only what changed
 // (damage_tracker.h), clipped to the damage; a frame that changed nothing paints nothing.
+// What stands still at the bottom of the list is cached as one layer (base_layer.h) and
+// copied where the damage lies over it.
 //
 //   if (painter.prepareFrame(engine, fade, gui, scale)) { /* target selected */ painter.paint(); }
 
@@ -14,10 +16,12 @@
 #include <SDL.h>
 
 #include "platform/engine/engine.h"
+#include "platform/render/base_layer.h"
 #include "platform/render/damage_region.h"
 #include "platform/render/damage_tracker.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/image_textures.h"
+#include "platform/render/layer_pixels.h"
 #include "platform/render/paint_stats.h"
 #include "platform/render/shape_masks.h"
 #include "platform/render/text_cache.h"
@@ -44,10 +48,15 @@ class Painter {
     // Both, for a target that is always selected.
     void drawFrame(const Engine& engine, std::optional<ui::Color> fade,
                    const std::vector<ui::GuiButtonDraw>& gui, Vector2 guiScale);
-    // The next frame repaints the whole canvas (the target's pixels were lost or replaced).
-    void invalidate() { tracker_.forget(); }
+    // The next frame repaints the whole canvas, the cached layer with it (the target's pixels
+    // were lost or replaced, and the layer's texture with them).
+    void invalidate();
+    // The next frame repaints the whole canvas over the cached layer, which stands.
+    void repaintAll() { tracker_.forget(); }
     // What the last frame painted.
     const PaintStats& lastFrame() const { return stats_; }
+    // The canvas rectangles the last frame painted.
+    const std::vector<PixelRect>& paintedRects() const { return damage_.rects(); }
 
     // The height of `text` laid out as drawText lays it out in `width` (0 when empty).
     float textHeight(const std::string& text, int size, float width, bool wrap, float lineSpacing);
@@ -109,6 +118,9 @@ class Painter {
 
     DamageTracker tracker_;
     DamageRegion damage_;
+    BaseLayer layer_;
+    LayerPixels layerPixels_;
+    bool layerPossible_ = true;  // false once the renderer had nowhere to keep a layer
     PaintStats stats_;
     SDL_Rect clip_{};  // the damage rectangle being painted
     bool measuring_ = false;

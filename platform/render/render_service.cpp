@@ -29,6 +29,10 @@ RenderService::RenderService(Engine& engine) : engine_(engine) {
     checkRepaint_ = check && std::string_view(check) == "1";
     const char* stats = std::getenv("PALLIX_FRAME_STATS");
     frameStats_ = stats && std::string_view(stats) == "1";
+    if (const char* every = std::getenv("PALLIX_FRAME_STATS_EVERY")) {
+        const double seconds = std::atof(every);
+        if (seconds > 0) statEvery_ = seconds;
+    }
 }
 
 void RenderService::countFrame(bool presented) {
@@ -38,13 +42,14 @@ void RenderService::countFrame(bool presented) {
     statPixels_ += painter_->lastFrame().paintedPixels;
     const double now = engine_.frameTime().unscaledTime;
     if (statSince_ < 0) statSince_ = now;
-    if (now - statSince_ < 5) return;
+    if (now - statSince_ < statEvery_) return;
     // Straight to the standard error: the release app turns its log off.
     std::fprintf(stderr,
-                 "[Render] %lld frames, %lld presented, %lld px painted a frame, in %.1f s\n",
+                 "[Render] %lld frames, %lld presented, %lld px painted a frame, in %.1f s "
+                 "(%.1f presented a second)\n",
                  static_cast<long long>(statFrames_), static_cast<long long>(statPresented_),
                  static_cast<long long>(statPixels_ / std::max<std::int64_t>(statFrames_, 1)),
-                 now - statSince_);
+                 now - statSince_, static_cast<double>(statPresented_) / (now - statSince_));
     statFrames_ = statPresented_ = statPixels_ = 0;
     statSince_ = now;
 }
@@ -124,7 +129,7 @@ void RenderService::renderFrame() {
     }
     backend_->beginFrame();
     painter_->paint();
-    backend_->endFrame();
+    backend_->endFrame(painter_->paintedRects());
     countFrame(true);
 }
 

@@ -76,10 +76,12 @@ class RenderService : public EngineService {
     HookId renderHook_ = 0;
     bool checkRepaint_ = false;
 
-    // With PALLIX_FRAME_STATS=1, a log line every 5 s of frames run, frames presented and
-    // pixels painted: how a window run is measured from outside.
+    // With PALLIX_FRAME_STATS=1, a log line every 5 s (PALLIX_FRAME_STATS_EVERY=SECONDS) of
+    // frames run, frames presented and pixels painted: how a window run is measured from
+    // outside.
     void countFrame(bool presented);
     bool frameStats_ = false;
+    double statEvery_ = 5;
     std::int64_t statFrames_ = 0, statPresented_ = 0, statPixels_ = 0;
     double statSince_ = -1;
 };

@@ -1,5 +1,9 @@
 #pragma once
-// An engine drawing offscreen, with a canvas to build UI on and pixel probes.
+// An engine drawing offscreen, with a canvas to build UI on and pixel probes; and both
+// backends for tests that run on each.
+
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,23 @@ class OffscreenTest : public ::testing::Test {
     RenderService& render = engine.service<RenderService>();
     GameObject& canvas = engine.createObject("Canvas");
 };
+
+// The backend a parameterised test runs on.
+enum class TestBackend { Offscreen, Window };
+
+inline void openBackend(RenderService& render, TestBackend backend) {
+    if (backend == TestBackend::Window) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a real window without a display
+        render.openWindow({"Pallix test", 540, 960});
+    } else {
+        render.openOffscreen();
+    }
+}
+
+// Names the instances "Offscreen" and "Window".
+inline std::string backendName(const ::testing::TestParamInfo<TestBackend>& info) {
+    return info.param == TestBackend::Offscreen ? "Offscreen" : "Window";
+}
 
 // Colour equality within a tolerance, for blending and scaling results.
 inline ::testing::AssertionResult near(ui::Color actual, ui::Color expected, int tolerance = 2) {

@@ -16,17 +16,10 @@ namespace {
 constexpr ui::Color kBackdrop{200, 200, 200, 255};
 constexpr ui::Color kPanel{20, 60, 160, 255};
 
-enum class Backend { Offscreen, Window };
-
-class ShapesTest : public ::testing::TestWithParam<Backend> {
+class ShapesTest : public ::testing::TestWithParam<TestBackend> {
   protected:
     void SetUp() override {
-        if (GetParam() == Backend::Window) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a real window without a display
-            render.openWindow({"Pallix test", 540, 960});
-        } else {
-            render.openOffscreen();
-        }
+        openBackend(render, GetParam());
         canvas.addComponent<ui::Canvas>();
         GameObject& backdrop = engine.createObject("Backdrop", &canvas);
         backdrop.addComponent<ui::RectTransform>().stretch();
@@ -107,11 +100,8 @@ TEST_P(ShapesTest, AScaledShapeKeepsItsCentreAndShrinksItsCorners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ShapesTest,
-                         ::testing::Values(Backend::Offscreen, Backend::Window),
-                         [](const auto& info) {
-                             return std::string(info.param == Backend::Offscreen ? "Offscreen"
-                                                                                 : "Window");
-                         });
+                         ::testing::Values(TestBackend::Offscreen, TestBackend::Window),
+                         backendName);
 
 TEST(ShapeMasksTest, OneMaskPerRadiusAndBlurWithTheShapeInsideItsMargin) {
     ShapeMasks masks;

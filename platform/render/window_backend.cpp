@@ -1,6 +1,7 @@
 #include "platform/render/window_backend.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,26 +47,40 @@ WindowBackend::WindowBackend(const WindowOptions& options) {
     if (headless)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     else
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_)
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_)
-        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                    ui::kCanvasWidth, ui::kCanvasHeight);
-    if (!canvas_) {
+        windowRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!windowRenderer_) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    canvasPixels_ = SDL_CreateRGBSurfaceWithFormat(0, ui::kCanvasWidth, ui::kCanvasHeight, 32,
+                                                   SDL_PIXELFORMAT_RGBA32);
+    if (canvasPixels_) renderer_ = SDL_CreateSoftwareRenderer(canvasPixels_);
+    if (!windowRenderer_ || !renderer_ || !makeCanvasTexture()) {
         std::string error = SDL_GetError();
         if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (canvasPixels_) SDL_FreeSurface(canvasPixels_);
+        if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
         SDL_DestroyWindow(window_);
         throw std::runtime_error("cannot render into the window: " + error);
     }
-    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+    // Until the first frame is painted, the window shows the canvas's black.
+    SDL_FillRect(canvasPixels_, nullptr, SDL_MapRGBA(canvasPixels_->format, 0, 0, 0, 255));
 }
 
 WindowBackend::~WindowBackend() {
-    SDL_DestroyTexture(canvas_);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    SDL_DestroyRenderer(windowRenderer_);
     SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(canvasPixels_);
     SDL_DestroyWindow(window_);
+}
+
+bool WindowBackend::makeCanvasTexture() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = SDL_CreateTexture(windowRenderer_, SDL_PIXELFORMAT_RGBA32,
+                                SDL_TEXTUREACCESS_STREAMING, ui::kCanvasWidth, ui::kCanvasHeight);
+    if (!canvas_) return false;
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    reupload_ = true;
+    return true;
 }
 
 Letterbox WindowBackend::letterbox() const {
@@ -128,7 +143,9 @@ bool WindowBackend::handle(Engine& engine, const SDL_Event& event) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            canvasLost_ = true;
+            // The canvas stands in memory; the window's copy of it is made again.
+            if (event.type == SDL_RENDER_DEVICE_RESET) makeCanvasTexture();
+            reupload_ = true;
             needsPresent_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -177,40 +194,43 @@ bool WindowBackend::handle(Engine& engine, const SDL_Event& event) {
     return true;
 }
 
-void WindowBackend::beginFrame() {
-    SDL_SetRenderTarget(renderer_, canvas_);
+void WindowBackend::endFrame(const std::vector<PixelRect>& painted) {
+    SDL_RenderFlush(renderer_);  // the canvas's renderer may hold draws back
+    const auto upload = [&](const PixelRect& r) {
+        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_UpdateTexture(canvas_, &area,
+                          static_cast<const std::uint8_t*>(canvasPixels_->pixels) +
+                              static_cast<std::size_t>(r.y0) * canvasPixels_->pitch +
+                              static_cast<std::size_t>(r.x0) * 4,
+                          canvasPixels_->pitch);
+    };
+    if (reupload_)
+        upload({0, 0, ui::kCanvasWidth, ui::kCanvasHeight});
+    else
+        for (const PixelRect& r : painted)
+            upload(r.intersection({0, 0, ui::kCanvasWidth, ui::kCanvasHeight}));
+    reupload_ = false;
+    present();
 }
 
-void WindowBackend::endFrame() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+void WindowBackend::present() {
+    if (reupload_) return endFrame({});
+    SDL_SetRenderDrawColor(windowRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(windowRenderer_);
     // Drawn in output pixels, which differ from window units on high-density displays.
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetRendererOutputSize(windowRenderer_, &ow, &oh);
     Letterbox box = fitCanvas(static_cast<float>(ow), static_cast<float>(oh));
     Rect area = box.area();
     SDL_FRect dst{area.x, area.y, area.width, area.height};
-    SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderCopyF(windowRenderer_, canvas_, nullptr, &dst);
+    SDL_RenderPresent(windowRenderer_);
     needsPresent_ = false;
 }
 
 void WindowBackend::idleFrame() {
     // The back buffer is undefined after a present: the canvas is copied whole again.
-    if (needsPresent_) endFrame();
-}
-
-bool WindowBackend::canvasLost() {
-    return std::exchange(canvasLost_, false);
-}
-
-void WindowBackend::selectCanvas() {
-    SDL_SetRenderTarget(renderer_, canvas_);
-}
-
-void WindowBackend::restoreTarget() {
-    SDL_SetRenderTarget(renderer_, nullptr);
+    if (needsPresent_) present();
 }
 
 }  // namespace platform::render

@@ -1,9 +1,12 @@
 #pragma once
 // A resizable SDL window showing the canvas letterboxed (default 540 x 960, half the design
-// size). Input: the mouse, or the first finger on a touch screen, is the one touch, fed to
-// the engine in canvas pixels with the engine's touch convention (origin bottom-left:
-// y = 1920 - canvas y); the touch, the left button and either Ctrl key hold the "Fire1"
-// button; closing the window asks the engine to quit.
+// size). The canvas is painted in memory, as offscreen, and what a frame painted is uploaded to
+// a texture of the window's renderer, which scales it into the window: the painter's own
+// loops and cached layer do the painting, and the window's renderer (a GPU, or a software GL
+// where there is none) copies one picture a frame. Input: the mouse, or the first finger on a touch
+// screen, is the one touch, fed to the engine in canvas pixels with the engine's touch convention
+// (origin bottom-left: y = 1920 - canvas y); the touch, the left button and either Ctrl key hold
+// the "Fire1" button; closing the window asks the engine to quit.
 
 #include <deque>
 #include <optional>
@@ -26,16 +29,14 @@ class WindowBackend : public Backend {
     Letterbox letterbox() const;
 
     void poll(Engine& engine) override;
-    void beginFrame() override;
-    void endFrame() override;
+    void endFrame(const std::vector<PixelRect>& painted) override;
     void idleFrame() override;
-    bool canvasLost() override;
-
-  protected:
-    void selectCanvas() override;
-    void restoreTarget() override;
+    SDL_Surface* canvasSurface() const override { return canvasPixels_; }
 
   private:
+    // The canvas texture anew, all of it uploaded: at the start and after a device reset.
+    bool makeCanvasTexture();
+    void present();
     // Returns false when the event must wait for the next frame.
     bool handle(Engine& engine, const SDL_Event& event);
     // The one touch goes down or up at a window point; false when it must wait a frame.
@@ -43,14 +44,16 @@ class WindowBackend : public Backend {
     void feedPointer(Engine& engine, int x, int y);
 
     SDL_Window* window_ = nullptr;
-    SDL_Texture* canvas_ = nullptr;
+    SDL_Renderer* windowRenderer_ = nullptr;  // the window's; renderer_ paints the canvas
+    SDL_Surface* canvasPixels_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;  // the canvas as the window's renderer last had it
     std::deque<SDL_Event> pending_;
     bool mouseDown_ = false;              // the one touch is down, from the mouse or a finger
     std::optional<SDL_FingerID> finger_;  // the finger that is the touch
     bool ctrlDown_ = false;
     bool pointerChanged_ = false;  // a press or release was fed in this poll
     bool needsPresent_ = true;     // the window's picture is gone (shown, resized, exposed)
-    bool canvasLost_ = false;      // the renderer lost its target textures
+    bool reupload_ = false;        // the window's renderer lost its textures
 };
 
 }  // namespace platform::render

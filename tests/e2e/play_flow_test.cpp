@@ -81,10 +81,13 @@ TEST(PlayFlow, FromTheStartThroughATenCardDrawToTheViewerAndBack) {
         d.tapNow(Paths::Viewer);
         d.advance(0.4);
         d.expectActive(Paths::Viewer);
+        // The wallpaper alone: the coin board is away while it is open, back once it closes.
+        EXPECT_FALSE(player.active(Paths::Board));
         player.shot("08_viewer");
         d.tap(Paths::Viewer);
         d.advance(0.5);
         EXPECT_FALSE(player.active(Paths::ViewerRoot));
+        d.expectActive(Paths::Board);
 
         d.tap(Paths::Back);
         d.waitFor(Paths::Banner1, 60);

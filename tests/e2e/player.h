@@ -35,6 +35,7 @@ inline constexpr const char* DialogYes = "CommonCanvas/MessageBox/Yes";
 inline constexpr const char* DialogNo = "CommonCanvas/MessageBox/No";
 inline constexpr const char* Loading = "CommonCanvas/NowLoading";
 inline constexpr const char* ClickGuard = "CommonCanvas/ClickGuard";
+inline constexpr const char* Board = "StatusBoardCanvas/StatusBoard";
 inline constexpr const char* Coin = "StatusBoardCanvas/StatusBoard/Coin";
 inline constexpr const char* Banner1 = "MainMenu/thameNodeRoot/Thame_01";
 inline constexpr const char* Icons = "ThameMenu/icons";

@@ -11,6 +11,8 @@
 #include "app/ui/message_box.h"
 #include "platform/ads/video_sheet.h"
 #include "platform/engine/clock.h"
+#include "platform/render/base_layer.h"
+#include "platform/render/painter.h"
 #include "platform/render/render_service.h"
 #include "platform/social/sign_in_sheet.h"
 #include "platform/ui/drawn_text.h"
@@ -97,16 +99,28 @@ TEST(GalleryRepaint, EveryStatePaintsAsAFullRepaintWould) {
     auto& render = engine.service<platform::render::RenderService>();
     render.openOffscreen();
     const auto states = buildGallery(engine, 6);
-    int checked = 0;
+    int checked = 0, layered = 0;
     playStates(clock, engine, states, [&](const State& state) {
-        try {
-            render.checkRepaint();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << state.name << ": " << e.what();
+        const auto check = [&] {
+            try {
+                render.checkRepaint();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << state.name << ": " << e.what();
+            }
+        };
+        check();
+        // Held a while longer, what stands still is cached as a layer, and what moves over it
+        // (the movie, a ring, a tween's end) is painted over a copy of it.
+        for (int i = 0; i < platform::render::BaseLayer::kQuietFrames + 4; ++i) {
+            clock.advanceSeconds(1.0 / 60);
+            engine.tick();
         }
+        check();
+        if (render.painter()->lastFrame().layerEntries > 0) ++layered;
         ++checked;
     });
     EXPECT_EQ(checked, static_cast<int>(states.size()));
+    EXPECT_GT(layered, 0);
 }
 
 // Every text a state at rest draws is large enough to read on a phone.
