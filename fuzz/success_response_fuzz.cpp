@@ -6,29 +6,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
+#include <optional>
 #include <string_view>
 
+#include "fuzz/answer_cipher.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/crypto/error.h"
 #include "platform/engine/log.h"
-#include "platform/json/value.h"
-#include "platform/json/writer.h"
 #include "toolkit/corvane_exception.h"
-#include "toolkit/cryptography/cipher.h"
-#include "toolkit/cryptography/crypto_object_constants.h"
-#include "toolkit/cryptography/crypto_object_factory.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/network/success_response.h"
 
 namespace {
 
-namespace Cryptography = Corvane::Runtime::Cryptography;
 using Corvane::Runtime::Network::SuccessResponse;
 
-// The server's side of the answer key: enciphers with the key the app deciphers with.
-std::unique_ptr<Cryptography::CryptoObject> g_server;
+std::optional<fuzz::AnswerCipher> g_server;
 
 void parseBody(std::string_view body) {
     try {
@@ -49,22 +42,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The log lines are part of the parse: keep them on, but write them nowhere.
     platform::Log::setEnabled(true);
     platform::Log::setSink([](platform::LogLevel, std::string_view) {});
-
-    const Cryptography::CryptoObject& shared = Cryptography::Cipher::StaticContext();
-    fuzz::check(shared.Constants().Type == Cryptography::CryptoType::AES,
-                "the settings asset does not select AES");
-    Cryptography::CryptoObjectConstants server = shared.Constants();
-    server.EncKey = server.DecKey;
-    g_server = Cryptography::CryptoObjectFactory::create(server);
+    g_server.emplace();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     parseBody(text);
-
-    platform::json::Object wrapped;
-    wrapped.set("Param", g_server->encrypto(text));
-    parseBody(platform::json::write(wrapped));
+    parseBody(g_server->body(text));
     return 0;
 }

@@ -266,7 +266,7 @@ ApiAnswer GameService::draw(const ApiRequest& request, std::string_view callKey)
             change.coins = spendCoins(state.player.coins, now, coinRules, change.cost);
         }
         change.coinAfter = currentCoins(change.coins, now, coinRules);
-        const CardPick pick = pickCards(rules, drawType, threadRandom());
+        const CardPick pick = pickCards(rules, drawType, seeded_ ? *seeded_ : threadRandom());
         std::vector<int> after = state.counts;
         for (int orderNo : pick.orderNos)
             ++after[static_cast<std::size_t>(orderNo - 1)];

@@ -4,6 +4,8 @@
 // request with a code and a result.
 
 #include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,6 +34,10 @@ class GameService {
     ApiAnswer handle(Endpoint endpoint, const std::variant<Corvane::ErrorCode, ApiRequest>& request,
                      std::string_view callKey = {});
 
+    // Draws pick their cards from a generator of this seed instead of the thread's own, so
+    // that a run (a fuzz input, a test) gives the same cards every time. One thread only.
+    void drawWithSeed(std::uint64_t seed) { seeded_.emplace(seed); }
+
     const ServerClock& clock() const { return clock_; }
     // The rules the server started with (themes may override their draw odds in the store).
     const GameRules& rules() const { return rules_; }
@@ -53,6 +59,7 @@ class GameService {
     const ServerClock& clock_;
     Operations& operations_;
     ServerLog& log_;
+    std::optional<std::mt19937_64> seeded_;
 };
 
 }  // namespace pallix::server

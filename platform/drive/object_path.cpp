@@ -1,6 +1,8 @@
 #include "platform/drive/object_path.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace platform::drive {
 namespace {
@@ -41,20 +43,26 @@ Segment parseSegment(std::string_view text, std::string_view path) {
     return segment;
 }
 
-// Segments from `at` on, matched against `object` and below; every hit is appended once.
+// The (object, segment) pairs a match has tried. Each "**" may reach an object along many
+// splits: trying a pair once keeps a path of many "**" linear in the tree instead of
+// exponential in the "**", and loses nothing, since a pair tried again finds the same hits.
+using Tried = std::set<std::pair<const GameObject*, std::size_t>>;
+
+// Segments from `at` on, matched against `object` and below; every hit is appended.
 void collect(GameObject& object, const std::vector<Segment>& segments, std::size_t at,
-             std::vector<GameObject*>& out) {
+             std::vector<GameObject*>& out, Tried& tried) {
+    if (!tried.emplace(&object, at).second) return;
     const Segment& segment = segments[at];
     if (segment.name == kAnyDepth && !segment.child) {
         // "**" as nothing: the next segment applies to this very object.
         if (at + 1 == segments.size()) {
             out.push_back(&object);
         } else {
-            collect(object, segments, at + 1, out);
+            collect(object, segments, at + 1, out, tried);
         }
         // "**" as this object and maybe more: the same segment goes on below.
         for (GameObject* child : object.children())
-            collect(*child, segments, at, out);
+            collect(*child, segments, at, out, tried);
         return;
     }
     if (!segmentMatches(segment, object)) return;
@@ -63,7 +71,7 @@ void collect(GameObject& object, const std::vector<Segment>& segments, std::size
         return;
     }
     for (GameObject* child : object.children())
-        collect(*child, segments, at + 1, out);
+        collect(*child, segments, at + 1, out, tried);
 }
 
 }  // namespace
@@ -116,8 +124,9 @@ ObjectPath ObjectPath::parse(std::string_view text) {
 std::vector<GameObject*> ObjectPath::matches(const Engine& engine) const {
     std::vector<GameObject*> out;
     if (segments_.empty()) return out;
+    Tried tried;
     for (GameObject* root : engine.rootObjects())
-        collect(*root, segments_, 0, out);
+        collect(*root, segments_, 0, out, tried);
     // "**" can reach one object along several splits; keep the first of each.
     std::vector<GameObject*> unique;
     unique.reserve(out.size());

@@ -1,5 +1,8 @@
 #include "platform/drive/object_path.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace platform::drive {
@@ -99,6 +102,20 @@ TEST_F(ObjectPathTest, FindActiveSkipsInactiveMatches) {
     GameObject* outside = ObjectPath::parse("**/Thame_01").findActive(engine);
     ASSERT_NE(outside, nullptr);
     EXPECT_EQ(pathOf(*outside), "MainMenu/Thame_01");
+}
+
+// "**" may reach an object along many splits; a path of many of them, on a deep tree, must
+// still match at once (it took longer than any script's time-out, growing with each "**").
+TEST_F(ObjectPathTest, ManyAnyDepthSegmentsMatchAsOneDoes) {
+    GameObject* at = &engine.createObject("Deep");
+    for (int level = 1; level <= 12; ++level)
+        at = &engine.createObject("L" + std::to_string(level), at);
+    std::string stars;
+    for (int i = 0; i < 40; ++i)
+        stars += "**/";
+    EXPECT_EQ(matched(stars + "L12"), matched("**/L12"));
+    EXPECT_EQ(matched(stars + "L1*/" + stars + "L12"), matched("**/L12"));
+    EXPECT_EQ(matched("Deep/" + stars + "Nothing"), std::vector<std::string>{});
 }
 
 TEST(ObjectPathParse, RefusesEmptyNamesAndKeepsGuiLabels) {

@@ -308,6 +308,10 @@ std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, 
     const std::size_t n = size * count;
     const bool first = request->receivedBytes_ == 0;
     request->receivedBytes_ += n;
+    // The status the body belongs to is libcurl's reading of it, which takes lines our reader
+    // would read otherwise ("http/1.1 500" is an HTTP/1.0 200 to it).
+    if (first && request->curl_)
+        curl_easy_getinfo(request->curl_->easy, CURLINFO_RESPONSE_CODE, &request->statusSeen_);
     // Taking less than offered makes libcurl end the transfer.
     if (request->statusSeen_ >= 400) {
         // Only the head of an error body is worth keeping: it is quoted, never parsed.
@@ -339,7 +343,8 @@ std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, 
 std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
     std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
+    // libcurl takes a status line in any case ("http/1.1 500 ..."); so must its reader here.
+    if (equalsIgnoreCase(line.substr(0, 5), "HTTP/")) {
         // A new response (after a redirect or an interim answer): its headers replace the last.
         // The status line is kept among them as "STATUS", where response readers look for it.
         request->statusLine_ = trim(line);
@@ -347,12 +352,6 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
         request->responseHeaders_.emplace(std::string(StatusHeader), request->statusLine_);
         request->declaredLength_.reset();
         request->packed_ = false;
-        request->statusSeen_ = 0;
-        if (const auto space = request->statusLine_.find(' '); space != std::string::npos) {
-            const char* begin = request->statusLine_.data() + space + 1;
-            std::from_chars(begin, request->statusLine_.data() + request->statusLine_.size(),
-                            request->statusSeen_);
-        }
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         std::string name = trim(line.substr(0, colon));
         // A peer's own "Status" header must not pass for the status line.
@@ -404,6 +403,11 @@ void WebRequest::transferEnded(int curlCode) {
     if (status >= 400) {
         end(statusLine_.empty() ? "HTTP error " + std::to_string(status)
                                 : platform::json::excerpt(statusLine_));
+        return;
+    }
+    // libcurl passes a status line such as "HTTP/2-1 404" as status -1: no answer at all.
+    if (status < 100) {
+        end("No HTTP status: " + platform::json::excerpt(statusLine_));
         return;
     }
     end(download_ ? download_->finish(*this) : std::string());

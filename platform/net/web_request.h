@@ -9,7 +9,8 @@
 //   if (request->error().empty()) use(request->downloadHandler()->text());
 //
 // error() is empty exactly on success: a transport failure (no connection, a time-out, a TLS
-// failure) and an HTTP status of 400 or more fail, naming the cause or the status line.
+// failure), an HTTP status of 400 or more and an answer with no status fail, naming the cause
+// or the status line.
 // Peer and host verification are always on; a CA file (process-wide, or per request) lets a
 // client trust a self-signed local server.
 
@@ -191,7 +192,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::string error_;
     long responseCode_ = 0;
     std::string statusLine_;
-    long statusSeen_ = 0;  // from the last status line, before libcurl reports it
+    long statusSeen_ = 0;  // libcurl's, when the body starts; it reports it only at the end
     ResponseHeaders responseHeaders_;
     std::int64_t downloadTotal_ = 0;
     std::int64_t downloadNow_ = 0;

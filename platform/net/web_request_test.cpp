@@ -15,6 +15,7 @@
 #include "platform/engine/testing/temp_dir.h"
 #include "platform/net/asset_bundle_writer.h"
 #include "platform/net/bundle_cache.h"
+#include "platform/net/raw_answer_server.h"
 #include "platform/net/test_server.h"
 
 namespace platform::net {
@@ -248,6 +249,34 @@ TEST_F(WebRequestTest, OfAnErrorBodyOnlyTheHeadIsKept) {
         EXPECT_EQ(request->downloadHandler()->text(), std::string(c.kept, 'e'));
         EXPECT_LE(request->downloadHandler()->data().capacity(), WebRequest::ErrorBodyHeadBytes);
         EXPECT_LE(request->receivedBytes(), WebRequest::DefaultMaxResponseBytes + 1024 * 1024);
+    }
+}
+
+// libcurl takes a status line whatever its case (and "http/1.1 500" as an HTTP/1.0 200): the
+// answer's headers must still carry it, and the body be taken as libcurl's status says.
+TEST_F(WebRequestTest, AStatusLineInAnyCaseIsTheStatusLine) {
+    struct Case {
+        const char* statusLine;
+        long status;
+        const char* error;
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{"http/1.1 500 Internal Server Error", 200, "", 3000},
+                          Case{"Http/1.1 200 OK", 200, "", 3000},
+                          Case{"HTTP/1.1 500 Internal Server Error", 500,
+                               "HTTP/1.1 500 Internal Server Error", 1024},
+                          // libcurl's status -1, which would pass for a success.
+                          Case{"HTTP/2-1 4040", -1, "No HTTP status: HTTP/2-1 4040", 3000}}) {
+        SCOPED_TRACE(c.statusLine);
+        testing::RawAnswerServer server(std::string(c.statusLine) +
+                                        "\r\nContent-Length: 3000\r\n\r\n" +
+                                        std::string(3000, 'e'));
+        auto request = WebRequest::get(server.baseUrl() + "/api/Launch");
+        finish(request);
+        EXPECT_EQ(request->responseCode(), c.status);
+        EXPECT_EQ(request->error(), c.error);
+        EXPECT_EQ(request->responseHeader(WebRequest::StatusHeader), c.statusLine);
+        EXPECT_EQ(request->downloadedBytes(), c.kept);
     }
 }
 

@@ -1,12 +1,16 @@
 #include "platform/render/image_codec.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include "platform/render/picture_header.h"
 
 namespace platform::render {
 namespace {
@@ -41,7 +45,31 @@ Image decodeImage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw ImageError("image too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw ImageError(std::string("cannot read image bytes: ") + SDL_GetError());
-    return fromSurface(IMG_Load_RW(rw, 1), "image data");
+    // Bytes from the network reach only the two decoders pictures come in; SDL_image would
+    // otherwise take them to every format it knows (SVG, XCF, PCX, ...). Their headers are
+    // checked first: the decoders take a declared size and a chunk length as they are.
+    const bool png = IMG_isPNG(rw) != 0;
+    const bool jpeg = !png && IMG_isJPG(rw) != 0;
+    const std::optional<PictureSize> size = png    ? pngSize(bytes)
+                                            : jpeg ? jpegSize(bytes)
+                                                   : std::nullopt;
+    std::string refused;
+    if (!png && !jpeg)
+        refused = "neither PNG nor JPEG";
+    else if (!size)
+        refused = png ? "a PNG cut short or with a chunk past its end" : "a JPEG with no frame";
+    else if (size->width == 0 || size->height == 0 || size->width > kMaxImageSide ||
+             size->height > kMaxImageSide ||
+             std::uint64_t{size->width} * size->height > kMaxImagePixels)
+        refused = "too large a picture: " + std::to_string(size->width) + " x " +
+                  std::to_string(size->height);
+    if (!refused.empty()) {
+        SDL_RWclose(rw);
+        throw ImageError("cannot decode image data: " + refused);
+    }
+    SDL_Surface* decoded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    return fromSurface(decoded, "image data");
 }
 
 Image loadImage(const std::filesystem::path& path) {

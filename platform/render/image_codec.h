@@ -17,6 +17,13 @@ class ImageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The largest picture decoded from bytes: a side of 8192 and 4096 x 4096 pixels (64 MiB of
+// RGBA), well above the 1080 x 1920 canvas and below what a phone lends an app.
+inline constexpr std::uint32_t kMaxImageSide = 8192;
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{4096} * 4096;
+
+// PNG or JPEG bytes; any other format, a header that does not hold together or a size over
+// the limits above is an ImageError, before anything is decoded.
 Image decodeImage(std::span<const std::uint8_t> bytes);
 Image loadImage(const std::filesystem::path& path);
 void savePng(const Image& image, const std::filesystem::path& path);
