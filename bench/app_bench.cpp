@@ -1,7 +1,10 @@
 // The app as a player meets it, offscreen against the real local server:
 //
 // - a start to the main menu with all its banners laid out, on a warm cache (the bundles are
-//   on the device), beside the floor of the same launch and login calls made by pallix-bot;
+//   on the device), beside the floor of the same launch and login calls made by pallix-bot
+//   and the decoding of the eight banner pictures those bundles hold;
+// - the longest frame of that start (the work of one engine tick, in real time), beside the
+//   16.7 ms of a frame at 60 fps; the distribution of its frames as counters;
 // - a steady frame of theme 1's screen (30 icons, the status board): heap allocations per
 //   frame (the target is none) and time per frame, beside the floor of the render benchmark
 //   (a bare SDL_RenderCopy of a full-screen picture on a software renderer of that size);
@@ -13,12 +16,16 @@
 //
 // Virtual time (a manual clock): what is measured is the work, not the frame pacing.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +33,10 @@
 #include "bench/ratio_report.h"
 #include "bench/render_floor.h"
 #include "bot/bot_client.h"
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
+#include "platform/net/asset_bundle.h"
+#include "platform/render/image_codec.h"
 #include "platform/render/painter.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/text.h"
@@ -80,9 +90,13 @@ void firstStart(World& w) {
 }
 
 // A whole start: the app made, Startup's launch, the sign-in, the banners on the main menu.
-// Returns the frames it took.
-std::int64_t startToMainMenu(World& w) {
+// Returns the frames it took; each frame's work time goes to `frameWork` when given.
+std::int64_t startToMainMenu(World& w, std::vector<double>* frameWork = nullptr) {
     AppSession app(w.server, w.device, {.name = "bench"});
+    if (frameWork)
+        app.driver().onFrameWork([frameWork](std::chrono::nanoseconds work) {
+            frameWork->push_back(std::chrono::duration<double, std::milli>(work).count());
+        });
     if (!Pallix::E2e::pastTheDebugMenu().empty()) app.run(Pallix::E2e::pastTheDebugMenu());
     app.driver().waitFor(kLastBanner, kStartLimitSeconds);
     app.driver().frame();  // the grid places the banners in the frame after they are there
@@ -107,9 +121,78 @@ void BM_StartToMainMenuWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainMenuWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The floor: the launch and the login a start makes, as pallix-bot makes them.
+// The frames of a start: the time of each iteration is its longest frame (manual time), the
+// counters the distribution over every frame of every start.
+void BM_StartLongestFrame(benchmark::State& state) {
+    World& w = world();
+    try {
+        firstStart(w);
+        std::vector<double> all;
+        for (auto _ : state) {
+            std::vector<double> frames;
+            startToMainMenu(w, &frames);
+            const double longest =
+                frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+            state.SetIterationTime(longest / 1000);
+            all.insert(all.end(), frames.begin(), frames.end());
+        }
+        std::sort(all.begin(), all.end());
+        const auto at = [&all](double q) {
+            return all.empty()
+                       ? 0
+                       : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))];
+        };
+        state.counters["frame_p50_ms"] = at(0.5);
+        state.counters["frame_p90_ms"] = at(0.9);
+        state.counters["frame_p99_ms"] = at(0.99);
+        state.counters["frame_max_ms"] = at(1);
+        state.counters["frames_over_16_7ms"] = benchmark::Counter(
+            static_cast<double>(
+                std::count_if(all.begin(), all.end(), [](double ms) { return ms > 1000.0 / 60; })),
+            benchmark::Counter::kAvgIterations);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_StartLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// A frame's budget at 60 fps.
+void BM_FloorFrameBudget(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(1.0 / 60);
+}
+BENCHMARK(BM_FloorFrameBudget)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// The banner pictures of the device's cached bundles, as their files hold them.
+std::vector<std::vector<std::uint8_t>> cachedBannerBytes(const World& w) {
+    std::vector<std::vector<std::uint8_t>> banners;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(w.device.cacheDir())) {
+        if (!entry.is_regular_file()) continue;
+        auto file = platform::files::readFile(entry.path());
+        if (!file) continue;
+        const auto opened = platform::net::AssetBundle::open(std::move(*file));
+        const auto banner = opened.bundle ? opened.bundle->loadAsset("Banner") : nullptr;
+        if (banner && banner->kind() == platform::net::AssetKind::Image)
+            banners.emplace_back(banner->bytes().begin(), banner->bytes().end());
+    }
+    return banners;
+}
+
+// The floor: the launch and the login a start makes, as pallix-bot makes them, and the
+// decoding of the eight banner pictures it shows.
 void BM_FloorBotLaunchAndLogin(benchmark::State& state) {
     World& w = world();
+    try {
+        firstStart(w);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const auto banners = cachedBannerBytes(w);
+    if (banners.size() != 8) {
+        state.SkipWithError("the device's cache does not hold the eight banners");
+        return;
+    }
     Pallix::E2e::useServerAndDevice(w.server, w.device);
     for (auto _ : state) {
         Pallix::Bot::BotClient bot;
@@ -117,6 +200,8 @@ void BM_FloorBotLaunchAndLogin(benchmark::State& state) {
             state.SkipWithError("pallix-bot's launch or login failed");
             break;
         }
+        for (const auto& bytes : banners)
+            benchmark::DoNotOptimize(platform::render::decodeImage(bytes));
     }
 }
 BENCHMARK(BM_FloorBotLaunchAndLogin)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -253,6 +338,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"start to the main menu, warm cache", "BM_StartToMainMenuWarm/iterations:10",
           "BM_FloorBotLaunchAndLogin/iterations:10"},
+         {"longest frame of the start", "BM_StartLongestFrame/iterations:10/manual_time",
+          "BM_FloorFrameBudget/iterations:10/manual_time"},
          {"theme screen frame (30 icons, status board)", "BM_ThemeScreenFrame/min_time:2.000",
           "BM_FloorRenderCopy"},
          {"theme screen, only the countdown changed", "BM_ThemeScreenCountdownChanged",

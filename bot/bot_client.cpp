@@ -105,8 +105,12 @@ template <class T, class Stream>
 BotClient::Outcome<T> BotClient::await(const Stream& stream) {
     auto outcome = std::make_shared<Outcome<T>>();
     std::vector<platform::LogCapture::Line> logged;
+    // The notice of a call reaches the bot as a log line: a release build's log is off, so it
+    // is on while the call runs, and what it said goes on only where the log was on.
+    const bool logWasOn = platform::Log::enabled();
     {
         const platform::LogCapture capture;
+        platform::Log::setEnabled(true);
         auto subscription =
             stream.subscribe([outcome](const T& value) { outcome->values.push_back(value); },
                              [outcome](std::exception_ptr e) { outcome->error = e; },
@@ -126,10 +130,11 @@ BotClient::Outcome<T> BotClient::await(const Stream& stream) {
             wall_.sleepFor(std::chrono::milliseconds(1));
         }
         logged = capture.lines();
+        platform::Log::setEnabled(logWasOn);
     }
     // The lines go on to wherever the log went before the call.
     for (const auto& line : logged) {
-        platform::Log::write(line.level, line.text);
+        if (logWasOn) platform::Log::write(line.level, line.text);
         if (line.text.starts_with(NoticePrefix))
             outcome->notice = line.text.substr(NoticePrefix.size());
         if (line.text.starts_with(AnswerPrefix))

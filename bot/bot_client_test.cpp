@@ -21,6 +21,7 @@
 #include "app/state/gv.h"
 #include "bot/bot_settings.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/json/reader.h"
 #include "platform/net/test_server.h"
@@ -258,13 +259,21 @@ TEST_F(BotClientTest, AdminSwitchesReachThePlayersNextCall) {
         {{"supported-version", "1.2.5.0"}, "VersionNotSupportedException"},
         {{"supported-version", "1.2.4.0"}, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command.front() + " " + c.command.back());
-        ASSERT_EQ(admin(c.command), 0);
-        const CallReport draw = player.Draw(1, false);
-        EXPECT_EQ(draw.ok, c.failure.empty()) << draw.text();
-        EXPECT_EQ(errorClass(draw), c.failure) << draw.text();
+    // A release build's main switches the log off; the notices must reach the bot all the same.
+    const bool logWasOn = platform::Log::enabled();
+    for (const bool logOn : {true, false}) {
+        platform::Log::setEnabled(logOn);
+        serverClock.advanceSeconds(3600);  // the coins of the draws before come back
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command.front() + " " + c.command.back() +
+                         (logOn ? ", log on" : ", log off"));
+            ASSERT_EQ(admin(c.command), 0);
+            const CallReport draw = player.Draw(1, false);
+            EXPECT_EQ(draw.ok, c.failure.empty()) << draw.text();
+            EXPECT_EQ(errorClass(draw), c.failure) << draw.text();
+        }
     }
+    platform::Log::setEnabled(logWasOn);
 }
 
 TEST_F(BotClientTest, BundlesOpensEveryBundleOfTheTableAndTheCacheServesThemAgain) {

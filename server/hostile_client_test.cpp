@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -78,7 +79,12 @@ TEST(HostileClients, SlowClientsAreDroppedAndOthersAreServed) {
                 connected += client.connected() ? 1 : 0;
             }
             changed.notify_all();
-            if (!client.connected()) return;
+            if (!client.connected()) {
+                // A server that takes longer over the handshakes than the limit (an emulated
+                // one) drops them before they are through.
+                dropped[i] = client.reached();
+                return;
+            }
             if (kind == Kind::Silent) {
                 dropped[i] = client.closedByServer();
                 return;
@@ -123,6 +129,15 @@ TEST(HostileClients, SlowClientsAreDroppedAndOthersAreServed) {
         EXPECT_TRUE(dropped[i]) << "slow client " << i << " was never dropped";
 }
 
+// How many times slower than a native run this one is ($PALLIX_TEST_SLOWDOWN; the emulated
+// arm64 runs set it): connecting hundreds of clients takes longer there than a deadline made
+// for a native run.
+int slowdown() {
+    const char* text = std::getenv("PALLIX_TEST_SLOWDOWN");
+    const int factor = text ? std::atoi(text) : 1;
+    return factor > 0 ? factor : 1;
+}
+
 // Far more slow connections than the server has workers (64), of every kind: some trickle a
 // TLS handshake on raw TCP, some never send a byte, some trickle their headers or their body
 // after a handshake. While they trickle (the client time limit is 8 s), a normal client is
@@ -130,8 +145,11 @@ TEST(HostileClients, SlowClientsAreDroppedAndOthersAreServed) {
 TEST(HostileClients, SlowConnectionsHoldNoWorker) {
     signal(SIGPIPE, SIG_IGN);
     TestDir dir;
-    constexpr auto kLimit = 8s;
-    const RunningServer server(dir.path(), {"--client-time-limit", "8000"});
+    const auto kLimit = 8s * slowdown();
+    const RunningServer server(
+        dir.path(),
+        {"--client-time-limit",
+         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(kLimit).count())});
     const int port = server.process().port;
     ASSERT_GT(port, 0);
 
@@ -156,10 +174,12 @@ TEST(HostileClients, SlowConnectionsHoldNoWorker) {
         clients.push_back(std::move(client));
         kinds.push_back(kind);
     }
+    // The last deadline is kLimit after the last connection.
+    const auto allConnected = std::chrono::steady_clock::now();
     std::vector<std::chrono::steady_clock::duration> droppedAfter(kClients);
     std::thread trickle([&] {
         for (bool trickled = true;
-             trickled && std::chrono::steady_clock::now() - started < kLimit + 4s;) {
+             trickled && std::chrono::steady_clock::now() - allConnected < kLimit + 4s;) {
             std::this_thread::sleep_for(250ms);
             trickled = false;
             for (int i = 0; i < kClients; ++i) {
@@ -177,7 +197,7 @@ TEST(HostileClients, SlowConnectionsHoldNoWorker) {
     });
 
     TestClient normal(port, server.process().certificate, kResources);
-    normal.timeout(4s);
+    normal.timeout(4s * slowdown());
     const TestReply launched =
         normal.call("Launch", Object{{"EngineVersion", "2018.2"}, {"SystemInfo", Object{}}});
     const bool servedBeforeTheDeadlines = std::chrono::steady_clock::now() - started < kLimit;

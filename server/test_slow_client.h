@@ -32,6 +32,7 @@ class SlowClient {
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+        reached_ = true;
         if (!tls) {
             connected_ = true;
             return;
@@ -49,6 +50,9 @@ class SlowClient {
     SlowClient& operator=(const SlowClient&) = delete;
 
     bool connected() const { return connected_; }
+    // The server accepted the connection; with `tls` and not connected(), it ended the
+    // handshake (a server slower than the client's time limit drops it there).
+    bool reached() const { return reached_; }
 
     // False once the server has closed the connection (a write after its close fails).
     bool send(std::string_view bytes) {
@@ -93,6 +97,7 @@ class SlowClient {
         void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
     };
     int fd_ = -1;
+    bool reached_ = false;
     bool connected_ = false;
     std::unique_ptr<SSL_CTX, ContextFree> context_;
     SSL* ssl_ = nullptr;

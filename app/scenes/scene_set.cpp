@@ -6,6 +6,7 @@
 #include "app/screens/settings/settings_layout.h"
 #include "app/screens/startup/startup_layout.h"
 #include "app/screens/thame_menu/thame_menu_layout.h"
+#include "app/ui/layout_kit.h"
 
 namespace Pallix::Scenes {
 namespace {
@@ -43,6 +44,11 @@ void registerAll(platform::Engine& engine) {
     engine.scenes().registerScene(std::string(Config::Scene::MainMenu), buildMainMenu);
     engine.scenes().registerScene(std::string(Config::Scene::ThameMenu), buildThameMenu);
     engine.scenes().registerScene(std::string(Config::Scene::Settings), buildSettings);
+    // What each scene's first frames show is made during the fade to it.
+    engine.scenes().registerPreparer(std::string(Config::Scene::MainMenu), prepareMainMenu);
+    engine.scenes().registerPreparer(std::string(Config::Scene::ThameMenu), prepareThameMenu);
+    engine.scenes().registerPreparer(std::string(Config::Scene::Settings),
+                                     [](platform::Engine&) { Kit::prepareMenuBackdrop(); });
 }
 
 }  // namespace Pallix::Scenes

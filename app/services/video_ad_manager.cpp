@@ -89,7 +89,11 @@ void VideoAdManager::onVideoComplete(const PlacementEvent& e) {
 void VideoAdManager::onContentDismiss(const PlacementEvent& e) {
     if (!isDraw(e)) return;
     Log::info("[VideoAdManager::OnContentDismiss] " + e.placement->name());
+    // A video closed before its end asked for no successor: without one the free draw would
+    // never come back in this run.
+    const bool closedEarly = !isCompleted;
     showDrawPlacementContentSubject.onNext(Unit{});
+    if (closedEarly) requestContentNow();
 }
 
 void VideoAdManager::onVideoError(const PlacementEvent& e) {

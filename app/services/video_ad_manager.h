@@ -5,7 +5,8 @@
 //
 // A failed content request is asked again after a delay that doubles from 1 s up to 60 s and
 // starts over once content has come, so that an ad network that keeps failing is not hammered;
-// after a watched video or a video error the next one is asked for at once.
+// after a watched video or a video error the next one is asked for at once, after a video
+// closed early at its dismissal.
 
 #include <memory>
 #include <stdexcept>

@@ -83,7 +83,7 @@ TEST_F(VideoAdManagerTest, AVideoWatchedToTheEndAndClosedYieldsOneSignal) {
     EXPECT_TRUE(app.videoAds().IsAvailableDrawPlacement());
 }
 
-TEST_F(VideoAdManagerTest, AVideoClosedEarlyFails) {
+TEST_F(VideoAdManagerTest, AVideoClosedEarlyFailsAndTheNextOneIsAskedForAtTheDismissal) {
     connect();
     ASSERT_TRUE(waitForVideo());
     auto got = receive(app.videoAds().ShowDrawPlacement());
@@ -91,9 +91,13 @@ TEST_F(VideoAdManagerTest, AVideoClosedEarlyFails) {
     close(sheet());
     EXPECT_TRUE(got->values.empty());
     EXPECT_EQ(messageOf(got->error), "動画視聴が完了していない");
-    // No new video was asked for at the dismissal.
-    app.run(5);
-    EXPECT_FALSE(app.videoAds().IsAvailableDrawPlacement());
+    // Nothing asked for the next video at the end or at an error: the dismissal does, or the
+    // free draw never comes back.
+    EXPECT_TRUE(waitForVideo());
+    auto again = receive(app.videoAds().ShowDrawPlacement());
+    app.run(2);
+    close(sheet());
+    EXPECT_EQ(messageOf(again->error), "動画視聴が完了していない");
 }
 
 TEST_F(VideoAdManagerTest, AVideoErrorFailsWithTheSdksTextAndAsksAgainAtOnce) {

@@ -25,6 +25,10 @@ void playMusic(const std::string& loop) {
     player().playMusic(loop);
 }
 
+void prepareMusic(const std::string& loop) {
+    player().prepare(loop);
+}
+
 void duckMusic(bool ducked) {
     player().duckMusic(ducked);
 }

@@ -25,6 +25,8 @@ std::string thameMusic(int thame);
 void play(const char* effect);
 // Fades over to `loop` (the one playing already goes on).
 void playMusic(const std::string& loop);
+// Decodes the loop ahead on the engine's workers, for a scene about to play it.
+void prepareMusic(const std::string& loop);
 // Lowers the music under a movie or a video with a sound of its own, and back.
 void duckMusic(bool ducked);
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "app/art/canvas.h"
 #include "app/art/ui_art.h"
+#include "app/ui/drawn_once.h"
 #include "platform/engine/engine.h"
 #include "platform/render/rounded_corners.h"
 #include "platform/ui/rect_transform.h"
@@ -62,15 +62,6 @@ platform::ui::Button& button(GameObject& parent, const std::string& name, const 
 
 namespace {
 
-// Draws the picture the first time its key is asked for.
-Sprite cached(const std::string& key, const std::function<platform::render::Image()>& draw) {
-    static std::map<std::string, Sprite> pictures;
-    auto it = pictures.find(key);
-    if (it == pictures.end())
-        it = pictures.emplace(key, std::make_shared<const platform::render::Image>(draw())).first;
-    return it->second;
-}
-
 std::string key(const char* kind, std::initializer_list<int> numbers) {
     std::string k = kind;
     for (int n : numbers)
@@ -78,39 +69,63 @@ std::string key(const char* kind, std::initializer_list<int> numbers) {
     return k;
 }
 
+// Night blue to violet, with out-of-focus lights: the banners' colours stand out on it. Drawn
+// at half size and scaled once to the canvas it covers, so that its first frame copies it
+// instead of scaling it.
+platform::render::Image drawMenuBackdrop() {
+    Art::Canvas canvas(540, 960);
+    const Art::GradientStop stops[] = {
+        {0, Art::rgb(0x1a1440)}, {0.55, Art::rgb(0x2c1d5c)}, {1, Art::rgb(0x120e2a)}};
+    canvas.gradient(stops, 3.14159265358979 / 2);
+    Art::Random random(0x3E5Bull);
+    for (int i = 0; i < 26; ++i) {
+        const double r = random.range(14, 60);
+        canvas.softCircle(random.range(0, 540), random.range(0, 960), r, r * 0.4,
+                          Art::mix(Art::rgb(0x8a6aff), Art::rgb(0xff9ac8), random.next()),
+                          random.range(0.05, 0.16), Art::Blend::Screen);
+    }
+    canvas.grain(0.012, 7);
+    Art::Canvas full(1080, 1920);
+    full.draw(canvas.image(), 0, 0, 1080, 1920);
+    return full.take();
+}
+
 }  // namespace
 
 Sprite lightBurst(int size, bool warm) {
-    return cached(key("burst", {size, warm}), [=] { return Art::lightBurst(size, warm); });
+    return drawnOnce(key("burst", {size, warm}), [=] { return Art::lightBurst(size, warm); });
 }
 
 Sprite cardBack(int thame, int width, int height) {
     thame = std::max(thame, 1);
-    return cached(key("back", {thame, width, height}),
-                  [=] { return Art::cardBack(thame, width, height); });
+    return drawnOnce(key("back", {thame, width, height}),
+                     [=] { return Art::cardBack(thame, width, height); });
 }
 
 Sprite menuBackdrop() {
-    return cached("menu", [] {
-        // Night blue to violet, with out-of-focus lights: the banners' colours stand out on it.
-        Art::Canvas canvas(540, 960);
-        const Art::GradientStop stops[] = {
-            {0, Art::rgb(0x1a1440)}, {0.55, Art::rgb(0x2c1d5c)}, {1, Art::rgb(0x120e2a)}};
-        canvas.gradient(stops, 3.14159265358979 / 2);
-        Art::Random random(0x3E5Bull);
-        for (int i = 0; i < 26; ++i) {
-            const double r = random.range(14, 60);
-            canvas.softCircle(random.range(0, 540), random.range(0, 960), r, r * 0.4,
-                              Art::mix(Art::rgb(0x8a6aff), Art::rgb(0xff9ac8), random.next()),
-                              random.range(0.05, 0.16), Art::Blend::Screen);
-        }
-        canvas.grain(0.012, 7);
-        return canvas.take();
-    });
+    return drawnOnce("menu", drawMenuBackdrop);
+}
+
+void prepareMenuBackdrop() {
+    drawAhead("menu", drawMenuBackdrop);
+}
+
+void prepareLightBurst(int size, bool warm) {
+    drawAhead(key("burst", {size, warm}), [=] { return Art::lightBurst(size, warm); });
+}
+
+void prepareCardBack(int thame, int width, int height) {
+    thame = std::max(thame, 1);
+    drawAhead(key("back", {thame, width, height}),
+              [=] { return Art::cardBack(thame, width, height); });
+}
+
+void prepareLockCover(int size) {
+    drawAhead(key("lock", {size}), [=] { return Art::lockCover(size); });
 }
 
 Sprite lockCover(int size) {
-    return cached(key("lock", {size}), [=] { return Art::lockCover(size); });
+    return drawnOnce(key("lock", {size}), [=] { return Art::lockCover(size); });
 }
 
 Sprite roundedCorners(const Sprite& art, double radius) {
@@ -123,11 +138,11 @@ Sprite roundedCorners(const Sprite& art, double radius) {
 }
 
 Sprite coin(int size) {
-    return cached(key("coin", {size}), [=] { return Art::coin(size); });
+    return drawnOnce(key("coin", {size}), [=] { return Art::coin(size); });
 }
 
 Sprite newBadge(int width, int height) {
-    return cached(key("new", {width, height}), [=] { return Art::newBadge(width, height); });
+    return drawnOnce(key("new", {width, height}), [=] { return Art::newBadge(width, height); });
 }
 
 }  // namespace Pallix::Scenes::Kit

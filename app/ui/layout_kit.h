@@ -31,8 +31,8 @@ platform::ui::Button& button(GameObject& parent, const std::string& name, const 
 
 using Sprite = std::shared_ptr<const platform::render::Image>;
 
-// The app's own pictures as sprites, each drawn once per run for its arguments (scenes are
-// rebuilt at every visit; the pictures stay the same).
+// The app's own pictures as sprites, one for its arguments while something shows it
+// (drawn_once.h): scenes are rebuilt at every visit, and the same arguments draw the same.
 Sprite lightBurst(int size, bool warm);
 Sprite cardBack(int thame, int width, int height);
 Sprite lockCover(int size);
@@ -40,6 +40,12 @@ Sprite newBadge(int width, int height);
 Sprite coin(int size);
 // The main menu's backdrop: night blue to violet with soft lights.
 Sprite menuBackdrop();
+// The same pictures drawn on the engine's workers ahead of the scene that shows them (its
+// preparer starts them): the calls above then wait for them instead of drawing.
+void prepareMenuBackdrop();
+void prepareLightBurst(int size, bool warm);
+void prepareCardBack(int thame, int width, int height);
+void prepareLockCover(int size);
 // A copy of `art` with its corners rounded by `radius` (a fraction of its shorter side), cut
 // with one mask per radius: art that sits under the rounded lock cover or beside rounded
 // buttons. Null stays null.

@@ -74,7 +74,13 @@ void Driver::frame() {
         net::waitForNetwork(engine_, options_.networkWait);
     const int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : 60;
     clock_.advance(Clock::Duration{1'000'000'000LL / fps});
+    if (!frameWork_) {
+        engine_.tick();
+        return;
+    }
+    const auto begin = std::chrono::steady_clock::now();
     engine_.tick();
+    frameWork_(std::chrono::steady_clock::now() - begin);
 }
 
 void Driver::advance(double seconds) {

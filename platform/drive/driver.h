@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,10 @@ struct DriverOptions {
     std::ostream* notes = nullptr;
 };
 
+// What one frame cost in real time: the engine's tick, without the wait on the network
+// before it. On the manual clock this is the frame's work, whatever virtual time it stands for.
+using FrameWorkObserver = std::function<void(std::chrono::nanoseconds work)>;
+
 class Driver {
   public:
     // The engine must run on `clock`; both must outlive the driver.
@@ -63,6 +68,8 @@ class Driver {
     // One frame: the network settles (see DriverOptions::networkPatience), then the clock
     // moves by one frame at the engine's target rate.
     void frame();
+    // Called after every frame the driver runs with its work time (none: nothing is timed).
+    void onFrameWork(FrameWorkObserver observer) { frameWork_ = std::move(observer); }
     // Frames until `seconds` of virtual time have passed.
     void advance(double seconds);
 
@@ -107,6 +114,7 @@ class Driver {
     ManualClock& clock_;
     DriverOptions options_;
     Clock::Duration start_;
+    FrameWorkObserver frameWork_;
 };
 
 }  // namespace platform::drive

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace platform {
 
@@ -13,6 +14,23 @@ void SceneManager::registerScene(std::string name, Builder builder) {
 
 bool SceneManager::hasScene(std::string_view name) const {
     return builders_.contains(name);
+}
+
+void SceneManager::registerPreparer(std::string name, Preparer preparer) {
+    preparers_[std::move(name)] = std::move(preparer);
+}
+
+void SceneManager::prepareScene(std::string_view name) {
+    if (prepared_ == name) return;
+    prepared_ = std::string(name);
+    auto it = preparers_.find(name);
+    if (it == preparers_.end() || !it->second) return;
+    // Preparing only saves time: the scene does without what failed to start.
+    try {
+        it->second(engine_);
+    } catch (const std::exception& e) {
+        Log::warning("[SceneManager] preparing " + prepared_ + " failed: " + e.what());
+    }
 }
 
 void SceneManager::loadScene(std::string_view name) {
@@ -25,6 +43,8 @@ void SceneManager::applyPendingLoad() {
     if (pending_.empty()) return;
     std::string name = std::move(pending_);
     pending_.clear();
+    prepareScene(name);
+    prepared_.clear();
 
     std::vector<Handle<GameObject>> leaving;
     for (GameObject* root : engine_.rootObjects())

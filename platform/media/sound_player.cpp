@@ -25,7 +25,8 @@ float level(std::string_view key, float fallback) {
 
 }  // namespace
 
-SoundPlayer::SoundPlayer(Engine& engine) : output_(engine.service<AudioOutput>()) {
+SoundPlayer::SoundPlayer(Engine& engine)
+    : output_(engine.service<AudioOutput>()), work_(engine.service<BackgroundWork>()) {
     reloadSettings();
 }
 
@@ -35,25 +36,53 @@ void SoundPlayer::reloadSettings() {
     output_.muted(muted());
 }
 
-AudioClipPtr SoundPlayer::clip(std::string_view name) {
-    if (auto found = clips_.find(name); found != clips_.end()) return found->second;
-    AudioClipPtr loaded;
-    const auto folder = Application::streamingAssetsPath() / "Sound";
+struct SoundPlayer::Loaded {
+    AudioClipPtr clip;
+    std::string problem;  // why there is none
+};
+
+SoundPlayer::Loaded SoundPlayer::load(const std::filesystem::path& folder,
+                                      const std::string& name) {
     for (const char* extension : {".wav", ".ogg"}) {
-        const auto file = folder / (std::string(name) + extension);
+        const auto file = folder / (name + extension);
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
         try {
-            loaded = loadAudioTrack(file, AudioOutput::kFrequency);
+            return {loadAudioTrack(file, AudioOutput::kFrequency), ""};
         } catch (const MediaError& e) {
-            Log::warning(std::string("[SoundPlayer] ") + e.what());
+            return {nullptr, e.what()};
         }
-        break;
     }
-    if (!loaded)
-        Log::warning("[SoundPlayer] no sound " + std::string(name) + " in " + folder.string());
-    clips_.emplace(std::string(name), loaded);
-    return loaded;
+    return {nullptr, "no sound " + name + " in " + folder.string()};
+}
+
+void SoundPlayer::keep(const std::string& name, const Loaded& loaded) {
+    if (!loaded.clip) Log::warning("[SoundPlayer] " + loaded.problem);
+    clips_.emplace(name, loaded.clip);
+}
+
+AudioClipPtr SoundPlayer::clip(std::string_view name) {
+    if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+    if (auto loading = loading_.find(name); loading != loading_.end()) {
+        const BackgroundWork::JobId job = loading->second;
+        loading_.erase(loading);
+        work_.finish(job);
+        if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+    }
+    const std::string key(name);
+    keep(key, load(Application::streamingAssetsPath() / "Sound", key));
+    return clips_.find(key)->second;
+}
+
+void SoundPlayer::prepare(std::string_view name) {
+    if (clips_.contains(name) || loading_.contains(name)) return;
+    std::string key(name);
+    loading_[key] = work_.run<Loaded>(
+        [folder = Application::streamingAssetsPath() / "Sound", key] { return load(folder, key); },
+        [this, key](Loaded loaded) {
+            loading_.erase(key);
+            if (!clips_.contains(key)) keep(key, loaded);
+        });
 }
 
 VoiceId SoundPlayer::playEffect(std::string_view name, float gain) {

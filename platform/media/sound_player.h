@@ -3,10 +3,12 @@
 // music loop at a time that fades into the next, and the player's volumes and mute, kept in
 // the preference store so they hold across runs. Fades run on the engine's clock.
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "platform/engine/background_work.h"
 #include "platform/engine/engine.h"
 #include "platform/media/audio_output.h"
 
@@ -48,10 +50,20 @@ class SoundPlayer final : public EngineService {
 
     // The named clip, decoded once; null when there is none.
     AudioClipPtr clip(std::string_view name);
+    // Starts decoding the clip on the engine's workers (a scene about to play it prepares it):
+    // clip() then waits for that instead of decoding on the main thread.
+    void prepare(std::string_view name);
 
   private:
+    struct Loaded;
+    // Touches nothing but the file: it may run on a worker.
+    static Loaded load(const std::filesystem::path& folder, const std::string& name);
+    void keep(const std::string& name, const Loaded& loaded);
+
     AudioOutput& output_;
+    BackgroundWork& work_;
     std::map<std::string, AudioClipPtr, std::less<>> clips_;
+    std::map<std::string, BackgroundWork::JobId, std::less<>> loading_;
     std::string musicName_;
     VoiceId musicVoice_ = 0;
     bool ducked_ = false;

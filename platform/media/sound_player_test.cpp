@@ -88,6 +88,29 @@ TEST_F(SoundPlayerTest, MissingOrBrokenSoundsStaySilent) {
     EXPECT_EQ(sound.music(), "");
 }
 
+TEST_F(SoundPlayerTest, APreparedClipIsTheOneDecodedOnTheMainThreadAndDecodedOnce) {
+    ManualClock clock;
+    Engine engine(clock);
+    auto& sound = engine.service<SoundPlayer>();
+    sound.prepare("LoopA");
+    sound.prepare("LoopA");  // once
+    sound.prepare("Broken");
+    sound.prepare("NoSuchLoop");
+    const AudioClipPtr prepared = sound.clip("LoopA");  // waits for the worker
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(sound.clip("LoopA"), prepared);
+    EXPECT_EQ(prepared->length(), 0.25);
+    // Decoded in another engine without preparing: the same sound.
+    ManualClock otherClock;
+    Engine other(otherClock);
+    const AudioClipPtr plain = other.service<SoundPlayer>().clip("LoopA");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(prepared->data(), plain->data());
+    // What cannot be played is none, prepared or not.
+    EXPECT_EQ(sound.clip("Broken"), nullptr);
+    EXPECT_EQ(sound.clip("NoSuchLoop"), nullptr);
+}
+
 // On the disk driver: music fades in to its volume, loops past its end, and fades across to
 // the next loop; the loop already playing is kept.
 TEST_F(SoundPlayerTest, MusicLoopsAndFadesAcrossOnTheEngineClock) {

@@ -22,17 +22,17 @@ std::string Asset::text() const {
 }
 
 std::shared_ptr<const render::Image> Asset::image() const {
-    if (!decoded_) {
-        decoded_ = true;
-        if (kind_ == AssetKind::Image) {
-            // A picture that does not decode is no picture; the asset's bytes stay readable.
-            try {
-                image_ = std::make_shared<const render::Image>(render::decodeImage(bytes()));
-            } catch (const render::ImageError&) {
-            }
-        }
+    if (kind_ != AssetKind::Image || undecodable_) return nullptr;
+    if (auto held = image_.lock()) return held;
+    // A picture that does not decode is no picture; the asset's bytes stay readable.
+    try {
+        auto image = std::make_shared<const render::Image>(render::decodeImage(bytes()));
+        image_ = image;
+        return image;
+    } catch (const render::ImageError&) {
+        undecodable_ = true;
+        return nullptr;
     }
-    return image_;
 }
 
 namespace {

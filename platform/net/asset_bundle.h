@@ -25,8 +25,9 @@ class Asset {
     AssetKind kind() const { return kind_; }
     std::span<const std::uint8_t> bytes() const;
     std::string text() const;
-    // The decoded picture of an image asset, decoded once; null when it is no image or its
-    // bytes do not decode.
+    // The decoded picture of an image asset; null when it is no image or its bytes do not
+    // decode. It is decoded on first use and shared while someone holds it: a picture nobody
+    // shows any more takes no memory (its bytes stay), and is decoded again when asked for.
     std::shared_ptr<const render::Image> image() const;
 
   private:
@@ -35,8 +36,8 @@ class Asset {
     SharedBytes file_;
     std::size_t offset_;
     std::size_t size_;
-    mutable std::shared_ptr<const render::Image> image_;
-    mutable bool decoded_ = false;
+    mutable std::weak_ptr<const render::Image> image_;
+    mutable bool undecodable_ = false;
 };
 
 class AssetBundle {

@@ -77,6 +77,20 @@ TEST(AssetBundle, AnImageThatDoesNotDecodeIsNoPictureButKeepsItsBytes) {
     EXPECT_EQ(torn->text(), "\x89PNG but no more");
 }
 
+TEST(AssetBundle, ADecodedPictureIsSharedWhileHeldAndLetGoOnceNobodyHoldsIt) {
+    auto bundle = AssetBundle::open(sampleBundle()).bundle;
+    const auto wallpaper = bundle->loadAsset("Wallpaper_1");
+    auto shown = wallpaper->image();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(wallpaper->image(), shown);  // one picture while it is on screen
+    const std::weak_ptr<const platform::render::Image> watch = shown;
+    shown.reset();
+    EXPECT_TRUE(watch.expired());  // the asset does not keep it
+    const auto again = wallpaper->image();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+}
+
 TEST(AssetBundle, AssetsOutliveTheUnloadOfTheirBundle) {
     auto bundle = AssetBundle::open(sampleBundle()).bundle;
     auto notes = bundle->loadAsset("Notes");

@@ -34,6 +34,8 @@ void SceneTransitionManager::loadScene(std::string_view scene,
         throw std::invalid_argument("loadScene: no scene named '" + std::string(scene) + "'");
     target_ = std::string(scene);
     transition_ = transition;
+    // The fade-out is the time the next scene's pictures and art take to prepare.
+    engine.scenes().prepareScene(scene);
     if (engine_ != &engine || engineSerial_ != engine.serial()) {
         // A new engine (tests and benchmarks run many, one after another, often at the very
         // address of the last): start over on it, with no hook and no fade of the old one's.

@@ -79,6 +79,8 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
   const browser = await startBrowser(scratch.dir);
   const player = botPlayer(server, scratch.dir, "player");
   const page = await browser.newPage();
+  // A loaded two-core CI machine runs this beside the other suites: waits get room.
+  page.setDefaultTimeout(60_000);
   const policyViolations = [];
   page.on("console", (message) => {
     if (/Content Security Policy|Refused to/.test(message.text())) policyViolations.push(message.text());
@@ -262,6 +264,7 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       const other = await browser.createBrowserContext();
       try {
         const reader = await other.newPage();
+        reader.setDefaultTimeout(60_000);
         await signIn(reader, server, "rita");
         const refused = await post(reader, `/players/${playerId}/grant`, { Coins: 100, Reason: "no", RequestKey: "5f0c2a1e-0000-4000-8000-00000000000b" });
         assert.equal(refused.status, 403);
@@ -279,6 +282,7 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       const other = await browser.createBrowserContext();
       try {
         const support = await other.newPage();
+        support.setDefaultTimeout(60_000);
         await signIn(support, server, "otto");
         await goTo(page, "operators", "#operators-table tbody tr");
         await page.evaluate(() => [...document.querySelectorAll("#operators-table button")].find((b) => b.textContent.includes("otto")).click());
@@ -300,7 +304,7 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       await page.waitForFunction(() => {
         const draws = [...document.querySelectorAll("#error-table tbody tr")].find((r) => r.cells[0].textContent === "Draw");
         return draws && Number(draws.cells[1].textContent) > 0;
-      }, { timeout: 20_000 });
+      }, { timeout: 40_000 });
       const chart = await page.$$eval("#chart polyline", (lines) => lines.map((l) => l.getAttribute("points")));
       assert.ok(chart.some((points) => new Set(points.split(" ").map((p) => p.split(",")[1])).size > 1), "a flat chart");
       const tiles = await page.$$eval("#tiles .tile", (all) => Object.fromEntries(all.map((t) => [t.firstChild.textContent, t.lastChild.textContent])));

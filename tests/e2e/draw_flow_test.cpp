@@ -71,6 +71,12 @@ TEST_P(DrawSequences, PlayTheirExtraAnimationAndShowEveryCard) {
         d.advance(0.3);
         player.shot("05_results");
         EXPECT_EQ(player.results().size(), static_cast<std::size_t>(s.cards));
+        for (const auto& card : player.results()) {
+            // Each at the size of its node, not the full-size wallpaper scaled at every paint.
+            ASSERT_TRUE(card.picture) << "card " << card.name;
+            EXPECT_EQ(card.picture->width, 220) << "card " << card.name;
+            EXPECT_EQ(card.picture->height, 391) << "card " << card.name;
+        }
         for (const auto& [place, tag] : revealed) {
             ASSERT_LT(place, player.results().size());
             EXPECT_EQ(tag, CardNumberTag(std::stoi(player.results()[place].name))) << place;

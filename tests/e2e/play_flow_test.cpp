@@ -10,9 +10,12 @@
 #include "app/core/game_config.h"
 #include "app/core/game_environment.h"
 #include "app/screens/startup/startup.h"
+#include "app/screens/thame_menu/icon_node.h"
 #include "app/state/gv.h"
+#include "platform/engine/background_work.h"
 #include "platform/engine/time.h"
 #include "platform/transition/scene_transition_manager.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_tree.h"
 #include "tests/e2e/player.h"
 
@@ -180,6 +183,48 @@ TEST(PlayFlow, ASecondStartOnAWarmCacheDownloadsNoBundle) {
 
 // In the very frame the banners appear they stand in their grid, as painted and as hit: a
 // tap aimed at the third banner then opens the third theme.
+// What a scene shows as it opens is prepared on the workers during the fade to it; a scene that
+// finds it not done yet waits for it in that frame. With the workers held (as slow as can be)
+// the banners and the icons still show their pictures from the frame they appear in.
+TEST(PlayFlow, PicturesArePresentFromTheirFirstFrameHoweverSlowTheWorkers) {
+    LocalServer server({.rules = PlainDraws});
+    Device device;
+    {
+        Player first(server, device, "PlayFlow.SlowWorkers.First");
+        first.play([&] { first.toThame(1); });  // the bundles on the device
+    }
+    Player player(server, device, "PlayFlow.SlowWorkers");
+    player.app().engine().service<platform::BackgroundWork>().holdWorkers(true);
+    const auto picture = [&](const std::string& path) {
+        platform::GameObject* object = player.app().find(path);
+        auto* image = object ? object->getComponent<platform::ui::Image>() : nullptr;
+        return image ? image->sprite : nullptr;
+    };
+    player.play([&] {
+        player.passStartup();
+        player.declineLinking();
+        player.driver().waitFor("MainMenu/thameNodeRoot/Thame_08", 60);
+        for (int n = 1; n <= 8; ++n) {
+            const auto banner = picture("MainMenu/thameNodeRoot/Thame_0" + std::to_string(n));
+            ASSERT_TRUE(banner) << "banner " << n;
+            EXPECT_EQ(banner->width, 640);
+        }
+        player.driver().tap(Paths::Banner1);
+        // The screen's first frame hides its icons until their bundles are there.
+        player.driver().waitFor("ThameMenu", 60);
+        player.driver().frame();
+        player.driver().waitFor(Paths::Icons, 60);
+        for (int card = 1; card <= 30; ++card) {
+            const auto icon = picture(Paths::icon(card));
+            ASSERT_TRUE(icon) << "icon " << card;
+            EXPECT_EQ(icon->width, IconNode::ArtSize);  // kept at the size it is drawn at
+            EXPECT_EQ(icon->height, IconNode::ArtSize);
+        }
+        EXPECT_TRUE(picture("ThameMenu/background"));
+        EXPECT_TRUE(picture("ThameMenu/header"));
+    });
+}
+
 TEST(PlayFlow, TheBannersStandInTheirGridFromTheFrameTheyAppearIn) {
     LocalServer server({.rules = PlainDraws});
     Device device;

@@ -123,7 +123,8 @@ std::vector<Player::Shown> Player::results() {
     std::vector<Shown> shown;
     for (const auto& node : draw().miniWallpaperNodes) {
         if (!node || !node->gameObject().activeInHierarchy()) continue;
-        shown.push_back({node->gameObject().name(), node->IsNew->activeSelf()});
+        shown.push_back({node->gameObject().name(), node->IsNew->activeSelf(),
+                         node->Background ? node->Background->sprite : nullptr});
     }
     return shown;
 }

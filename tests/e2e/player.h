@@ -14,10 +14,12 @@
 //   });
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/screens/draw/draw_controller.h"
+#include "platform/render/image.h"
 #include "tests/e2e/harness/app_session.h"
 #include "tests/e2e/harness/local_server.h"
 
@@ -83,10 +85,11 @@ class Player {
     // A tap on the results: every node folds away and the panel goes.
     void closeResults();
     DrawController& draw();
-    // The names (card number + 1) and "new" badges of the result nodes shown.
+    // The names (card number + 1), "new" badges and pictures of the result nodes shown.
     struct Shown {
         std::string name;
         bool isNew;
+        std::shared_ptr<const platform::render::Image> picture;
     };
     std::vector<Shown> results();
 

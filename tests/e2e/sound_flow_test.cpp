@@ -57,7 +57,9 @@ class TurnWatch {
 };
 
 struct HeardDraw {
-    std::vector<std::optional<StreamFrame>> turns;
+    // One per card, none seen until the draw ran: a flow that failed before it fails the
+    // checks, not the process.
+    std::vector<std::optional<StreamFrame>> turns = std::vector<std::optional<StreamFrame>>(kCards);
     std::optional<platform::media::testing::RecordedSound> sound;
 };
 

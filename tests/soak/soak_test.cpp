@@ -9,26 +9,22 @@
 // must hold exactly the draws the app was answered. scripts/soak runs it on the release build.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/protocol/error_handler.h"
+#include "app/state/gv.h"
 #include "platform/ads/rewarded_video_sdk.h"
-#include "platform/engine/testing/temp_dir.h"
 #include "platform/rx/debug.h"
 #include "platform/tween/tween.h"
-#include "server/admin_client.h"
-#include "server/game_server.h"
-#include "server/server_clock.h"
 #include "tests/e2e/player.h"
+#include "tests/soak/log_watch.h"
+#include "tests/soak/soak_server.h"
 
 namespace Pallix::E2e {
 namespace {
@@ -42,7 +38,10 @@ double minutesWanted() {
     return text && *text ? std::atof(text) : 10'000;
 }
 
+// Resident memory once the allocator has handed back what it holds free: what is left is what
+// the app and the server keep, not how the allocator's arenas happen to lie.
 double residentMegabytes() {
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
@@ -61,73 +60,9 @@ std::string describe(const Live& l) {
            ", routines " + std::to_string(l.routines) + ", tweens " + std::to_string(l.tweens);
 }
 
-// The game server in this process, on the end-to-end content, with a clock the soak moves.
-// Sessions last longer than the soak, so that no sign-in runs out on the way.
-class SoakServer {
-  public:
-    SoakServer() {
-        namespace fs = std::filesystem;
-        const fs::path content = PALLIX_E2E_CONTENT;
-        fs::create_directory_symlink(content / "assets", dir_.path() / "assets");
-        fs::copy_file(content / "catalogue.json", dir_.path() / "catalogue.json");
-        std::ofstream(dir_.path() / "rules.json")
-            << R"({"SecretChance": 0, "BonusChance": 0, "SessionLifetime": 31536000})";
-        start();
-    }
-    ~SoakServer() { stop(); }
-
-    void start() {
-        pallix::server::ServerOptions options;
-        options.dataDir = dir_.path();
-        options.resourcesDir = PALLIX_E2E_RESOURCES;
-        options.port = 0;
-        options.threads = 4;
-        options.clock = &clock_;
-        options.logSink = [](const std::string&) {};
-        server_ = std::make_unique<pallix::server::GameServer>(std::move(options));
-        server_->start();
-    }
-    void stop() {
-        if (server_) server_->stop();
-        server_.reset();
-    }
-    void advance(double seconds) { clock_.advanceSeconds(static_cast<std::int64_t>(seconds)); }
-    int admin(const std::vector<std::string>& command) const {
-        std::ostringstream out, err;
-        return pallix::server::runAdminCommand(dir_.path(), command, out, err);
-    }
-    const std::filesystem::path& dataDir() const { return dir_.path(); }
-    operator ServerEndpoints() const {
-        const std::string base = "https://127.0.0.1:" + std::to_string(server_->port());
-        return {base + "/api", base + "/assets/", server_->certificatePath()};
-    }
-
-  private:
-    platform::testing::TempDir dir_{"pallix-soak-server"};
-    pallix::server::ManualServerClock clock_;
-    std::unique_ptr<pallix::server::GameServer> server_;
-};
-
-// (draws, cards) the store holds.
-std::pair<long, long> storedDraws(const SoakServer& server) {
-    sqlite3* db = nullptr;
-    const std::string file = (server.dataDir() / "pallix.db").string();
-    std::pair<long, long> out{-1, -1};
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*), COALESCE(SUM(card_count), 0) FROM draws", -1,
-                               &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            out = {sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)};
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
 class Soak {
   public:
-    Soak() : player_(server_, device_, "Soak") {}
+    Soak() : server_(log_.serverSink()), player_(server_, device_, "Soak") {}
 
     void run(double minutes) {
         auto& d = player_.driver();
@@ -145,11 +80,14 @@ class Soak {
             if (!restartedOnce && d.elapsedSeconds() > end / 3) restartServer(restartedOnce);
             if (!restartedTwice && d.elapsedSeconds() > 2 * end / 3) restartServer(restartedTwice);
         }
-        const auto [draws, cards] = storedDraws(server_);
+        const auto [draws, cards] = server_.storedDraws();
         EXPECT_EQ(draws, answeredDraws_) << "the store and the app disagree on the draws";
         EXPECT_EQ(cards, 10 * answeredDraws_);
         EXPECT_TRUE(restartedOnce && restartedTwice) << "the soak was too short to restart";
         EXPECT_GT(videosWatched_, 0) << "no video was watched to its end";
+        EXPECT_EQ(videosNotReady_, 0) << "the free draw's video did not come back";
+        EXPECT_EQ(log_.unexpectedCount(), 0u) << "log lines nothing provoked:\n"
+                                              << unexpectedLines();
         report(minutes);
     }
 
@@ -198,12 +136,14 @@ class Soak {
                 finishDraw();
                 ++videosWatched_;
             } else {
+                auto provoked = log_.provoking("a video closed early");
                 player_.answer("エラー", Paths::DialogOk, 60);
                 ++videosClosedEarly_;
             }
         } else {
             ++videosNotReady_;
         }
+        expectCardsAsStored(theme);
         d.tap(Paths::Back);
         toMenu();
         ++themesOpened_;
@@ -261,11 +201,15 @@ class Soak {
                                   << " themes: " << describe(now) << " (first menu "
                                   << describe(baseline_) << ")";
         memory_.push_back({player_.driver().elapsedSeconds() / 60, residentMegabytes()});
+        std::printf("soak: minute %.0f, %d themes opened, resident %.1f MB\n", memory_.back().first,
+                    themesOpened_, memory_.back().second);
+        std::fflush(stdout);
     }
 
     void maintenanceOnAndOff() {
         auto& d = player_.driver();
         toMenu();
+        auto provoked = log_.provoking("maintenance");
         ASSERT_EQ(server_.admin({"maintenance", "on"}), 0);
         player_.toThame(1);  // the theme's bundles come from the cache; the draw meets the switch
         d.tap(Paths::DrawTen);
@@ -276,11 +220,29 @@ class Soak {
     }
 
     void restartServer(bool& done) {
+        auto provoked = log_.provoking("a server restart");
         server_.stop();
         server_.start();
         useServerAndDevice(server_, device_);
         done = true;
         ++restarts_;
+    }
+
+    // The theme on screen shows each card as often as the store holds it.
+    void expectCardsAsStored(int theme) {
+        const gv& state = *gv::Instance;
+        std::vector<int> shown;
+        for (int card = 0; card < state.CardCnt(); ++card)
+            shown.push_back(state.GetCardCnt(card));
+        EXPECT_EQ(shown, server_.storedCards(theme, state.CardCnt()))
+            << "theme " << theme << " after " << themesOpened_ << " themes";
+    }
+
+    std::string unexpectedLines() const {
+        std::string text;
+        for (const auto& line : log_.unexpected())
+            text += "  " + line + "\n";
+        return text;
     }
 
     // The slope of resident memory over the last 90% of the run, MB per 1,000 minutes.
@@ -313,8 +275,14 @@ class Soak {
             videosWatched_, videosClosedEarly_, videosNotReady_,
             memory_.empty() ? 0 : memory_.front().second,
             memory_.empty() ? 0 : memory_.back().second, s, describe(baseline_).c_str());
+        for (const auto& [what, count] : log_.provoked())
+            std::printf("soak: %zu log lines provoked by %s\n", count, what.c_str());
+        std::printf("soak: %zu log lines nothing provoked\n", log_.unexpectedCount());
+        for (const auto& [tag, count] : log_.warnings())
+            std::printf("soak: %zu app warnings %s\n", count, tag.c_str());
     }
 
+    LogWatch log_;
     SoakServer server_;
     Device device_;
     Player player_;

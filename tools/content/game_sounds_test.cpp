@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,18 @@ float peakOf(const Synth::Signal& s, std::size_t from = 0, std::size_t to = SIZE
     for (std::size_t i = from; i < std::min(to, s.size()); ++i)
         peak = std::max(peak, std::abs(s[i]));
     return peak;
+}
+
+// The largest difference between two runs of 16-bit little-endian samples of one length.
+int largestSampleDifference(const std::string& a, const std::string& b) {
+    int largest = 0;
+    const auto sample = [](const std::string& s, std::size_t i) {
+        return static_cast<std::int16_t>(static_cast<std::uint8_t>(s[i]) |
+                                         static_cast<std::uint8_t>(s[i + 1]) << 8);
+    };
+    for (std::size_t i = 0; i + 1 < std::min(a.size(), b.size()); i += 2)
+        largest = std::max(largest, std::abs(sample(a, i) - sample(b, i)));
+    return largest;
 }
 
 // What the app relies on: effects start at once (a card's turn is heard on its frame), never
@@ -86,8 +99,14 @@ TEST(GameSounds, ShippedSoundsAreTheRecipesOwn) {
         std::ifstream in(shipped / (sound.name + ".wav"), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-        EXPECT_TRUE(bytes == platform::media::wavBytes(
-                                 platform::media::AudioClip(sound.name, kRate, 1, made)))
+        const std::string remade =
+            platform::media::wavBytes(platform::media::AudioClip(sound.name, kRate, 1, made));
+        // The maths library and the compiler's fused multiply-adds differ in the last bit
+        // between machines (x86-64 and arm64 do), which can round a sample the other way.
+        ASSERT_EQ(bytes.size(), remade.size()) << "run tools/make_sounds";
+        const std::size_t header = bytes.size() - 2 * made.size();
+        EXPECT_EQ(bytes.substr(0, header), remade.substr(0, header)) << "run tools/make_sounds";
+        EXPECT_LE(largestSampleDifference(bytes.substr(header), remade.substr(header)), 1)
             << "run tools/make_sounds";
     }
 }

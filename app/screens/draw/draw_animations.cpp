@@ -21,6 +21,10 @@ using platform::anim::AnimationClip;
 using platform::ui::Color;
 
 constexpr Color kGold{236, 196, 92, 255};
+// The cards of a ten-card draw, and the one card of a single draw or a reveal.
+constexpr float kTenCardWidth = 180, kTenCardHeight = 320;
+constexpr float kOneCardWidth = 420, kOneCardHeight = 747;
+constexpr int kBurstArt = 512;
 
 // A card with the theme's back and a face; the face starts folded (x scale 0).
 platform::ui::Image& card(GameObject& parent, const std::string& name, const Rect& rect,
@@ -56,7 +60,7 @@ GameObject& backdrop(GameObject& root, Color color) {
 
 platform::ui::Image& burst(GameObject& root, const Rect& rect, bool warm) {
     auto& image = Kit::box(root, "Burst", rect, Color::white());
-    image.sprite = Kit::lightBurst(512, warm);
+    image.sprite = Kit::lightBurst(kBurstArt, warm);
     image.raycastTarget = false;
     return image;
 }
@@ -70,6 +74,13 @@ void addAnimation(GameObject& root, const std::shared_ptr<const AnimationClip>& 
 
 }  // namespace
 
+void prepareDrawArt(int thame) {
+    Kit::prepareCardBack(thame, static_cast<int>(kTenCardWidth), static_cast<int>(kTenCardHeight));
+    Kit::prepareCardBack(thame, static_cast<int>(kOneCardWidth), static_cast<int>(kOneCardHeight));
+    Kit::prepareLightBurst(kBurstArt, false);
+    Kit::prepareLightBurst(kBurstArt, true);
+}
+
 DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, int cards,
                                   int thame) {
     GameObject& root = Kit::stretched(parent, name);
@@ -78,7 +89,8 @@ DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, i
     auto& cardFaces = root.addComponent<DrawAnimationCards>();
 
     const bool single = cards == 1;
-    const float w = single ? 420 : 180, h = single ? 747 : 320;
+    const float w = single ? kOneCardWidth : kTenCardWidth;
+    const float h = single ? kOneCardHeight : kTenCardHeight;
     const double length = single ? 2.2 : 2.6;
     auto clip = std::make_shared<AnimationClip>(name, length);
     clip->alpha("Backdrop", {{0, 0}, {0.3, 0.88f}});
@@ -97,7 +109,7 @@ DrawAnimation buildCardsAnimation(GameObject& parent, const std::string& name, i
         clip->position(cardName, {{t0, fromCentre}, {t0 + 0.35, {0, 0, 0}}});
         clip->scale(cardName, {{t0, {0.3f, 0.3f, 1}}, {t0 + 0.35, {1, 1, 1}}});
         clip->alpha(cardName, {{0, 0}, {t0, 0}, {t0 + 0.12, 1}});
-        flip(*clip, cardName, (single ? 1.2 : 1.25) + 0.08 * i, 0.1, i);
+        flip(*clip, cardName, kCardsTurnFrom + (single ? 0 : 0.05) + 0.08 * i, 0.1, i);
     }
     addAnimation(root, clip);
     root.setActive(false);
@@ -116,7 +128,8 @@ DrawAnimation buildRevealAnimation(GameObject& parent, const std::string& name, 
     Kit::label(root, "Caption", {0, 300, 1080, 180}, caption, secret ? 140 : 120, kGold);
     Kit::label(root, "Sub", {0, 1480, 1080, 100},
                secret ? "シークレットカード出現！" : "ボーナスカード獲得！", 56, Color::white());
-    platform::ui::Image& face = card(root, "Card", {330, 560, 420, 747}, thame);
+    platform::ui::Image& face =
+        card(root, "Card", {330, 560, kOneCardWidth, kOneCardHeight}, thame);
     platform::ui::Text& tag = buildCardNumberTag(face.gameObject(), {264, 675, 140, 56}, 36);
 
     const double length = secret ? 3.0 : 2.4;

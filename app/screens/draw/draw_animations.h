@@ -21,6 +21,12 @@ struct DrawAnimation {
     platform::ui::Text* tag = nullptr;    // and its number
 };
 
+// No card of a draw shows its face before this many seconds into its animation.
+inline constexpr double kCardsTurnFrom = 1.2;
+
+// Starts drawing the animations' art of theme `thame` (card backs, light bursts) on the
+// engine's workers, for a theme screen about to be built.
+void prepareDrawArt(int thame);
 // `cards`: 1 or 10 cards turned over; the backs are theme `thame`'s.
 DrawAnimation buildCardsAnimation(platform::GameObject& parent, const std::string& name, int cards,
                                   int thame);

@@ -1,6 +1,8 @@
 #include "app/screens/draw/draw_controller.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "app/content/bundle_names.h"
@@ -9,6 +11,7 @@
 #include "app/protocol/web_api.h"
 #include "app/screens/draw/card_number_tag.h"
 #include "app/screens/draw/draw_animation_cards.h"
+#include "app/screens/draw/draw_animations.h"
 #include "app/screens/draw/draw_sounds.h"
 #include "app/screens/draw/mini_wallpaper_node.h"
 #include "app/services/service_calls.h"
@@ -24,6 +27,7 @@
 #include "platform/engine/log.h"
 #include "platform/rx/frame_streams.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
 #include "toolkit/corvane_exception.h"
 
 namespace Pallix {
@@ -91,6 +95,7 @@ void DrawController::watchPanel() {
     if (panelCloseFrame_ >= 0) {
         if (frame <= panelCloseFrame_) return;
         setActive(miniWallpaperPanel, false);
+        letGoOfCards();
         watchingPanel_ = false;
         panelCloseFrame_ = -1;
         return;
@@ -215,6 +220,25 @@ DrawController::Sprite DrawController::spriteOf(int card) const {
     return thameMenu ? thameMenu->GetWallpaperSprite(card) : nullptr;
 }
 
+DrawController::Size DrawController::resultSize() const {
+    const auto* node = miniWallpaperNodes.empty() ? nullptr : miniWallpaperNodes.front().get();
+    const auto* rect =
+        node ? node->gameObject().getComponent<platform::ui::RectTransform>() : nullptr;
+    if (!rect) return {0, 0};  // as they are
+    return {static_cast<int>(std::lround(rect->sizeDelta.x)),
+            static_cast<int>(std::lround(rect->sizeDelta.y))};
+}
+
+void DrawController::letGoOfCards() {
+    for (auto& node : miniWallpaperNodes)
+        if (auto* image = node ? node->Background.get() : nullptr) image->sprite = nullptr;
+    for (auto& object : drawObjects)
+        if (auto* cards = object ? object->getComponent<DrawAnimationCards>() : nullptr)
+            cards->setCards({});
+    for (auto* face : {cardImg11.get(), cardImg12.get(), secretImg.get()})
+        if (face) face->sprite = nullptr;
+}
+
 void DrawController::reveal(const platform::Handle<platform::ui::Image>& face,
                             const platform::Handle<platform::ui::Text>& tag, int card) const {
     if (auto* image = face.get()) image->sprite = spriteOf(card);
@@ -244,16 +268,14 @@ void DrawController::DrawCard(DrawType type) {
     const int animNum = AnimNum(n);
 
     gv& state = *gv::Instance;
-    std::vector<Sprite> sprites;
     std::vector<bool> fresh;
     const std::size_t shown = std::min(cardNums.size(), miniWallpaperNodes.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const int card = cardNums[i];
-        sprites.push_back(spriteOf(card));
         const bool isNew =
             state.GetCardCnt(card) == 0 && CheckDuplicate(cardNums, static_cast<int>(i));
         fresh.push_back(isNew);
-        miniWallpaperNodes[i]->show(sprites.back(), std::to_string(card + 1), isNew);
+        miniWallpaperNodes[i]->show(nullptr, std::to_string(card + 1), isNew);
     }
     hearNewCards(type, fresh);
     watchingPanel_ = true;
@@ -263,16 +285,46 @@ void DrawController::DrawCard(DrawType type) {
     platform::GameObject* drawObject = static_cast<std::size_t>(drawNum) < drawObjects.size()
                                            ? drawObjects[drawNum].get()
                                            : nullptr;
-    if (drawObject) {
-        if (auto* cards = drawObject->getComponent<DrawAnimationCards>()) cards->setCards(sprites);
-        drawObject->setActive(true);
-    }
+    if (drawObject) drawObject->setActive(true);
     double length = lengthOf(drawClips, drawNum);
     if (type == DrawType::One && isIncludeSecret) {
         if (drawObject) drawObject->setActive(false);
         length = 0;
     }
+    // The cards' pictures are decoded on the workers while the cards fly in, and handed to
+    // the faces and the result nodes before the first face turns up (at once when there is no
+    // flight to wait through).
+    const Size size = resultSize();
+    if (thameMenu && shown > 0)
+        thameMenu->PrepareWallpaperSprites(
+            std::vector<int>(cardNums.begin(), cardNums.begin() + static_cast<long>(shown)),
+            size.width, size.height);
+    const auto handOver = [this, type, drawNum, shown] { showCards(type, drawNum, shown); };
+    if (length > Scenes::kCardsTurnFrom)
+        after(Scenes::kCardsTurnFrom, handOver);
+    else
+        handOver();
     after(length, [this, type, drawNum, animNum] { afterDrawAnimation(type, drawNum, animNum); });
+}
+
+void DrawController::showCards(DrawType type, int drawNum, std::size_t shown) {
+    // Each card at the size of its result node (a card drawn twice scaled once); the one card
+    // of a single draw turns over larger, at full size.
+    const Size size = resultSize();
+    std::map<int, Sprite> small;
+    std::vector<Sprite> faces;
+    for (std::size_t i = 0; i < shown && i < cardNums.size(); ++i) {
+        const int card = cardNums[i];
+        Sprite& picture = small[card];
+        if (!picture && thameMenu)
+            picture = thameMenu->GetWallpaperSprite(card, size.width, size.height);
+        faces.push_back(type == DrawType::One ? spriteOf(card) : picture);
+        if (auto* image = miniWallpaperNodes[i] ? miniWallpaperNodes[i]->Background.get() : nullptr)
+            image->sprite = picture;
+    }
+    if (static_cast<std::size_t>(drawNum) < drawObjects.size())
+        if (auto* object = drawObjects[static_cast<std::size_t>(drawNum)].get())
+            if (auto* cards = object->getComponent<DrawAnimationCards>()) cards->setCards(faces);
 }
 
 void DrawController::hearNewCards(DrawType type, const std::vector<bool>& fresh) {

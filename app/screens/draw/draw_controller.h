@@ -93,11 +93,20 @@ class DrawController : public Corvane::Runtime::MyBehaviour {
     void after(double seconds, std::function<void()> step);
     static double lengthOf(const std::vector<Clip>& clips, int index);
     Sprite spriteOf(int card) const;
+    struct Size {
+        int width = 0, height = 0;
+    };
+    // The result nodes' size: the drawn cards' pictures are made at it.
+    Size resultSize() const;
+    // Hands the drawn cards' pictures to the result nodes and the animation's faces.
+    void showCards(DrawType type, int drawNum, std::size_t shown);
     // Shows 0-based `card` on a revealed card's face and tag.
     void reveal(const platform::Handle<platform::ui::Image>& face,
                 const platform::Handle<platform::ui::Text>& tag, int card) const;
     void setNodeActive(std::size_t position, bool active);
     void watchPanel();
+    // Once the results are closed: the cards' pictures are off screen, and go.
+    void letGoOfCards();
 
     bool isDraw = false;
     bool isResult = false;

@@ -1,7 +1,10 @@
 #include "app/screens/main_menu/main_menu_layout.h"
 
+#include "app/content/asset_bundle_table.h"
+#include "app/content/prepared_pictures.h"
 #include "app/screens/main_menu/banner_node.h"
 #include "app/screens/main_menu/main_menu_ui.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/layout_kit.h"
 #include "platform/engine/resources.h"
 #include "platform/ui/canvas.h"
@@ -53,6 +56,14 @@ void buildBannerNode(GameObject& root) {
 }
 
 }  // namespace
+
+void prepareMainMenu(platform::Engine&) {
+    PreparedPictures::clear();
+    Kit::prepareMenuBackdrop();
+    GameSounds::prepareMusic(GameSounds::MainMenuMusic);
+    if (AssetBundleTable::Instance && AssetBundleTable::Instance->Loaded())
+        PreparedPictures::prepare(MainMenuUI::Pictures());
+}
 
 // MainMenu / Background, Header/Title, thameNodeRoot/Thame_NN, specialEvent, plivacyPolicy.
 void buildMainMenuLayout(platform::Engine& engine) {

@@ -6,5 +6,8 @@
 namespace Pallix::Scenes {
 
 void buildMainMenuLayout(platform::Engine& engine);
+// Starts, on the engine's workers, what the main menu shows as it opens: its backdrop and,
+// once the launch has told which they are, the banners of the bundles on the device.
+void prepareMainMenu(platform::Engine& engine);
 
 }  // namespace Pallix::Scenes

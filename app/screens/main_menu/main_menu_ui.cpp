@@ -144,18 +144,31 @@ void MainMenuUI::LoadBanner() {
     }
     AssetBundleLoader::StartCacheOrDownload(banners, 3, true)
         .subscribe(
-            [this](const std::vector<AssetBundleLoader::Bundle>& bundles) {
+            [this, banners](const std::vector<AssetBundleLoader::Bundle>& bundles) {
                 NowLoading::Instance->hide();
                 const std::string assetName =
                     AssetBundleTable::Instance->AssetName(AssetBundleType::Banner);
                 for (std::size_t i = 0; i < bundles.size(); ++i) {
                     auto asset = AssetBundleLoader::DownloadAndDelete(bundles[i], assetName);
+                    // Decoded while the menu faded in, unless its bundle was not on the device.
+                    BannerNode::Sprite picture = i < banners.size()
+                                                     ? PreparedPictures::take(banners[i], assetName)
+                                                     : nullptr;
+                    if (!picture && asset) picture = asset->image();
                     BannerNode::create(*BannerNodeTemplate, *thameNodeRoot, static_cast<int>(i + 1),
-                                       asset ? asset->image() : nullptr);
+                                       std::move(picture));
                 }
             },
             [this](std::exception_ptr error) { onBanners(error); }, [] {})
         .addTo(*this);
+}
+
+std::vector<PreparedPictures::Request> MainMenuUI::Pictures() {
+    const std::string assetName = AssetBundleTable::Instance->AssetName(AssetBundleType::Banner);
+    std::vector<PreparedPictures::Request> requests;
+    for (auto& banner : AssetBundleTable::Instance->BannerList())
+        requests.push_back({std::move(banner), {assetName}, {}});
+    return requests;
 }
 
 void MainMenuUI::launchThenLoadBanner() {

@@ -4,7 +4,9 @@
 // theme screen for the banner picked. Two buttons open outside pages in the browser.
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "app/content/prepared_pictures.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
@@ -28,6 +30,10 @@ class MainMenuUI : public Corvane::Runtime::Utils::UniqueComponent<MainMenuUI> {
 
     void LoadBanner();
     void OnClick_Thame(int num);
+
+    // The banners the menu shows, for preparing them before it is built; the table must have
+    // been loaded.
+    static std::vector<PreparedPictures::Request> Pictures();
 
   protected:
     void start() override;

@@ -1,10 +1,14 @@
 #include "app/screens/thame_menu/icon_node.h"
 
+#include <cmath>
 #include <string>
 
+#include "app/art/canvas.h"
 #include "app/screens/thame_menu/thame_menu_ui.h"
 #include "app/state/gv.h"
 #include "app/ui/layout_kit.h"
+#include "platform/render/rounded_corners.h"
+#include "platform/render/shape_masks.h"
 
 namespace Pallix {
 namespace {
@@ -18,9 +22,18 @@ std::string countText(int copies) {
 
 }  // namespace
 
+platform::render::Image IconNode::IconArt(const platform::render::Image& art) {
+    platform::render::Image icon =
+        art.width == ArtSize && art.height == ArtSize ? art : Art::resized(art, ArtSize, ArtSize);
+    // A mask of its own: the shared ones belong to the main thread.
+    platform::render::ShapeMasks masks;
+    const int radius = static_cast<int>(std::lround(Scenes::Kit::kLockCoverRadius * ArtSize));
+    platform::render::roundCorners(icon, masks.roundedRect(radius, 0));
+    return icon;
+}
+
 void IconNode::SetSprite(Sprite sprite, int num) {
-    // Rounded as the lock cover over it is, so no square corner shows at the cover's.
-    Background->sprite = Scenes::Kit::roundedCorners(sprite, Scenes::Kit::kLockCoverRadius);
+    Background->sprite = std::move(sprite);
     iconNum = num;
 }
 

@@ -1,8 +1,11 @@
 #include "app/screens/thame_menu/thame_menu_layout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "app/content/asset_bundle_table.h"
+#include "app/content/prepared_pictures.h"
 #include "app/screens/draw/card_number_tag.h"
 #include "app/screens/draw/draw_animations.h"
 #include "app/screens/draw/draw_controller.h"
@@ -11,6 +14,7 @@
 #include "app/screens/thame_menu/thame_menu_ui.h"
 #include "app/screens/thame_menu/wallpaper_keeper.h"
 #include "app/state/gv.h"
+#include "app/ui/game_sounds.h"
 #include "app/ui/layout_kit.h"
 #include "app/ui/movie_player.h"
 #include "app/ui/status_board_cover.h"
@@ -28,7 +32,8 @@ using platform::ui::Color;
 
 constexpr int kIcons = 30;
 constexpr int kIconColumns = 6;
-constexpr float kIcon = 150, kIconPitchX = 170, kIconPitchY = 184, kIconLeft = 45, kIconTop = 540;
+constexpr float kIcon = IconNode::ArtSize, kIconPitchX = 170, kIconPitchY = 184, kIconLeft = 45,
+                kIconTop = 540;
 constexpr int kResultNodes = 12;
 constexpr float kNodeW = 220, kNodeH = 391, kNodeLeft = 55, kNodeTop = 250, kNodePitchX = 250,
                 kNodePitchY = 421;
@@ -94,6 +99,18 @@ Wallpaper& buildView(GameObject& parent, const char* name, const platform::Rect&
 }
 
 }  // namespace
+
+void prepareThameMenu(platform::Engine&) {
+    PreparedPictures::clear();
+    const int thame = gv::Instance ? gv::Instance->CurrentThameNum() : 1;
+    GameSounds::prepareMusic(GameSounds::thameMusic(thame));
+    Kit::prepareLockCover(static_cast<int>(kIcon));
+    prepareDrawArt(thame);
+    if (!gv::Instance || !AssetBundleTable::Instance || !AssetBundleTable::Instance->Loaded())
+        return;
+    const int cards = std::min(gv::Instance->CardCnt(), kIcons);
+    PreparedPictures::prepare(ThameMenuUI::Pictures(thame, cards));
+}
 
 // ThameMenu / background, header, back, totalCardCnt, icons/Icon_NN, drawTen, drawFreeTen,
 // shakeLayer/(drawWallpaper, miniWallpaperPanel/Node_NN, DrawOne, DrawTen, Bonus11, Bonus12,
