@@ -44,6 +44,8 @@ struct BackgroundWork::Shared : std::enable_shared_from_this<Shared> {
     JobId lastId = 0;
 
     void work();
+    // Runs a job taken from the queue, outside the lock held by `lock`, and marks it done.
+    static void runTaken(Job& job, std::unique_lock<std::mutex>& lock);
     // Main thread: runs the job's delivery unless it has run.
     void deliver(JobId id);
 };
@@ -55,18 +57,22 @@ void BackgroundWork::Shared::work() {
         if (stopping) return;
         std::shared_ptr<Job> job = std::move(queue.front());
         queue.pop_front();
-        job->stage = Job::Stage::Running;
-        lock.unlock();
-        job->work();
-        job->work = nullptr;
-        lock.lock();
-        job->stage = Job::Stage::Done;
+        runTaken(*job, lock);
         done.notify_all();
         // The delivery comes by itself in a later frame unless the main thread has waited.
         post([weak = weak_from_this(), id = job->id] {
             if (auto self = weak.lock()) self->deliver(id);
         });
     }
+}
+
+void BackgroundWork::Shared::runTaken(Job& job, std::unique_lock<std::mutex>& lock) {
+    job.stage = Job::Stage::Running;
+    lock.unlock();
+    job.work();
+    job.work = nullptr;
+    lock.lock();
+    job.stage = Job::Stage::Done;
 }
 
 BackgroundWork::BackgroundWork(Engine& engine)
@@ -112,12 +118,7 @@ void BackgroundWork::finish(JobId id) {
     if (job->stage == Job::Stage::Queued) {
         // No worker has it yet: doing it here is quicker than waiting for one.
         std::erase(shared_->queue, job);
-        job->stage = Job::Stage::Running;
-        lock.unlock();
-        job->work();
-        job->work = nullptr;
-        lock.lock();
-        job->stage = Job::Stage::Done;
+        Shared::runTaken(*job, lock);
     }
     shared_->done.wait(lock, [&job] { return job->stage == Job::Stage::Done; });
     lock.unlock();
