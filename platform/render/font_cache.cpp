@@ -7,33 +7,41 @@
 
 namespace platform::render {
 
-FontCache::FontCache(FontFace face, std::size_t capacity)
-    : face_(std::move(face)), capacity_(std::max<std::size_t>(capacity, 1)) {}
+FontCache::FontCache(FontFace face) : face_(std::move(face)) {}
 
 FontCache::~FontCache() {
-    for (auto& [size, font] : fonts_)
-        TTF_CloseFont(font);
+    if (font_) TTF_CloseFont(font_);
 }
 
 TTF_Font* FontCache::font(int size) {
     size = std::clamp(size, kMinSize, kMaxSize);
-    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
-        if (it->first == size) {
-            fonts_.splice(fonts_.begin(), fonts_, it);
-            return it->second;
+    if (font_ && size == size_) return font_;
+    if (!font_) {
+        font_ = TTF_OpenFontIndex(face_.path.c_str(), size, face_.index);
+        if (!font_) {
+            if (!reported_) Log::error("[Font] cannot open " + face_.path + ": " + TTF_GetError());
+            reported_ = true;
+            return nullptr;
         }
-    TTF_Font* font = TTF_OpenFontIndex(face_.path.c_str(), size, face_.index);
-    if (!font) {
-        if (!reported_) Log::error("[Font] cannot open " + face_.path + ": " + TTF_GetError());
-        reported_ = true;
+    } else if (TTF_SetFontSize(font_, size) != 0) {
+        // The face stays at a size it had; nothing is drawn at the wrong one.
+        Log::warning("[Font] cannot set size " + std::to_string(size) + ": " + TTF_GetError());
+        size_ = 0;
         return nullptr;
     }
-    fonts_.emplace_front(size, font);
-    if (fonts_.size() > capacity_) {
-        TTF_CloseFont(fonts_.back().second);
-        fonts_.pop_back();
-    }
-    return font;
+    size_ = size;
+    return font_;
+}
+
+const FontCache::Metrics* FontCache::metrics(int size) {
+    size = std::clamp(size, kMinSize, kMaxSize);
+    if (metrics_.empty()) metrics_.resize(kMaxSize + 1);
+    std::optional<Metrics>& m = metrics_[static_cast<std::size_t>(size)];
+    if (m) return &*m;
+    TTF_Font* f = font(size);
+    if (!f) return nullptr;
+    m = Metrics{TTF_FontHeight(f), TTF_FontLineSkip(f)};
+    return &*m;
 }
 
 }  // namespace platform::render

@@ -354,7 +354,7 @@ void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, fl
         std::clamp(radius, 0.0f, std::max(0.0f, std::min(rect.width, rect.height) / 2))));
     const int b = static_cast<int>(std::lround(std::max(blur, 0.0f)));
     if (r == 0 && b == 0) return fill(node, rect, color);
-    const ShapeMask& mask = masks_.roundedRect(r, b);
+    const ShapeMask mask = masks_.roundedRect(r, b);
     const float spill = static_cast<float>(mask.margin);
     const Rect area{rect.x - spill, rect.y - spill, rect.width + 2 * spill,
                     rect.height + 2 * spill};
@@ -379,7 +379,7 @@ void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, fl
         if (!blendTarget_ && !texture) return;
         // The edge bands from the mask, the flat middle as a fill: a blended, tinted copy
         // costs many times a fill of the same pixels.
-        const ShapeMask& sized = masks_.roundedRect(radiusPx, blurPx);
+        const ShapeMask sized = masks_.roundedRect(radiusPx, blurPx);
         const int kx = std::min(sized.border, w / 2), ky = std::min(sized.border, h / 2);
         const SDL_Rect bands[4] = {{0, 0, w, ky},
                                    {0, h - ky, w, ky},
@@ -410,7 +410,7 @@ void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, fl
                  middle);
         return;
     }
-    SDL_Texture* texture = images_.texture(mask.image);
+    SDL_Texture* texture = images_.texture(masks_.picture(r, b));
     if (!texture) return fill(node, rect, color);
     const int k = mask.border;
     // Corners shrink together where the area is smaller than two of them.
@@ -439,16 +439,16 @@ std::optional<Painter::TextBlock> Painter::layoutText(const std::string& text, i
                                                       float width, bool wrap, float lineSpacing) {
     if (text.empty()) return std::nullopt;
     size = std::clamp(size, FontCache::kMinSize, FontCache::kMaxSize);
-    TTF_Font* font = fonts_.font(size);
-    if (!font) return std::nullopt;
+    const FontCache::Metrics* metrics = fonts_.metrics(size);
+    if (!metrics) return std::nullopt;
     TextBlock block;
     breakLines(
         text, width, wrap, [&](std::string_view line) { return texts_.measure(line, size); },
         lines_);
     block.lines = &lines_;
-    block.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * std::max(lineSpacing, 0.0f);
+    block.lineHeight = static_cast<float>(metrics->lineSkip) * std::max(lineSpacing, 0.0f);
     block.height = block.lineHeight * static_cast<float>(lines_.size() - 1) +
-                   static_cast<float>(TTF_FontHeight(font));
+                   static_cast<float>(metrics->height);
     return block;
 }
 

@@ -4,9 +4,8 @@ namespace platform::render {
 
 void roundCorners(Image& image, const ShapeMask& mask) {
     const int r = mask.border;
-    if (!mask.image || r <= 0 || image.width < 2 * r || image.height < 2 * r) return;
-    const int side = mask.image->width;  // 2r + 1: left corner, one middle column, right corner
-    const auto& coverage = mask.image->rgba;
+    if (!mask.quarter || r <= 0 || image.width < 2 * r || image.height < 2 * r) return;
+    const int side = mask.side();  // 2r + 1: left corner, one middle column, right corner
     for (int y = 0; y < image.height; ++y) {
         const bool top = y < r, bottom = y >= image.height - r;
         if (!top && !bottom) continue;
@@ -15,7 +14,7 @@ void roundCorners(Image& image, const ShapeMask& mask) {
             const bool left = x < r, right = x >= image.width - r;
             if (!left && !right) continue;
             const int mx = left ? x : x - image.width + side;
-            const std::uint8_t c = coverage[(static_cast<std::size_t>(my) * side + mx) * 4 + 3];
+            const std::uint8_t c = mask.alpha(mx, my);
             std::uint8_t& a = image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3];
             a = static_cast<std::uint8_t>((a * c + 127) / 255);
         }

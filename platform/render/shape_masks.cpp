@@ -24,20 +24,18 @@ ShapeMask makeMask(int radius, int blur) {
     ShapeMask mask;
     mask.margin = blur == 0 ? 0 : static_cast<int>(std::ceil(1.5 * blur));
     mask.border = radius + mask.margin;
-    const int side = 2 * mask.border + 1;
-    auto image = std::make_shared<Image>();
-    image->resize(side, side);
-    const double centre = side / 2.0, half = radius + 0.5;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const double d = roundedBoxDistance(x + 0.5 - centre, y + 0.5 - centre, half, radius);
-            auto* px = &image->rgba[(static_cast<std::size_t>(y) * side + x) * 4];
-            px[0] = px[1] = px[2] = 255;
-            px[3] = static_cast<std::uint8_t>(std::lround(coverage(d, blur) * 255));
+    // Pixel (border + dx, border + dy) of the whole mask, its centre at (border + 0.5)².
+    const int n = mask.border + 1;
+    auto quarter = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(n) * n);
+    const double half = radius + 0.5;
+    for (int dy = 0; dy < n; ++dy)
+        for (int dx = 0; dx < n; ++dx) {
+            const double d = roundedBoxDistance(dx, dy, half, radius);
+            (*quarter)[static_cast<std::size_t>(dy) * n + dx] =
+                static_cast<std::uint8_t>(std::lround(coverage(d, blur) * 255));
         }
-    mask.middleAlpha =
-        image->rgba[(static_cast<std::size_t>(mask.border) * side + mask.border) * 4 + 3] / 255.0f;
-    mask.image = std::move(image);
+    mask.middleAlpha = (*quarter)[0] / 255.0f;
+    mask.quarter = std::move(quarter);
     return mask;
 }
 
@@ -51,6 +49,21 @@ int maskIndex(int i, int size, int border) {
     return border;
 }
 
+// Drops the least recently used entries while `bytes` is over `limit`, sparing `keep`.
+template <typename Map, typename Key>
+void evict(Map& entries, std::size_t& bytes, std::size_t limit, std::size_t count,
+           const Key& keep) {
+    while ((bytes > limit || entries.size() > count) && entries.size() > 1) {
+        auto oldest = entries.end();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->first != keep &&
+                (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        bytes -= oldest->second.bytes;
+        entries.erase(oldest);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const Image> ShapeMasks::roundedRectAt(int width, int height, int radius,
@@ -61,8 +74,7 @@ std::shared_ptr<const Image> ShapeMasks::roundedRectAt(int width, int height, in
         it->second.lastUse = ++uses_;
         return it->second.image;
     }
-    const ShapeMask& mask = roundedRect(radius, blur);
-    const Image& source = *mask.image;
+    const ShapeMask mask = roundedRect(radius, blur);
     auto image = std::make_shared<Image>();
     image->resize(width, height);
     for (int y = 0; y < height; ++y) {
@@ -71,26 +83,51 @@ std::shared_ptr<const Image> ShapeMasks::roundedRectAt(int width, int height, in
             const int mx = maskIndex(x, width, mask.border);
             auto* px = &image->rgba[(static_cast<std::size_t>(y) * width + x) * 4];
             px[0] = px[1] = px[2] = 255;
-            px[3] = source.rgba[(static_cast<std::size_t>(my) * source.width + mx) * 4 + 3];
+            px[3] = mask.alpha(mx, my);
         }
     }
-    if (sized_.size() >= kKeptSizes) {
-        auto oldest = sized_.begin();
-        for (auto it = sized_.begin(); it != sized_.end(); ++it)
-            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-        sized_.erase(oldest);
-    }
-    sized_.emplace(key, Sized{image, ++uses_});
+    const std::size_t bytes = image->rgba.size();
+    sized_.emplace(key, Sized{image, bytes, ++uses_});
+    shapeBytes_ += bytes;
+    evict(sized_, shapeBytes_, kKeptShapeBytes, kKeptSizes, key);
     return image;
 }
 
-const ShapeMask& ShapeMasks::roundedRect(int radius, int blur) {
-    radius = std::max(radius, 0);
-    blur = std::max(blur, 0);
-    auto key = std::make_pair(radius, blur);
+ShapeMasks::Mask& ShapeMasks::entry(int radius, int blur) {
+    const auto key = std::make_pair(std::max(radius, 0), std::max(blur, 0));
     auto it = masks_.find(key);
-    if (it == masks_.end()) it = masks_.emplace(key, makeMask(radius, blur)).first;
+    if (it == masks_.end()) {
+        Mask m{makeMask(key.first, key.second)};
+        m.bytes = m.mask.quarter->size();
+        maskBytes_ += m.bytes;
+        it = masks_.emplace(key, std::move(m)).first;
+        evict(masks_, maskBytes_, kKeptMaskBytes, masks_.max_size(), key);
+    }
+    it->second.lastUse = ++uses_;
     return it->second;
+}
+
+ShapeMask ShapeMasks::roundedRect(int radius, int blur) { return entry(radius, blur).mask; }
+
+std::shared_ptr<const Image> ShapeMasks::picture(int radius, int blur) {
+    Mask& m = entry(radius, blur);
+    if (!m.picture) {
+        const int side = m.mask.side();
+        auto image = std::make_shared<Image>();
+        image->resize(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                auto* px = &image->rgba[(static_cast<std::size_t>(y) * side + x) * 4];
+                px[0] = px[1] = px[2] = 255;
+                px[3] = m.mask.alpha(x, y);
+            }
+        m.picture = std::move(image);
+        m.bytes += m.picture->rgba.size();
+        maskBytes_ += m.picture->rgba.size();
+        evict(masks_, maskBytes_, kKeptMaskBytes, masks_.max_size(),
+              std::make_pair(std::max(radius, 0), std::max(blur, 0)));
+    }
+    return m.picture;
 }
 
 }  // namespace platform::render

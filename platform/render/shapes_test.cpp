@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,22 +100,36 @@ TEST_P(ShapesTest, AScaledShapeKeepsItsCentreAndShrinksItsCorners) {
     EXPECT_TRUE(near(at(shot, 401, 476), kBackdrop, 4));  // corner still cut
 }
 
+// A scale tween asks for new masks and shapes every frame; the caches drop the oldest, and a
+// shape made again after it was dropped paints the same bytes.
+TEST_P(ShapesTest, AShapeDroppedFromItsCacheIsPaintedTheSameAgain) {
+    GameObject& o = panel(true);
+    const Image before = frame();
+    for (int i = 1; i <= 12; ++i) {
+        o.transform().setLocalScale({1 + i / 6.0f, 1 + i / 6.0f, 1});
+        frame();
+    }
+    o.transform().setLocalScale({1, 1, 1});
+    const Image after = frame();
+    EXPECT_TRUE(after.rgba == before.rgba);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ShapesTest,
                          ::testing::Values(TestBackend::Offscreen, TestBackend::Window),
                          backendName);
 
 TEST(ShapeMasksTest, OneMaskPerRadiusAndBlurWithTheShapeInsideItsMargin) {
     ShapeMasks masks;
-    const ShapeMask& crisp = masks.roundedRect(10, 0);
+    const ShapeMask crisp = masks.roundedRect(10, 0);
     EXPECT_EQ(crisp.margin, 0);
     EXPECT_EQ(crisp.border, 10);
-    EXPECT_EQ(crisp.image->width, 21);
+    EXPECT_EQ(crisp.side(), 21);
     EXPECT_EQ(crisp.middleAlpha, 1.0f);
-    const ShapeMask& soft = masks.roundedRect(10, 8);
+    const ShapeMask soft = masks.roundedRect(10, 8);
     EXPECT_EQ(soft.margin, 12);
-    EXPECT_EQ(soft.image->width, 2 * (10 + 12) + 1);
-    EXPECT_EQ(soft.image->rgba[3], 0);  // the far corner is clear
-    EXPECT_EQ(&masks.roundedRect(10, 0), &crisp);
+    EXPECT_EQ(soft.side(), 2 * (10 + 12) + 1);
+    EXPECT_EQ(soft.alpha(0, 0), 0);  // the far corner is clear
+    EXPECT_EQ(masks.roundedRect(10, 0).quarter, crisp.quarter);
     EXPECT_EQ(masks.roundedRect(-3, -1).border, 0);
     EXPECT_EQ(masks.size(), 3u);
 }
@@ -139,6 +154,28 @@ TEST(ShapeMasksTest, ShapesAtASizeAreMadeOnceAndKeptWhileUsed) {
     for (int i = 0; i < static_cast<int>(ShapeMasks::kKeptSizes) + 5; ++i)
         masks.roundedRectAt(10 + i, 10, 2, 0);
     EXPECT_EQ(masks.sizesKept(), ShapeMasks::kKeptSizes);
+}
+
+// Masks and shapes stay within their bytes, however many sizes are asked for, and one made
+// again after it was dropped is the same.
+TEST(ShapeMasksTest, KeptWithinTheirBytesAndTheSameWhenMadeAgain) {
+    ShapeMasks masks;
+    const std::vector<std::uint8_t> mask = *masks.roundedRect(200, 20).quarter;
+    const std::vector<std::uint8_t> picture = masks.picture(200, 20)->rgba;
+    const std::vector<std::uint8_t> shape = masks.roundedRectAt(1000, 800, 200, 20)->rgba;
+    for (int i = 1; i <= 45; ++i) {
+        masks.roundedRect(200 + i, 20);
+        EXPECT_LE(masks.maskBytes(), ShapeMasks::kKeptMaskBytes);
+    }
+    for (int i = 1; i <= 8; ++i) {
+        masks.roundedRectAt(1000 + i, 800, 200, 20);
+        EXPECT_LE(masks.shapeBytes(), ShapeMasks::kKeptShapeBytes);
+    }
+    EXPECT_LT(masks.size(), 46u);
+    EXPECT_LT(masks.sizesKept(), 9u);
+    EXPECT_TRUE(*masks.roundedRect(200, 20).quarter == mask);
+    EXPECT_TRUE(masks.picture(200, 20)->rgba == picture);
+    EXPECT_TRUE(masks.roundedRectAt(1000, 800, 200, 20)->rgba == shape);
 }
 
 }  // namespace

@@ -30,10 +30,16 @@ TextCache::~TextCache() {
 }
 
 float TextCache::measure(std::string_view text, int size) {
+    if (text.empty()) return 0;
+    const std::string& key = keyOf(text, size);
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     TTF_Font* font = fonts_.font(size);
-    if (!font || text.empty()) return 0;
+    if (!font) return 0;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, cString(text), &w, &h) != 0) return 0;
+    // A countdown measures a new line every second: start again rather than grow.
+    if (widths_.size() >= kKeptWidths) widths_.clear();
+    widths_.emplace(key, static_cast<float>(w));
     return static_cast<float>(w);
 }
 

@@ -31,7 +31,9 @@ class TextCache {
     // The line rendered at `size`; null for an empty line or when rendering fails.
     // Valid until the next call.
     const TextLine* line(std::string_view text, int size);
-    // Pixel width of the line at `size`, without making a texture.
+    // Pixel width of the line at `size`, without making a texture. Widths are kept (up to
+    // kKeptWidths of them), since measuring another size than the face's last resizes it.
+    static constexpr std::size_t kKeptWidths = 4096;
     float measure(std::string_view text, int size);
     std::size_t size() const { return entries_.size(); }
 
@@ -45,6 +47,7 @@ class TextCache {
     std::size_t capacity_;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::unordered_map<std::string, float> widths_;
     // Reused for every look-up and measure, so that a line already made allocates nothing.
     std::string key_;
     std::string text_;

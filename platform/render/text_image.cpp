@@ -21,7 +21,7 @@ Image rasterizeText(std::string_view utf8, int pixelSize) {
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
     static SdlRuntime runtime(false);
-    static FontCache fonts(japaneseFont(), 8);
+    static FontCache fonts(japaneseFont());
     TTF_Font* font = fonts.font(pixelSize);
     if (!font) throw std::runtime_error("cannot open the font " + japaneseFont().path);
     SDL_Surface* line =
