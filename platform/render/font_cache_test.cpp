@@ -45,8 +45,8 @@ TEST(FontCacheTest, AResizedFaceDrawsLikeAFreshOne) {
         TTF_Font* shared = fonts.font(size);
         ASSERT_NE(shared, nullptr);
         const Rendered got = render(shared, text);
-        TTF_Font* fresh = TTF_OpenFontIndex(face.path.c_str(), std::min(size, FontCache::kMaxSize),
-                                            face.index);
+        TTF_Font* fresh =
+            TTF_OpenFontIndex(face.path.c_str(), std::min(size, FontCache::kMaxSize), face.index);
         ASSERT_NE(fresh, nullptr);
         const Rendered want = render(fresh, text);
         const FontCache::Metrics* metrics = fonts.metrics(size);

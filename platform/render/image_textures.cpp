@@ -29,6 +29,12 @@ void ImageTextures::dropScaled(Entry& e) {
 }
 
 SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
+    SDL_Texture* plain = upload(image);
+    if (plain) entries_[image.get()].plainDrawn = true;
+    return plain;
+}
+
+SDL_Texture* ImageTextures::upload(const std::shared_ptr<const Image>& image) {
     if (!image || image->empty()) return nullptr;
     const std::size_t bytes =
         static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4;
@@ -42,18 +48,19 @@ SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e = Entry{image};
     }
-    if (e.texture && e.width == image->width && e.height == image->height &&
-        e.revision == image->revision)
-        return e.texture;
+    const bool current =
+        e.width == image->width && e.height == image->height && e.revision == image->revision;
+    if (current && e.texture) return e.texture;
     // The copy was made from pixels that are no more; a picture that changes every frame (a
     // movie) never holds still long enough to get one.
-    dropScaled(e);
+    if (!current) dropScaled(e);
     if (!e.texture || e.width != image->width || e.height != image->height) {
         if (e.texture) SDL_DestroyTexture(e.texture);
         e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                       SDL_TEXTUREACCESS_STREAMING, image->width, image->height);
         if (!e.texture) {
             Log::warning(std::string("[Render] cannot create a texture: ") + SDL_GetError());
+            dropScaled(e);
             entries_.erase(image.get());
             return nullptr;
         }
@@ -64,18 +71,47 @@ SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
     SDL_UpdateTexture(e.texture, nullptr, image->rgba.data(), image->width * 4);
     // An opaque picture is copied, not blended: the software renderer's blended copy costs
     // several times the plain one. The painter blends it when a tint makes it translucent.
-    SDL_SetTextureBlendMode(e.texture, opaque(*image) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    e.opaque = opaque(*image);
+    SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     e.revision = image->revision;
     return e.texture;
 }
 
+bool ImageTextures::copiedOpaque(const std::shared_ptr<const Image>& image) {
+    if (auto it = entries_.find(image.get()); image && it != entries_.end()) {
+        const Entry& e = it->second;
+        if (!e.image.owner_before(image) && !image.owner_before(e.image) &&
+            e.width == image->width && e.height == image->height && e.revision == image->revision &&
+            (e.texture || e.scaled))
+            return e.opaque;
+    }
+    return upload(image) && entries_[image.get()].opaque;
+}
+
 SDL_Texture* ImageTextures::textureFor(const std::shared_ptr<const Image>& image, int width,
                                        int height) {
-    SDL_Texture* plain = texture(image);
+    if (auto it = entries_.find(image.get()); image && it != entries_.end()) {
+        Entry& e = it->second;
+        const bool current = !e.image.owner_before(image) && !image.owner_before(e.image) &&
+                             e.width == image->width && e.height == image->height &&
+                             e.revision == image->revision;
+        if (current && e.scaled && width == e.scaledWidth && height == e.scaledHeight) {
+            // The copy has held its size for a frame: unless the picture is drawn at its own
+            // size too, its texture is let go (the pixels are still in the Image).
+            if (e.texture && !e.plainDrawn) {
+                SDL_DestroyTexture(e.texture);
+                e.texture = nullptr;
+            }
+            return e.scaled;
+        }
+    }
+    SDL_Texture* plain = upload(image);
     if (!plain) return nullptr;
     Entry& e = entries_[image.get()];
-    if (width == e.width && height == e.height) return plain;
-    if (e.scaled && width == e.scaledWidth && height == e.scaledHeight) return e.scaled;
+    if (width == e.width && height == e.height) {
+        e.plainDrawn = true;
+        return plain;
+    }
     if (width <= 0 || height <= 0) return plain;
     SDL_Texture* scaled = makeScaled(e, width, height);
     return scaled ? scaled : plain;
@@ -106,6 +142,15 @@ SDL_Texture* ImageTextures::makeScaled(Entry& e, int width, int height) {
     e.scaledWidth = width;
     e.scaledHeight = height;
     return target;
+}
+
+std::size_t ImageTextures::bytes() const {
+    std::size_t total = 0;
+    for (const auto& [key, e] : entries_) {
+        if (e.texture) total += static_cast<std::size_t>(e.width) * e.height * 4;
+        if (e.scaled) total += static_cast<std::size_t>(e.scaledWidth) * e.scaledHeight * 4;
+    }
+    return total;
 }
 
 void ImageTextures::sweep() {

@@ -23,10 +23,16 @@ class ImageTextures {
     // The texture to copy the image from onto `width` x `height` pixels: a copy already of
     // that size (made on first use at a size, kept while the size holds), so that every copy
     // is of whole pixels, clipped or not, and a frame paints the same whatever came before.
+    // Once the copy has held its size for a frame the image's own texture is let go, unless
+    // the image is drawn at its own size too: a picture is not kept twice over.
     SDL_Texture* textureFor(const std::shared_ptr<const Image>& image, int width, int height);
+    // Whether the image is copied without blending (it is opaque), uploading it if need be.
+    bool copiedOpaque(const std::shared_ptr<const Image>& image);
     // Releases the textures of images that no longer exist.
     void sweep();
     std::size_t size() const { return entries_.size(); }
+    // Pixel bytes held in textures, own and scaled.
+    std::size_t bytes() const;
 
   private:
     struct Entry {
@@ -37,7 +43,10 @@ class ImageTextures {
         // The copy at the size it has been drawn at lately.
         SDL_Texture* scaled = nullptr;
         int scaledWidth = 0, scaledHeight = 0;
+        bool plainDrawn = false;  // drawn at its own size: its texture is kept
+        bool opaque = false;
     };
+    SDL_Texture* upload(const std::shared_ptr<const Image>& image);
     static void dropScaled(Entry& e);
     SDL_Texture* makeScaled(Entry& e, int width, int height);
     SDL_Renderer* renderer_;

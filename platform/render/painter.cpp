@@ -292,21 +292,20 @@ void Painter::blitImage(const ui::UiNode& node, const Rect& rect,
     if (measuring_) {
         const ui::Quad q = ui::canvasQuad(node, rect);
         measured(q);
-        SDL_Texture* texture = images_.texture(image);
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        if (texture && color.a == 255 && node.toCanvas.axisAligned() &&
-            SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE)
+        if (color.a == 255 && node.toCanvas.axisAligned() && images_.copiedOpaque(image))
             measuredCover(bounds(q));
         return;
     }
-    SDL_Texture* texture = images_.texture(image);
-    if (!texture) return;
+    SDL_Texture* texture = nullptr;
     if (scalesInSoftware_ && node.toCanvas.axisAligned()) {
         // The software renderer draws the whole pixels it truncates the rectangle to: a copy
         // already of that size is copied, not scaled.
         const SDL_FRect r = bounds(ui::canvasQuad(node, rect));
         texture = images_.textureFor(image, static_cast<int>(r.w), static_cast<int>(r.h));
+    } else {
+        texture = images_.texture(image);
     }
+    if (!texture) return;
     blit(node, rect, texture, color);
 }
 

@@ -107,7 +107,9 @@ ShapeMasks::Mask& ShapeMasks::entry(int radius, int blur) {
     return it->second;
 }
 
-ShapeMask ShapeMasks::roundedRect(int radius, int blur) { return entry(radius, blur).mask; }
+ShapeMask ShapeMasks::roundedRect(int radius, int blur) {
+    return entry(radius, blur).mask;
+}
 
 std::shared_ptr<const Image> ShapeMasks::picture(int radius, int blur) {
     Mask& m = entry(radius, blur);

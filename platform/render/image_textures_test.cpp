@@ -1,0 +1,94 @@
+#include "platform/render/image_textures.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/offscreen_backend.h"
+#include "platform/render/sdl_runtime.h"
+
+namespace platform::render {
+namespace {
+
+std::shared_ptr<Image> gradient(int width, int height, std::uint8_t blue) {
+    auto image = std::make_shared<Image>();
+    image->resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            auto* px = &image->rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            px[0] = static_cast<std::uint8_t>(x * 255 / width);
+            px[1] = static_cast<std::uint8_t>(y * 255 / height);
+            px[2] = blue;
+            px[3] = 255;
+        }
+    return image;
+}
+
+// What a texture shows, copied as it is onto a target of its size.
+Image pixels(SDL_Renderer* renderer, SDL_Texture* texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(texture, mode);
+    Image out;
+    out.resize(w, h);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_DestroyTexture(target);
+    return out;
+}
+
+class ImageTexturesTest : public ::testing::Test {
+  protected:
+    SdlRuntime runtime{false};
+    OffscreenBackend backend;
+    SDL_Renderer* renderer = backend.renderer();
+    ImageTextures textures{renderer};
+};
+
+// A picture drawn at another size is kept once, as the copy at that size; drawn at its own
+// size again it shows its own pixels, and from then on both are kept.
+TEST_F(ImageTexturesTest, APictureDrawnScaledIsKeptOnlyAsItsCopy) {
+    const auto image = gradient(40, 30, 90);
+    SDL_Texture* copy = textures.textureFor(image, 80, 60);
+    ASSERT_NE(copy, nullptr);
+    const Image scaled = pixels(renderer, copy);
+    EXPECT_EQ(textures.bytes(), (40 * 30 + 80 * 60) * 4u);  // the first frame makes the copy
+    EXPECT_EQ(textures.textureFor(image, 80, 60), copy);
+    EXPECT_EQ(textures.bytes(), 80 * 60 * 4u);  // it held its size: the source is let go
+    EXPECT_TRUE(textures.copiedOpaque(image));
+    EXPECT_EQ(textures.bytes(), 80 * 60 * 4u);
+
+    SDL_Texture* own = textures.textureFor(image, 40, 30);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(pixels(renderer, own).rgba == image->rgba);
+    EXPECT_TRUE(pixels(renderer, textures.textureFor(image, 80, 60)).rgba == scaled.rgba);
+    EXPECT_EQ(textures.textureFor(image, 80, 60), copy);
+    EXPECT_EQ(textures.bytes(), (40 * 30 + 80 * 60) * 4u);
+}
+
+// New pixels (a new revision) make a new copy from them, even after the source was let go.
+TEST_F(ImageTexturesTest, ACopyIsMadeAgainFromChangedPixels) {
+    const auto image = gradient(40, 30, 0);
+    textures.textureFor(image, 80, 60);
+    textures.textureFor(image, 80, 60);
+    const auto changed = gradient(40, 30, 200);
+    image->rgba = changed->rgba;
+    ++image->revision;
+    const Image got = pixels(renderer, textures.textureFor(image, 80, 60));
+
+    ImageTextures fresh{renderer};
+    const Image want = pixels(renderer, fresh.textureFor(changed, 80, 60));
+    EXPECT_TRUE(got.rgba == want.rgba);
+    EXPECT_EQ(got.rgba[2], 200);
+}
+
+}  // namespace
+}  // namespace platform::render
