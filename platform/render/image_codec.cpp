@@ -86,10 +86,13 @@ void savePng(const Image& image, const std::filesystem::path& path) {
         const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
         image.width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface) throw ImageError(std::string("cannot wrap image: ") + SDL_GetError());
+    savePng(surface.get(), path);
+}
 
+void savePng(SDL_Surface* surface, const std::filesystem::path& path) {
     std::filesystem::path temp = path;
     temp += ".part";
-    if (IMG_SavePNG(surface.get(), temp.string().c_str()) != 0) {
+    if (IMG_SavePNG(surface, temp.string().c_str()) != 0) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
         throw ImageError("cannot write " + path.string() + ": " + IMG_GetError());

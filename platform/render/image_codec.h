@@ -10,6 +10,8 @@
 
 #include "platform/render/image.h"
 
+struct SDL_Surface;
+
 namespace platform::render {
 
 class ImageError : public std::runtime_error {
@@ -27,5 +29,7 @@ inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{4096} * 4096;
 Image decodeImage(std::span<const std::uint8_t> bytes);
 Image loadImage(const std::filesystem::path& path);
 void savePng(const Image& image, const std::filesystem::path& path);
+// Its pixels as they are, written whole or not at all (through a ".part" file).
+void savePng(SDL_Surface* surface, const std::filesystem::path& path);
 
 }  // namespace platform::render

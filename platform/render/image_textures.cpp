@@ -17,9 +17,14 @@ bool opaque(const Image& image) {
 
 ImageTextures::~ImageTextures() {
     for (auto& [key, e] : entries_) {
-        dropScaled(e);
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        dropTextures(e);
     }
+}
+
+void ImageTextures::dropTextures(Entry& e) {
+    dropScaled(e);
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
 }
 
 void ImageTextures::dropScaled(Entry& e) {
@@ -30,7 +35,11 @@ void ImageTextures::dropScaled(Entry& e) {
 
 SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
     SDL_Texture* plain = upload(image);
-    if (plain) entries_[image.get()].plainDrawn = true;
+    if (plain) {
+        Entry& e = entries_[image.get()];
+        e.plainDrawn = true;
+        e.lastDrawn = paints_;
+    }
     return plain;
 }
 
@@ -44,9 +53,9 @@ SDL_Texture* ImageTextures::upload(const std::shared_ptr<const Image>& image) {
     // A new image at the address of a dead one must not inherit its texture.
     bool same = !e.image.owner_before(image) && !image.owner_before(e.image) && !e.image.expired();
     if (!same) {
-        dropScaled(e);
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        dropTextures(e);
         e = Entry{image};
+        e.lastDrawn = paints_;
     }
     const bool current =
         e.width == image->width && e.height == image->height && e.revision == image->revision;
@@ -82,7 +91,7 @@ bool ImageTextures::copiedOpaque(const std::shared_ptr<const Image>& image) {
         const Entry& e = it->second;
         if (!e.image.owner_before(image) && !image.owner_before(e.image) &&
             e.width == image->width && e.height == image->height && e.revision == image->revision &&
-            (e.texture || e.scaled))
+            (e.texture || e.scaled || e.opaqueKnown))
             return e.opaque;
     }
     return upload(image) && entries_[image.get()].opaque;
@@ -102,12 +111,14 @@ SDL_Texture* ImageTextures::textureFor(const std::shared_ptr<const Image>& image
                 SDL_DestroyTexture(e.texture);
                 e.texture = nullptr;
             }
+            e.lastDrawn = paints_;
             return e.scaled;
         }
     }
     SDL_Texture* plain = upload(image);
     if (!plain) return nullptr;
     Entry& e = entries_[image.get()];
+    e.lastDrawn = paints_;
     if (width == e.width && height == e.height) {
         e.plainDrawn = true;
         return plain;
@@ -154,12 +165,21 @@ std::size_t ImageTextures::bytes() const {
 }
 
 void ImageTextures::sweep() {
-    std::erase_if(entries_, [](auto& kv) {
-        if (!kv.second.image.expired()) return false;
-        if (kv.second.scaled) SDL_DestroyTexture(kv.second.scaled);
-        if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
-        return true;
-    });
+    ++paints_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        if (e.image.expired()) {
+            dropTextures(e);
+            it = entries_.erase(it);
+            continue;
+        }
+        if (paints_ - e.lastDrawn > kIdlePaints && (e.texture || e.scaled)) {
+            // What is known of the pixels holds while their revision does.
+            dropTextures(e);
+            e.opaqueKnown = true;
+        }
+        ++it;
+    }
 }
 
 }  // namespace platform::render

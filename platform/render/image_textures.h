@@ -28,7 +28,10 @@ class ImageTextures {
     SDL_Texture* textureFor(const std::shared_ptr<const Image>& image, int width, int height);
     // Whether the image is copied without blending (it is opaque), uploading it if need be.
     bool copiedOpaque(const std::shared_ptr<const Image>& image);
-    // Releases the textures of images that no longer exist.
+    // Once per painted frame: releases the textures of images that no longer exist, and those
+    // of images not drawn in the last kIdlePaints painted frames (a backdrop kept in a cached
+    // layer, a screen under a full-screen picture); they are made again when drawn.
+    static constexpr std::uint64_t kIdlePaints = 60;
     void sweep();
     std::size_t size() const { return entries_.size(); }
     // Pixel bytes held in textures, own and scaled.
@@ -45,12 +48,16 @@ class ImageTextures {
         int scaledWidth = 0, scaledHeight = 0;
         bool plainDrawn = false;  // drawn at its own size: its texture is kept
         bool opaque = false;
+        bool opaqueKnown = false;     // without a texture, since the textures were let go
+        std::uint64_t lastDrawn = 0;  // in painted frames
     };
     SDL_Texture* upload(const std::shared_ptr<const Image>& image);
     static void dropScaled(Entry& e);
+    static void dropTextures(Entry& e);
     SDL_Texture* makeScaled(Entry& e, int width, int height);
     SDL_Renderer* renderer_;
     std::unordered_map<const Image*, Entry> entries_;
+    std::uint64_t paints_ = 0;
 };
 
 }  // namespace platform::render

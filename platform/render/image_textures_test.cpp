@@ -90,5 +90,21 @@ TEST_F(ImageTexturesTest, ACopyIsMadeAgainFromChangedPixels) {
     EXPECT_EQ(got.rgba[2], 200);
 }
 
+// A picture not drawn in kIdlePaints painted frames lets its textures go, what is known of it
+// stays, and drawn again it is made again the same.
+TEST_F(ImageTexturesTest, APictureNotDrawnForAWhileIsLetGoAndMadeAgainTheSame) {
+    const auto idle = gradient(40, 30, 10);
+    const auto shown = gradient(20, 20, 250);
+    const Image scaled = pixels(renderer, textures.textureFor(idle, 80, 60));
+    for (std::uint64_t i = 0; i <= ImageTextures::kIdlePaints; ++i) {
+        textures.texture(shown);
+        textures.sweep();
+    }
+    EXPECT_EQ(textures.bytes(), 20 * 20 * 4u);
+    EXPECT_TRUE(textures.copiedOpaque(idle));
+    EXPECT_EQ(textures.bytes(), 20 * 20 * 4u);  // known without a texture
+    EXPECT_TRUE(pixels(renderer, textures.textureFor(idle, 80, 60)).rgba == scaled.rgba);
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -166,7 +166,15 @@ Image RenderService::screenshot() {
 }
 
 void RenderService::saveScreenshot(const std::filesystem::path& path) {
-    savePng(screenshot(), path);
+    if (!backend_) throw std::runtime_error("no renderer is open for a screenshot");
+    if (checkRepaint_) checkRepaint();
+    // A canvas in memory is written as it is: a copy of it is 8 MB more at every screenshot.
+    if (SDL_Surface* canvas = backend_->canvasSurface();
+        canvas && canvas->format->format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_RenderFlush(backend_->renderer());
+        return savePng(canvas, path);
+    }
+    savePng(backend_->readCanvas(), path);
 }
 
 }  // namespace platform::render

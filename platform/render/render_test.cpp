@@ -296,6 +296,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheCanvas) {
     EXPECT_EQ(back.height, 1920);
     EXPECT_TRUE(near(at(back, 10, 10), kRed));
     EXPECT_TRUE(near(at(back, 1000, 10), kBlack));
+    EXPECT_TRUE(back.rgba == render.screenshot().rgba);
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.part"));
 
     EXPECT_THROW(render.saveScreenshot(dir / "missing" / "shot.png"), ImageError);
