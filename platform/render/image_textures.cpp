@@ -77,35 +77,42 @@ SDL_Texture* ImageTextures::textureFor(const std::shared_ptr<const Image>& image
     if (width == e.width && height == e.height) return plain;
     if (e.scaled && width == e.scaledWidth && height == e.scaledHeight) return e.scaled;
     if (width <= 0 || height <= 0) return plain;
-    SDL_Texture* scaled = makeScaled(e, width, height);
+    SDL_Texture* scaled = makeScaled(e, *image, width, height);
     return scaled ? scaled : plain;
 }
 
-SDL_Texture* ImageTextures::makeScaled(Entry& e, int width, int height) {
+SDL_Texture* ImageTextures::makeScaled(Entry& e, const Image& image, int width, int height) {
     dropScaled(e);
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target) return nullptr;
-    // The renderer's own scaling, once, with the pixels taken as they are.
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(e.texture, &mode);
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(e.texture, 255);
-    const bool drawn = SDL_SetRenderTarget(renderer_, target) == 0 &&
-                       SDL_RenderCopy(renderer_, e.texture, nullptr, nullptr) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_SetTextureBlendMode(e.texture, mode);
+    // Streaming, so that a painter in memory copies from it itself; scaled in memory by the
+    // software renderer's own linear scaler, the pixels taken as they are.
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!scaled) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool drawn = false;
+    if (SDL_LockTexture(scaled, nullptr, &pixels, &pitch) == 0) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+            image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                             SDL_PIXELFORMAT_RGBA32);
+        drawn = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        if (to) SDL_FreeSurface(to);
+        if (from) SDL_FreeSurface(from);
+        SDL_UnlockTexture(scaled);
+    }
     if (!drawn) {
-        SDL_DestroyTexture(target);
+        SDL_DestroyTexture(scaled);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(target, mode);
-    e.scaled = target;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(e.texture, &mode);
+    SDL_SetTextureBlendMode(scaled, mode);
+    e.scaled = scaled;
     e.scaledWidth = width;
     e.scaledHeight = height;
-    return target;
+    return scaled;
 }
 
 void ImageTextures::sweep() {

@@ -39,7 +39,7 @@ class ImageTextures {
         int scaledWidth = 0, scaledHeight = 0;
     };
     static void dropScaled(Entry& e);
-    SDL_Texture* makeScaled(Entry& e, int width, int height);
+    SDL_Texture* makeScaled(Entry& e, const Image& image, int width, int height);
     SDL_Renderer* renderer_;
     std::unordered_map<const Image*, Entry> entries_;
 };
