@@ -303,9 +303,14 @@ void Painter::blitImage(const ui::UiNode& node, const Rect& rect,
     if (!texture) return;
     if (scalesInSoftware_ && node.toCanvas.axisAligned()) {
         // The software renderer draws the whole pixels it truncates the rectangle to: a copy
-        // already of that size is copied, not scaled.
+        // already of that size is copied, not scaled. A node scaled (an animation, mostly)
+        // draws at a new size every frame, too many copies to make: in memory it is picked
+        // from the nearest of a few sizes.
         const SDL_FRect r = bounds(ui::canvasQuad(node, rect));
-        texture = images_.textureFor(image, static_cast<int>(r.w), static_cast<int>(r.h));
+        const bool scaled = std::fabs(node.toCanvas.a) != 1 || std::fabs(node.toCanvas.d) != 1;
+        const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+        texture = scaled && blendTarget_ ? images_.textureNear(image, w, h)
+                                         : images_.textureFor(image, w, h);
     }
     blit(node, rect, texture, color);
 }
