@@ -1,5 +1,7 @@
 #include "platform/render/image_textures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/log.h"
@@ -16,9 +18,14 @@ bool opaque(const Image& image) {
 }  // namespace
 
 ImageTextures::~ImageTextures() {
-    for (auto& [key, e] : entries_) {
+    for (auto& [key, e] : entries_)
         dropTextures(e);
-    }
+}
+
+void ImageTextures::dropScaled(Entry& e) {
+    for (const Entry::Scaled& copy : e.scaled)
+        SDL_DestroyTexture(copy.texture);
+    e.scaled.clear();
 }
 
 void ImageTextures::dropTextures(Entry& e) {
@@ -27,23 +34,7 @@ void ImageTextures::dropTextures(Entry& e) {
     e.texture = nullptr;
 }
 
-void ImageTextures::dropScaled(Entry& e) {
-    if (e.scaled) SDL_DestroyTexture(e.scaled);
-    e.scaled = nullptr;
-    e.scaledWidth = e.scaledHeight = 0;
-}
-
-SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
-    SDL_Texture* plain = upload(image);
-    if (plain) {
-        Entry& e = entries_[image.get()];
-        e.plainDrawn = true;
-        e.lastDrawn = paints_;
-    }
-    return plain;
-}
-
-SDL_Texture* ImageTextures::upload(const std::shared_ptr<const Image>& image) {
+ImageTextures::Entry* ImageTextures::refresh(const std::shared_ptr<const Image>& image) {
     if (!image || image->empty()) return nullptr;
     const std::size_t bytes =
         static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4;
@@ -57,109 +48,142 @@ SDL_Texture* ImageTextures::upload(const std::shared_ptr<const Image>& image) {
         e = Entry{image};
         e.lastDrawn = paints_;
     }
-    const bool current =
-        e.width == image->width && e.height == image->height && e.revision == image->revision;
-    if (current && e.texture) return e.texture;
-    // The copy was made from pixels that are no more; a picture that changes every frame (a
-    // movie) never holds still long enough to get one.
-    if (!current) dropScaled(e);
-    if (!e.texture || e.width != image->width || e.height != image->height) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                      SDL_TEXTUREACCESS_STREAMING, image->width, image->height);
-        if (!e.texture) {
+    if (e.known && e.revision == image->revision && e.width == image->width &&
+        e.height == image->height)
+        return &e;
+    // The copies were made from pixels that are no more; a picture that changes every frame
+    // (a movie) never holds still long enough to get one.
+    dropScaled(e);
+    if (e.texture && (e.width != image->width || e.height != image->height)) {
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    e.revision = image->revision;
+    e.width = image->width;
+    e.height = image->height;
+    e.opaque = opaque(*image);
+    e.known = true;
+    return &e;
+}
+
+SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
+    Entry* e = refresh(image);
+    if (!e) return nullptr;
+    e->lastDrawn = paints_;
+    if (e->texture && e->uploaded == e->revision) return e->texture;
+    if (!e->texture) {
+        e->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STREAMING, image->width, image->height);
+        if (!e->texture) {
             Log::warning(std::string("[Render] cannot create a texture: ") + SDL_GetError());
-            dropScaled(e);
+            dropTextures(*e);
             entries_.erase(image.get());
             return nullptr;
         }
-        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-        e.width = image->width;
-        e.height = image->height;
+        SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeLinear);
     }
-    SDL_UpdateTexture(e.texture, nullptr, image->rgba.data(), image->width * 4);
+    SDL_UpdateTexture(e->texture, nullptr, image->rgba.data(), image->width * 4);
     // An opaque picture is copied, not blended: the software renderer's blended copy costs
     // several times the plain one. The painter blends it when a tint makes it translucent.
-    e.opaque = opaque(*image);
-    SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    e.revision = image->revision;
-    return e.texture;
+    SDL_SetTextureBlendMode(e->texture, e->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    e->uploaded = e->revision;
+    return e->texture;
 }
 
 bool ImageTextures::copiedOpaque(const std::shared_ptr<const Image>& image) {
-    if (auto it = entries_.find(image.get()); image && it != entries_.end()) {
-        const Entry& e = it->second;
-        if (!e.image.owner_before(image) && !image.owner_before(e.image) &&
-            e.width == image->width && e.height == image->height && e.revision == image->revision &&
-            (e.texture || e.scaled || e.opaqueKnown))
-            return e.opaque;
-    }
-    return upload(image) && entries_[image.get()].opaque;
+    const Entry* e = refresh(image);
+    return e && e->opaque;
 }
 
 SDL_Texture* ImageTextures::textureFor(const std::shared_ptr<const Image>& image, int width,
                                        int height) {
-    if (auto it = entries_.find(image.get()); image && it != entries_.end()) {
-        Entry& e = it->second;
-        const bool current = !e.image.owner_before(image) && !image.owner_before(e.image) &&
-                             e.width == image->width && e.height == image->height &&
-                             e.revision == image->revision;
-        if (current && e.scaled && width == e.scaledWidth && height == e.scaledHeight) {
-            // The copy has held its size for a frame: unless the picture is drawn at its own
-            // size too, its texture is let go (the pixels are still in the Image).
-            if (e.texture && !e.plainDrawn) {
-                SDL_DestroyTexture(e.texture);
-                e.texture = nullptr;
-            }
-            e.lastDrawn = paints_;
-            return e.scaled;
-        }
-    }
-    SDL_Texture* plain = upload(image);
-    if (!plain) return nullptr;
-    Entry& e = entries_[image.get()];
-    e.lastDrawn = paints_;
-    if (width == e.width && height == e.height) {
-        e.plainDrawn = true;
-        return plain;
-    }
-    if (width <= 0 || height <= 0) return plain;
-    SDL_Texture* scaled = makeScaled(e, width, height);
-    return scaled ? scaled : plain;
+    return scaledCopy(image, width, height);
 }
 
-SDL_Texture* ImageTextures::makeScaled(Entry& e, int width, int height) {
-    dropScaled(e);
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target) return nullptr;
-    // The renderer's own scaling, once, with the pixels taken as they are.
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(e.texture, &mode);
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(e.texture, 255);
-    const bool drawn = SDL_SetRenderTarget(renderer_, target) == 0 &&
-                       SDL_RenderCopy(renderer_, e.texture, nullptr, nullptr) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_SetTextureBlendMode(e.texture, mode);
+namespace {
+
+// The smallest of natural * sqrt(2)^k (k any integer) at or above `drawn`.
+int stepAbove(int drawn, int natural) {
+    constexpr double kRoot2 = 1.4142135623730951;
+    double step = natural;
+    while (step < drawn)
+        step *= kRoot2;
+    while (step / kRoot2 >= drawn && step / kRoot2 >= 1)
+        step /= kRoot2;
+    return static_cast<int>(std::ceil(step - 1e-9));
+}
+
+// Beyond this a copy costs more memory than its look is worth: the picture itself is picked
+// from.
+constexpr int kLargestStep = 4096;
+
+}  // namespace
+
+SDL_Texture* ImageTextures::textureNear(const std::shared_ptr<const Image>& image, int width,
+                                        int height) {
+    if (!image || image->empty() || width <= 0 || height <= 0) return texture(image);
+    const int w = stepAbove(width, image->width), h = stepAbove(height, image->height);
+    if (w > kLargestStep || h > kLargestStep) return texture(image);
+    return scaledCopy(image, w, h);
+}
+
+SDL_Texture* ImageTextures::scaledCopy(const std::shared_ptr<const Image>& image, int width,
+                                       int height) {
+    Entry* entry = refresh(image);
+    if (!entry) return nullptr;
+    Entry& e = *entry;
+    if ((width == e.width && height == e.height) || width <= 0 || height <= 0)
+        return texture(image);
+    e.lastDrawn = paints_;
+    for (auto it = e.scaled.begin(); it != e.scaled.end(); ++it)
+        if (it->width == width && it->height == height) {
+            std::rotate(e.scaled.begin(), it, it + 1);
+            return e.scaled.front().texture;
+        }
+    SDL_Texture* scaled = makeScaled(*image, width, height);
+    if (!scaled) return texture(image);
+    SDL_SetTextureBlendMode(scaled, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (e.scaled.size() == kScaledCopies) {
+        SDL_DestroyTexture(e.scaled.back().texture);
+        e.scaled.pop_back();
+    }
+    e.scaled.insert(e.scaled.begin(), {scaled, width, height});
+    return scaled;
+}
+
+SDL_Texture* ImageTextures::makeScaled(const Image& image, int width, int height) {
+    // Streaming, so that a painter in memory copies from it itself; scaled in memory by the
+    // software renderer's own linear scaler, the pixels taken as they are.
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!scaled) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool drawn = false;
+    if (SDL_LockTexture(scaled, nullptr, &pixels, &pitch) == 0) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+            image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                             SDL_PIXELFORMAT_RGBA32);
+        drawn = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        if (to) SDL_FreeSurface(to);
+        if (from) SDL_FreeSurface(from);
+        SDL_UnlockTexture(scaled);
+    }
     if (!drawn) {
-        SDL_DestroyTexture(target);
+        SDL_DestroyTexture(scaled);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(target, mode);
-    e.scaled = target;
-    e.scaledWidth = width;
-    e.scaledHeight = height;
-    return target;
+    return scaled;
 }
 
 std::size_t ImageTextures::bytes() const {
     std::size_t total = 0;
     for (const auto& [key, e] : entries_) {
         if (e.texture) total += static_cast<std::size_t>(e.width) * e.height * 4;
-        if (e.scaled) total += static_cast<std::size_t>(e.scaledWidth) * e.scaledHeight * 4;
+        for (const Entry::Scaled& copy : e.scaled)
+            total += static_cast<std::size_t>(copy.width) * copy.height * 4;
     }
     return total;
 }
@@ -173,11 +197,8 @@ void ImageTextures::sweep() {
             it = entries_.erase(it);
             continue;
         }
-        if (paints_ - e.lastDrawn > kIdlePaints && (e.texture || e.scaled)) {
-            // What is known of the pixels holds while their revision does.
-            dropTextures(e);
-            e.opaqueKnown = true;
-        }
+        // What is known of the pixels holds while their revision does.
+        if (paints_ - e.lastDrawn > kIdlePaints) dropTextures(e);
         ++it;
     }
 }
