@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/ui/canvas.h"
 
 namespace platform::render {
 namespace {
@@ -102,27 +103,41 @@ SDL_Texture* ImageTextures::textureFor(const std::shared_ptr<const Image>& image
 
 namespace {
 
+constexpr double kRoot2 = 1.4142135623730951;
+
 // The smallest of natural * sqrt(2)^k (k any integer) at or above `drawn`.
-int stepAbove(int drawn, int natural) {
-    constexpr double kRoot2 = 1.4142135623730951;
+double stepAbove(int drawn, int natural) {
     double step = natural;
     while (step < drawn)
         step *= kRoot2;
     while (step / kRoot2 >= drawn && step / kRoot2 >= 1)
         step /= kRoot2;
+    return step;
+}
+
+int wholePixels(double step) {
     return static_cast<int>(std::ceil(step - 1e-9));
 }
 
 // Beyond this a copy costs more memory than its look is worth: the picture itself is picked
 // from.
 constexpr int kLargestStep = 4096;
+// A copy holds at most the canvas's pixels: a picture drawn larger than that (a zoom that
+// overshoots the full screen) is picked from the steps below, a little coarser for the frames
+// it is that large, rather than from a copy of twice the canvas kept besides.
+constexpr double kMostCopyPixels = double{ui::kCanvasWidth} * ui::kCanvasHeight;
 
 }  // namespace
 
 SDL_Texture* ImageTextures::textureNear(const std::shared_ptr<const Image>& image, int width,
                                         int height) {
     if (!image || image->empty() || width <= 0 || height <= 0) return texture(image);
-    const int w = stepAbove(width, image->width), h = stepAbove(height, image->height);
+    double sw = stepAbove(width, image->width), sh = stepAbove(height, image->height);
+    while (sw * sh > kMostCopyPixels && sw > image->width && sh > image->height) {
+        sw /= kRoot2;
+        sh /= kRoot2;
+    }
+    const int w = wholePixels(sw), h = wholePixels(sh);
     if (w > kLargestStep || h > kLargestStep) return texture(image);
     return scaledCopy(image, w, h);
 }
@@ -138,16 +153,25 @@ SDL_Texture* ImageTextures::scaledCopy(const std::shared_ptr<const Image>& image
     for (auto it = e.scaled.begin(); it != e.scaled.end(); ++it)
         if (it->width == width && it->height == height) {
             std::rotate(e.scaled.begin(), it, it + 1);
+            e.scaled.front().lastDrawn = paints_;
             return e.scaled.front().texture;
         }
-    SDL_Texture* scaled = makeScaled(*image, width, height);
-    if (!scaled) return texture(image);
-    SDL_SetTextureBlendMode(scaled, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (e.scaled.size() == kScaledCopies) {
+    // A few small copies (cards flying in at once), or one large (a picture zoomed to the
+    // full screen passes through sizes it never comes back to): room is made before the new
+    // copy, so that the old ones are not held besides it.
+    const auto bytesOf = [](int w, int h) { return static_cast<std::size_t>(w) * h * 4; };
+    std::size_t bytes = bytesOf(width, height);
+    for (const Entry::Scaled& copy : e.scaled)
+        bytes += bytesOf(copy.width, copy.height);
+    while (!e.scaled.empty() && (e.scaled.size() >= kScaledCopies || bytes > kCopyBytes)) {
+        bytes -= bytesOf(e.scaled.back().width, e.scaled.back().height);
         SDL_DestroyTexture(e.scaled.back().texture);
         e.scaled.pop_back();
     }
-    e.scaled.insert(e.scaled.begin(), {scaled, width, height});
+    SDL_Texture* scaled = makeScaled(*image, width, height);
+    if (!scaled) return texture(image);
+    SDL_SetTextureBlendMode(scaled, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    e.scaled.insert(e.scaled.begin(), {scaled, width, height, paints_});
     return scaled;
 }
 
@@ -199,6 +223,11 @@ void ImageTextures::sweep() {
         }
         // What is known of the pixels holds while their revision does.
         if (paints_ - e.lastDrawn > kIdlePaints) dropTextures(e);
+        std::erase_if(e.scaled, [this](const Entry::Scaled& copy) {
+            if (paints_ - copy.lastDrawn <= kIdleCopyPaints) return false;
+            SDL_DestroyTexture(copy.texture);
+            return true;
+        });
         ++it;
     }
 }

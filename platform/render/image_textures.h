@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "platform/render/image.h"
+#include "platform/ui/canvas.h"
 
 namespace platform::render {
 
@@ -40,7 +41,9 @@ class ImageTextures {
     // Once per painted frame: releases the textures of images that no longer exist, and those
     // of images not drawn in the last kIdlePaints painted frames (a backdrop held in a cached
     // layer, a screen under a full-screen picture); they are made again when drawn.
+    // A copy at another size goes sooner: the sizes of an animation are passed through once.
     static constexpr std::uint64_t kIdlePaints = 60;
+    static constexpr std::uint64_t kIdleCopyPaints = 10;
     void sweep();
     std::size_t size() const { return entries_.size(); }
     // Pixel bytes held in textures, own and scaled.
@@ -61,12 +64,16 @@ class ImageTextures {
         struct Scaled {
             SDL_Texture* texture = nullptr;
             int width = 0, height = 0;
+            std::uint64_t lastDrawn = 0;
         };
         std::vector<Scaled> scaled;
         std::uint64_t lastDrawn = 0;  // in painted frames
     };
     // Copies kept for each picture: the cards of a draw fly in at different sizes at once.
     static constexpr std::size_t kScaledCopies = 3;
+    // Bytes of a picture's copies, beyond a single one: those of one full canvas.
+    static constexpr std::size_t kCopyBytes =
+        static_cast<std::size_t>(ui::kCanvasWidth) * ui::kCanvasHeight * 4;
     static void dropScaled(Entry& e);
     static void dropTextures(Entry& e);
     // The image's entry, brought up to its revision; null for an empty or inconsistent image.
