@@ -133,13 +133,12 @@ SDL_Texture* ImageTextures::textureNear(const std::shared_ptr<const Image>& imag
                                         int height) {
     if (!image || image->empty() || width <= 0 || height <= 0) return texture(image);
     double sw = stepAbove(width, image->width), sh = stepAbove(height, image->height);
+    if (wholePixels(sw) > kLargestStep || wholePixels(sh) > kLargestStep) return texture(image);
     while (sw * sh > kMostCopyPixels && sw > image->width && sh > image->height) {
         sw /= kRoot2;
         sh /= kRoot2;
     }
-    const int w = wholePixels(sw), h = wholePixels(sh);
-    if (w > kLargestStep || h > kLargestStep) return texture(image);
-    return scaledCopy(image, w, h);
+    return scaledCopy(image, wholePixels(sw), wholePixels(sh));
 }
 
 SDL_Texture* ImageTextures::scaledCopy(const std::shared_ptr<const Image>& image, int width,

@@ -167,5 +167,23 @@ TEST_F(ImageTexturesTest, APictureNotDrawnForAWhileIsLetGoAndMadeAgainTheSame) {
     EXPECT_TRUE(pixels(renderer, textures.textureFor(idle, 80, 60)).rgba == scaled.rgba);
 }
 
+// A picture zoomed to the full screen passes through copies at many sizes: it holds one
+// canvas's bytes of them at most besides its own texture, and those it passed go.
+TEST_F(ImageTexturesTest, AZoomKeepsItsCopiesWithinACanvasAndLetsThePassedOnesGo) {
+    const auto image = gradient(540, 960, 40);
+    const std::size_t own = 540 * 960 * 4;
+    for (int w = 100; w <= 1200; w += 25) {
+        ASSERT_NE(textures.textureNear(image, w, w * 16 / 9), nullptr);
+        EXPECT_LE(textures.bytes(), own + 1080 * 1920 * 4u) << w;
+        textures.sweep();
+    }
+    ASSERT_NE(textures.textureFor(image, 1080, 1920), nullptr);
+    for (std::uint64_t i = 0; i <= ImageTextures::kIdleCopyPaints; ++i) {
+        textures.textureFor(image, 1080, 1920);
+        textures.sweep();
+    }
+    EXPECT_LE(textures.bytes(), own + 1080 * 1920 * 4u);
+}
+
 }  // namespace
 }  // namespace platform::render
