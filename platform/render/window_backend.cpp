@@ -224,6 +224,11 @@ void WindowBackend::present() {
     Rect area = box.area();
     SDL_FRect dst{area.x, area.y, area.width, area.height};
     SDL_RenderCopyF(windowRenderer_, canvas_, nullptr, &dst);
+    if (fade_) {
+        SDL_SetRenderDrawBlendMode(windowRenderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(windowRenderer_, fade_->r, fade_->g, fade_->b, fade_->a);
+        SDL_RenderFillRectF(windowRenderer_, &dst);
+    }
     SDL_RenderPresent(windowRenderer_);
     needsPresent_ = false;
 }

@@ -31,6 +31,7 @@ class WindowBackend : public Backend {
     void poll(Engine& engine) override;
     void endFrame(const std::vector<PixelRect>& painted) override;
     void idleFrame() override;
+    void fadeFrame() override { present(); }
     SDL_Surface* canvasSurface() const override { return canvasPixels_; }
 
   private:
