@@ -146,6 +146,9 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       await fillForm(page, "#switches-form", { Reason: "upgrade done" });
       await submit(page, "#switches-form");
       await confirm(page);
+      // The first apply's notice still stands: the reason, emptied once the switches are read
+      // back after the change, says that this one went through.
+      await page.waitForFunction(() => document.querySelector("#switches-form").Reason.value === "");
       await noticeSays(page, "Switches applied");
       const [open] = await player("login");
       assert.equal(open.ok, true, JSON.stringify(open));
