@@ -24,14 +24,18 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT CMAKE_CROSSCOMPILING)
   endif()
 endif()
 
-# Precompiled headers: the standard headers most files include (and GoogleTest in the tests)
-# are parsed once per build, not once per file; in a debug build that is a quarter of a file's
-# compile. gcc only: clang refuses a header made under other -D options, and every target
-# here shares one. A file compiled with options of its own (-O2 in a debug build) sets
-# SKIP_PRECOMPILE_HEADERS.
-option(PALLIX_PCH "Precompiled standard and GoogleTest headers (gcc)" ON)
+# Precompiled headers in gcc debug builds: the standard headers most files include (and
+# GoogleTest in the tests) are parsed once per build, not once per file, a fifth of a debug
+# build's time. Not in optimised builds: gcc forgets there that code inlined from them is a
+# system header's and warns about it (-Wstringop-overread in std::string_view::find), so the
+# release build would no longer be the one a newcomer's warnings are checked on. Not with
+# clang, whose optimised fuzz build hardly gains (its time is in code generation), nor, untried,
+# in the arm64 cross builds. A file compiled with options of its own (-O2 in a debug build)
+# sets SKIP_PRECOMPILE_HEADERS.
+option(PALLIX_PCH "Precompiled standard and GoogleTest headers (gcc debug builds)" ON)
 set(PALLIX_PCH_ACTIVE OFF)
-if(PALLIX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(PALLIX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Debug"
+   AND NOT CMAKE_CROSSCOMPILING)
   set(PALLIX_PCH_ACTIVE ON)
 endif()
 # ccache takes a file built on a precompiled header from its cache only when told that the
