@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/drive/scene_tree_text.h"
+#include "platform/engine/work_in_flight.h"
 #include "platform/net/network_wait.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/canvas.h"
@@ -72,6 +73,9 @@ void Driver::frame() {
     // its time-out can fire.
     if (net::settleNetwork(engine_, options_.networkPatience) > 0)
         net::waitForNetwork(engine_, options_.networkWait);
+    // Likewise the workers: what they finish in real time is handed over in the next frame,
+    // however slowly they ran.
+    engine_.service<WorkInFlight>().settle(options_.workPatience);
     const int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : 60;
     clock_.advance(Clock::Duration{1'000'000'000LL / fps});
     if (!frameWork_) {

@@ -46,6 +46,9 @@ struct DriverOptions {
     // Past its patience a request gets this much real time a frame while virtual time runs
     // on, up to the app's own time-out.
     std::chrono::milliseconds networkWait{10};
+    // The same for work off the main thread that comes back by itself (a worker's result, a
+    // saved picture: work_in_flight.h): each frame waits until it is done or has run this long.
+    std::chrono::milliseconds workPatience{60'000};
     // Where relative screenshot files go.
     std::filesystem::path screenshotDir = ".";
     // Notes on what the steps did; null for none.

@@ -1,15 +1,18 @@
 #include "platform/engine/background_work.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/work_in_flight.h"
 
 namespace platform {
 namespace {
@@ -26,6 +29,7 @@ struct BackgroundWork::Job {
     std::function<void()> work;      // the worker's
     std::function<void()> delivery;  // the main thread's, run once the work is done
     Stage stage = Stage::Queued;     // under the mutex
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();  // queued
 };
 
 struct BackgroundWork::Shared : std::enable_shared_from_this<Shared> {
@@ -48,6 +52,13 @@ struct BackgroundWork::Shared : std::enable_shared_from_this<Shared> {
     static void runTaken(Job& job, std::unique_lock<std::mutex>& lock);
     // Main thread: runs the job's delivery unless it has run.
     void deliver(JobId id);
+    // Main thread: delivers every job a worker has done, in the order they were submitted,
+    // so that two jobs done in the same frame arrive in the same order however the workers
+    // raced.
+    void deliverDone();
+    // Main thread: waits until no job is queued for a worker or running (held workers take
+    // none: theirs wait for finish()), each for at most `patience` since it was queued.
+    std::size_t settle(std::chrono::steady_clock::duration patience);
 };
 
 void BackgroundWork::Shared::work() {
@@ -60,8 +71,8 @@ void BackgroundWork::Shared::work() {
         runTaken(*job, lock);
         done.notify_all();
         // The delivery comes by itself in a later frame unless the main thread has waited.
-        post([weak = weak_from_this(), id = job->id] {
-            if (auto self = weak.lock()) self->deliver(id);
+        post([weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->deliverDone();
         });
     }
 }
@@ -76,9 +87,13 @@ void BackgroundWork::Shared::runTaken(Job& job, std::unique_lock<std::mutex>& lo
 }
 
 BackgroundWork::BackgroundWork(Engine& engine)
-    : shared_(std::make_shared<Shared>(engine.service<MainThreadQueue>().poster())) {}
+    : engine_(engine),
+      shared_(std::make_shared<Shared>(engine.service<MainThreadQueue>().poster())),
+      inFlight_(engine.service<WorkInFlight>().add(
+          [shared = shared_.get()](auto patience) { return shared->settle(patience); })) {}
 
 BackgroundWork::~BackgroundWork() {
+    engine_.service<WorkInFlight>().remove(inFlight_);
     {
         std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
@@ -171,6 +186,38 @@ void BackgroundWork::Shared::deliver(JobId id) {
         Log::error(std::string("[BackgroundWork] a job failed: ") + e.what());
     } catch (...) {
         Log::error("[BackgroundWork] a job failed");
+    }
+}
+
+void BackgroundWork::Shared::deliverDone() {
+    std::vector<JobId> finished;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [id, job] : jobs)
+            if (job->stage == Job::Stage::Done) finished.push_back(id);
+    }
+    std::sort(finished.begin(), finished.end());
+    for (JobId id : finished)
+        deliver(id);
+}
+
+std::size_t BackgroundWork::Shared::settle(std::chrono::steady_clock::duration patience) {
+    std::unique_lock lock(mutex);
+    while (true) {
+        const auto now = std::chrono::steady_clock::now();
+        std::size_t pastPatience = 0;
+        std::optional<std::chrono::steady_clock::time_point> next;
+        for (const auto& [id, job] : jobs) {
+            if (job->stage == Job::Stage::Done || (held && job->stage == Job::Stage::Queued))
+                continue;
+            const auto until = job->since + patience;
+            if (until <= now)
+                ++pastPatience;
+            else if (!next || until < *next)
+                next = until;
+        }
+        if (!next) return pastPatience;
+        done.wait_until(lock, *next);
     }
 }
 

@@ -12,6 +12,10 @@
 //                               [](Image image) { /* on the main thread */ });
 //   work.finish(job);  // delivered when this returns
 //
+// Deliveries that come by themselves hand over every job done by then, in the order the jobs
+// were submitted; a driver on a manual clock waits for the workers before each frame
+// (work_in_flight.h), so a job is delivered in the frame after it was submitted.
+//
 // The work must touch nothing the main thread uses. A job is delivered (or its failure
 // reported) exactly once, unless the engine goes first: then queued jobs are dropped, running
 // ones are waited for and nothing more is delivered.
@@ -61,7 +65,9 @@ class BackgroundWork final : public EngineService {
     // `work` runs on a worker, then `delivery` on the main thread.
     JobId submit(std::function<void()> work, std::function<void()> delivery);
 
+    Engine& engine_;
     std::shared_ptr<Shared> shared_;
+    std::uint64_t inFlight_;  // our entry in the engine's WorkInFlight
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/engine/log.h"
+#include "platform/engine/work_in_flight.h"
 #include "platform/pictures/pictures_folder.h"
 #include "platform/render/image_codec.h"
 
@@ -21,11 +22,23 @@ bool isPictureName(const std::string& name) {
 }  // namespace
 
 PictureLibrary::PictureLibrary(Engine& engine)
-    : post_(engine.service<MainThreadQueue>().poster()) {}
+    : engine_(engine),
+      post_(engine.service<MainThreadQueue>().poster()),
+      inFlight_(
+          engine.service<WorkInFlight>().add([this](auto patience) { return settle(patience); })) {}
 
 PictureLibrary::~PictureLibrary() {
+    engine_.service<WorkInFlight>().remove(inFlight_);
     for (auto& save : running_)
-        save.wait();
+        save.done.wait();
+}
+
+std::size_t PictureLibrary::settle(std::chrono::steady_clock::duration patience) {
+    // A save has posted its outcome before its future is ready.
+    std::size_t underWay = 0;
+    for (auto& save : running_)
+        if (save.done.wait_until(save.since + patience) != std::future_status::ready) ++underWay;
+    return underWay;
 }
 
 PictureLibrary& PictureLibrary::current() {
@@ -37,8 +50,8 @@ void PictureLibrary::setSaver(Saver saver) {
 }
 
 void PictureLibrary::save(render::Image image, std::string name, Done done, Failed failed) {
-    std::erase_if(running_, [](const std::future<void>& save) {
-        return save.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    std::erase_if(running_, [](const Running& save) {
+        return save.done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     if (!isPictureName(name) || image.empty()) {
         const std::string reason =
@@ -47,23 +60,25 @@ void PictureLibrary::save(render::Image image, std::string name, Done done, Fail
         return;
     }
     Saver saver = saver_ ? saver_ : Saver(&PictureLibrary::saveToPicturesFolder);
-    running_.push_back(std::async(
-        std::launch::async,
-        [post = post_, saver = std::move(saver), image = std::move(image), name = std::move(name),
-         done = std::move(done), failed = std::move(failed)]() mutable {
-            try {
-                SavedPicture saved = saver(image, name);
-                // The log is the main thread's.
-                post([done = std::move(done), saved = std::move(saved)] {
-                    Log::info("[PictureLibrary] saved " + saved.file.string());
-                    done(saved);
-                });
-            } catch (const std::exception& e) {
-                post([failed = std::move(failed), reason = std::string(e.what())] {
-                    failed(reason);
-                });
-            }
-        }));
+    running_.push_back(
+        {std::chrono::steady_clock::now(),
+         std::async(std::launch::async,
+                    [post = post_, saver = std::move(saver), image = std::move(image),
+                     name = std::move(name), done = std::move(done),
+                     failed = std::move(failed)]() mutable {
+                        try {
+                            SavedPicture saved = saver(image, name);
+                            // The log is the main thread's.
+                            post([done = std::move(done), saved = std::move(saved)] {
+                                Log::info("[PictureLibrary] saved " + saved.file.string());
+                                done(saved);
+                            });
+                        } catch (const std::exception& e) {
+                            post([failed = std::move(failed), reason = std::string(e.what())] {
+                                failed(reason);
+                            });
+                        }
+                    })});
 }
 
 SavedPicture PictureLibrary::saveToPicturesFolder(const render::Image& image,

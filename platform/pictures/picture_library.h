@@ -4,6 +4,8 @@
 // saver of its own that hands the picture to the system's gallery or wallpaper picker.
 // Saving runs on a worker thread; its outcome comes back on the main thread.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -57,9 +59,18 @@ class PictureLibrary final : public EngineService {
     static SavedPicture saveToPicturesFolder(const render::Image& image, const std::string& name);
 
   private:
+    struct Running {
+        std::chrono::steady_clock::time_point since;
+        std::future<void> done;
+    };
+    // How long the saves under way may hold a driver's frame (work_in_flight.h).
+    std::size_t settle(std::chrono::steady_clock::duration patience);
+
+    Engine& engine_;
     MainThreadQueue::Poster post_;
     Saver saver_;
-    std::vector<std::future<void>> running_;
+    std::vector<Running> running_;
+    std::uint64_t inFlight_;
 };
 
 }  // namespace platform::pictures
