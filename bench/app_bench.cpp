@@ -12,7 +12,9 @@
 //   only the countdown changed (beside one copy of the countdown's rectangle), a full repaint
 //   with everything damaged over the cached layer of what stands still, and the first frame,
 //   painted with no layer at all (both beside the full-screen copy); painted pixels per frame
-//   and the pixels copied from the layer as counters.
+//   and the pixels copied from the layer as counters;
+// - a ten-card draw's animation, frame by frame (with and without its light burst): the work
+//   of its frames, mean, median, 90th percentile and longest, beside the 16.7 ms of 60 fps.
 //
 // Virtual time (a manual clock): what is measured is the work, not the frame pacing.
 
@@ -315,6 +317,69 @@ void BM_ThemeScreenFirstFrame(benchmark::State& state) {
     themeScreenPaint(state, Change::FirstFrame);
 }
 BENCHMARK(BM_ThemeScreenFirstFrame)->Unit(benchmark::kMillisecond);
+
+// A ten-card draw's animation on theme 1's screen, frame by frame, from the tap to the results:
+// each frame's work (the engine's tick and the painting, in real time) while the cards fly in
+// and turn and the light burst grows and fades. One draw a run (a draw costs coins, and the
+// player has few): the counters are over the animation's frames. `withoutBurst`: the burst
+// left out, so that the difference from the whole is what the burst costs.
+constexpr const char* kTenCardsBurst = "ThameMenu/**/DrawTen/Burst";
+
+void drawAnimation(benchmark::State& state, bool withoutBurst) {
+    World& w = world();
+    std::unique_ptr<AppSession> app;
+    try {
+        app = themeScreen(w);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    auto& driver = app->driver();
+    auto& render = app->engine().service<platform::render::RenderService>();
+    std::vector<double> work;
+    driver.onFrameWork([&work](std::chrono::nanoseconds ns) {
+        work.push_back(std::chrono::duration<double, std::milli>(ns).count());
+    });
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        driver.tap(kDrawTen);
+        work.clear();
+        pixels = 0;
+        for (int frame = 0; frame < 60 * 10 && !app->find(kResults); ++frame) {
+            if (withoutBurst)
+                if (platform::GameObject* burst = app->find(kTenCardsBurst))
+                    burst->setActive(false);
+            driver.frame();
+            pixels += render.painter()->lastFrame().paintedPixels;
+        }
+    }
+    if (work.empty()) {
+        state.SkipWithError("the draw's animation ran no frame");
+        return;
+    }
+    std::vector<double> sorted = work;
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0;
+    for (double ms : work)
+        total += ms;
+    const auto frames = static_cast<double>(work.size());
+    state.counters["frames"] = frames;
+    state.counters["frame_ms_mean"] = total / frames;
+    state.counters["frame_ms_median"] = sorted[sorted.size() / 2];
+    state.counters["frame_ms_p90"] = sorted[sorted.size() * 9 / 10];
+    state.counters["frame_ms_max"] = sorted.back();
+    state.counters["painted_px_per_frame"] = static_cast<double>(pixels) / frames;
+}
+
+void BM_DrawAnimationFrames(benchmark::State& state) {
+    drawAnimation(state, false);
+}
+BENCHMARK(BM_DrawAnimationFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DrawAnimationFramesWithoutBurst(benchmark::State& state) {
+    drawAnimation(state, true);
+}
+BENCHMARK(BM_DrawAnimationFramesWithoutBurst)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The render benchmark's floor.
 void BM_FloorRenderCopy(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/render/blend_rows.h"
+#include "platform/render/surface_clip.h"
 
 namespace platform::render {
 
@@ -16,21 +17,12 @@ bool canBlendFill(const SDL_Surface* surface) {
 void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color, const SDL_Rect* clip) {
     // The software renderer truncates position and size separately, and draws at least one
     // pixel each way.
-    int x0 = static_cast<int>(rect.x);
-    int y0 = static_cast<int>(rect.y);
-    int x1 = x0 + std::max(static_cast<int>(rect.w), 1);
-    int y1 = y0 + std::max(static_cast<int>(rect.h), 1);
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, surface->w);
-    y1 = std::min(y1, surface->h);
-    if (clip) {
-        x0 = std::max(x0, clip->x);
-        y0 = std::max(y0, clip->y);
-        x1 = std::min(x1, clip->x + clip->w);
-        y1 = std::min(y1, clip->y + clip->h);
-    }
-    if (x0 >= x1 || y0 >= y1) return;
+    const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
+    const PixelRect drawn = surfaceClip({x, y, x + std::max(static_cast<int>(rect.w), 1),
+                                         y + std::max(static_cast<int>(rect.h), 1)},
+                                        surface, clip);
+    if (drawn.empty()) return;
+    const int x0 = drawn.x0, y0 = drawn.y0, x1 = drawn.x1, y1 = drawn.y1;
 
     // dst = dst * (255 - a) / 255 + src * a / 255, and the alpha gains a (SDL's DRAW_MUL).
     const unsigned a = color.a;
@@ -55,18 +47,12 @@ void blendFill(SDL_Surface* surface, const SDL_FRect& rect, ui::Color color, con
 
 void blendMask(SDL_Surface* surface, int x, int y, const Image& mask, const SDL_Rect& part,
                ui::Color color, const SDL_Rect* clip) {
-    int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + part.w, surface->w), y1 = std::min(y + part.h, surface->h);
-    if (clip) {
-        x0 = std::max(x0, clip->x);
-        y0 = std::max(y0, clip->y);
-        x1 = std::min(x1, clip->x + clip->w);
-        y1 = std::min(y1, clip->y + clip->h);
-    }
     // The part must lie inside the mask.
-    x1 = std::min(x1, x + mask.width - part.x);
-    y1 = std::min(y1, y + mask.height - part.y);
-    if (x0 >= x1 || y0 >= y1 || color.a == 0) return;
+    const PixelRect drawn = surfaceClip({x, y, x + std::min(part.w, mask.width - part.x),
+                                         y + std::min(part.h, mask.height - part.y)},
+                                        surface, clip);
+    if (drawn.empty() || color.a == 0) return;
+    const int x0 = drawn.x0, y0 = drawn.y0, x1 = drawn.x1, y1 = drawn.y1;
     const std::uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
     const BlendMaskRow blend = fastestBlendMaskRow();
     for (int py = y0; py < y1; ++py) {

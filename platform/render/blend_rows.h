@@ -6,7 +6,10 @@
 //     byte = byte * keep / 255 (rounded as SDL's software renderer rounds) + add[byte % 4];
 // - a row blended with a colour through a coverage mask (shapes and soft shadows), each
 //   pixel's alpha a = mask alpha * colour alpha / 255, rounded:
-//     byte = (colour byte * a + byte * (255 - a) + 127) / 255, the alpha's colour byte 255.
+//     byte = (colour byte * a + byte * (255 - a) + 127) / 255, the alpha's colour byte 255;
+// - a row blended with a row of pictures' pixels (the painter's copies), each source byte first
+//   modulated, s = (source byte * modulate byte + 127) / 255, then blended as the mask form
+//   blends its colour, with a = the modulated source alpha.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,5 +44,18 @@ struct BlendMaskRowForm {
 
 const std::vector<BlendMaskRowForm>& blendMaskRowForms();
 BlendMaskRow fastestBlendMaskRow();
+
+// `row`, `source`: `pixels` pixels each, RGBA, straight alpha; `modulate`: r g b a, 255 for
+// none (the tint of a copy).
+using BlendCopyRow = void (*)(std::uint8_t* row, const std::uint8_t* source, std::size_t pixels,
+                              const std::uint8_t modulate[4]);
+
+struct BlendCopyRowForm {
+    const char* name;
+    BlendCopyRow blend;
+};
+
+const std::vector<BlendCopyRowForm>& blendCopyRowForms();
+BlendCopyRow fastestBlendCopyRow();
 
 }  // namespace platform::render

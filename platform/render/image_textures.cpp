@@ -1,5 +1,7 @@
 #include "platform/render/image_textures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/log.h"
@@ -23,9 +25,9 @@ ImageTextures::~ImageTextures() {
 }
 
 void ImageTextures::dropScaled(Entry& e) {
-    if (e.scaled) SDL_DestroyTexture(e.scaled);
-    e.scaled = nullptr;
-    e.scaledWidth = e.scaledHeight = 0;
+    for (const Entry::Scaled& copy : e.scaled)
+        SDL_DestroyTexture(copy.texture);
+    e.scaled.clear();
 }
 
 SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
@@ -71,47 +73,93 @@ SDL_Texture* ImageTextures::texture(const std::shared_ptr<const Image>& image) {
 
 SDL_Texture* ImageTextures::textureFor(const std::shared_ptr<const Image>& image, int width,
                                        int height) {
+    return scaledCopy(image, width, height);
+}
+
+namespace {
+
+// The smallest of natural * sqrt(2)^k (k any integer) at or above `drawn`.
+int stepAbove(int drawn, int natural) {
+    constexpr double kRoot2 = 1.4142135623730951;
+    double step = natural;
+    while (step < drawn)
+        step *= kRoot2;
+    while (step / kRoot2 >= drawn && step / kRoot2 >= 1)
+        step /= kRoot2;
+    return static_cast<int>(std::ceil(step - 1e-9));
+}
+
+// Beyond this a copy costs more memory than its look is worth: the picture itself is picked
+// from.
+constexpr int kLargestStep = 4096;
+
+}  // namespace
+
+SDL_Texture* ImageTextures::textureNear(const std::shared_ptr<const Image>& image, int width,
+                                        int height) {
+    if (!image || image->empty() || width <= 0 || height <= 0) return texture(image);
+    const int w = stepAbove(width, image->width), h = stepAbove(height, image->height);
+    if (w > kLargestStep || h > kLargestStep) return texture(image);
+    return scaledCopy(image, w, h);
+}
+
+SDL_Texture* ImageTextures::scaledCopy(const std::shared_ptr<const Image>& image, int width,
+                                       int height) {
     SDL_Texture* plain = texture(image);
     if (!plain) return nullptr;
     Entry& e = entries_[image.get()];
     if (width == e.width && height == e.height) return plain;
-    if (e.scaled && width == e.scaledWidth && height == e.scaledHeight) return e.scaled;
     if (width <= 0 || height <= 0) return plain;
-    SDL_Texture* scaled = makeScaled(e, width, height);
-    return scaled ? scaled : plain;
+    for (auto it = e.scaled.begin(); it != e.scaled.end(); ++it)
+        if (it->width == width && it->height == height) {
+            std::rotate(e.scaled.begin(), it, it + 1);
+            return e.scaled.front().texture;
+        }
+    SDL_Texture* scaled = makeScaled(*image, width, height);
+    if (!scaled) return plain;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(plain, &mode);
+    SDL_SetTextureBlendMode(scaled, mode);
+    if (e.scaled.size() == kScaledCopies) {
+        SDL_DestroyTexture(e.scaled.back().texture);
+        e.scaled.pop_back();
+    }
+    e.scaled.insert(e.scaled.begin(), {scaled, width, height});
+    return scaled;
 }
 
-SDL_Texture* ImageTextures::makeScaled(Entry& e, int width, int height) {
-    dropScaled(e);
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!target) return nullptr;
-    // The renderer's own scaling, once, with the pixels taken as they are.
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(e.texture, &mode);
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(e.texture, 255);
-    const bool drawn = SDL_SetRenderTarget(renderer_, target) == 0 &&
-                       SDL_RenderCopy(renderer_, e.texture, nullptr, nullptr) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_SetTextureBlendMode(e.texture, mode);
+SDL_Texture* ImageTextures::makeScaled(const Image& image, int width, int height) {
+    // Streaming, so that a painter in memory copies from it itself; scaled in memory by the
+    // software renderer's own linear scaler, the pixels taken as they are.
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!scaled) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool drawn = false;
+    if (SDL_LockTexture(scaled, nullptr, &pixels, &pitch) == 0) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+            image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                             SDL_PIXELFORMAT_RGBA32);
+        drawn = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        if (to) SDL_FreeSurface(to);
+        if (from) SDL_FreeSurface(from);
+        SDL_UnlockTexture(scaled);
+    }
     if (!drawn) {
-        SDL_DestroyTexture(target);
+        SDL_DestroyTexture(scaled);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(target, mode);
-    e.scaled = target;
-    e.scaledWidth = width;
-    e.scaledHeight = height;
-    return target;
+    return scaled;
 }
 
 void ImageTextures::sweep() {
     std::erase_if(entries_, [](auto& kv) {
         if (!kv.second.image.expired()) return false;
-        if (kv.second.scaled) SDL_DestroyTexture(kv.second.scaled);
+        for (const Entry::Scaled& copy : kv.second.scaled)
+            SDL_DestroyTexture(copy.texture);
         if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
         return true;
     });

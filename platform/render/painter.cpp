@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/blend_copy.h"
 #include "platform/render/blend_fill.h"
 #include "platform/render/paint_key.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/texture_pixels.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
@@ -69,9 +71,7 @@ Painter::Painter(SDL_Renderer* renderer, FontFace font, SDL_Surface* canvasPixel
       layerPixels_(renderer, blendTarget_) {
     canvasNode_.rect = {0, 0, static_cast<float>(ui::kCanvasWidth),
                         static_cast<float>(ui::kCanvasHeight)};
-    SDL_RendererInfo info{};
-    scalesInSoftware_ =
-        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    scalesInSoftware_ = rendersInSoftware(renderer);
 }
 
 namespace {
@@ -303,9 +303,14 @@ void Painter::blitImage(const ui::UiNode& node, const Rect& rect,
     if (!texture) return;
     if (scalesInSoftware_ && node.toCanvas.axisAligned()) {
         // The software renderer draws the whole pixels it truncates the rectangle to: a copy
-        // already of that size is copied, not scaled.
+        // already of that size is copied, not scaled. A node scaled (an animation, mostly)
+        // draws at a new size every frame, too many copies to make: in memory it is picked
+        // from the nearest of a few sizes.
         const SDL_FRect r = bounds(ui::canvasQuad(node, rect));
-        texture = images_.textureFor(image, static_cast<int>(r.w), static_cast<int>(r.h));
+        const bool scaled = std::fabs(node.toCanvas.a) != 1 || std::fabs(node.toCanvas.d) != 1;
+        const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+        texture = scaled && blendTarget_ ? images_.textureNear(image, w, h)
+                                         : images_.textureFor(image, w, h);
     }
     blit(node, rect, texture, color);
 }
@@ -327,11 +332,12 @@ void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* textur
     if (measured(q)) return;
     count(bounds(q));
     if (node.toCanvas.axisAligned()) {
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(texture, color.a);
         SDL_FRect r = bounds(q);
         int flip = (node.toCanvas.a < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                    (node.toCanvas.d < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (copyInMemory(texture, source, r, flip, color)) return;
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
         // The plain copy when nothing is mirrored: the software renderer's Ex path goes
         // through a temporary surface even for a zero angle.
         if (flip == 0)
@@ -344,6 +350,25 @@ void Painter::copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* textur
         SDL_SetTextureAlphaMod(texture, 255);
         geometry(renderer_, q, texture, color, source);
     }
+}
+
+bool Painter::copyInMemory(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& area,
+                           int flip, ui::Color color) {
+    if (!blendTarget_ || !scalesInSoftware_) return false;
+    const std::optional<PixelView> pixels = texturePixels(texture);
+    if (!pixels) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) return false;
+    SDL_RenderFlush(renderer_);  // what was queued before lies beneath
+    // Position and size truncated apart, as the software renderer places a copy.
+    const CopyPlacement placement{source ? *source : SDL_Rect{0, 0, pixels->width, pixels->height},
+                                  {static_cast<int>(area.x), static_cast<int>(area.y),
+                                   static_cast<int>(area.w), static_cast<int>(area.h)},
+                                  (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                  (flip & SDL_FLIP_VERTICAL) != 0};
+    blendCopy(blendTarget_, *pixels, placement, color, mode == SDL_BLENDMODE_BLEND, &clip_);
+    return true;
 }
 
 void Painter::rounded(const ui::UiNode& node, const Rect& rect, float radius, float blur,

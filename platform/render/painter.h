@@ -94,6 +94,10 @@ class Painter {
     // `source`: the part of the texture to copy, all of it when null.
     void copy(const ui::UiNode& node, const Rect& rect, SDL_Texture* texture, ui::Color color,
               const SDL_Rect* source = nullptr);
+    // The copy made by the painter itself, straight into the canvas in memory; false where
+    // the renderer has to make it (no canvas in memory, or no pixels to read the texture from).
+    bool copyInMemory(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& area, int flip,
+                      ui::Color color);
     // A rounded rectangle over `rect` (blur 0) or its soft shadow spilling past it.
     void rounded(const ui::UiNode& node, const Rect& rect, float radius, float blur,
                  ui::Color color);

@@ -1,6 +1,7 @@
 #include "platform/render/render_service.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +51,13 @@ void RenderService::countFrame(bool presented) {
                  static_cast<long long>(statFrames_), static_cast<long long>(statPresented_),
                  static_cast<long long>(statPixels_ / std::max<std::int64_t>(statFrames_, 1)),
                  now - statSince_, static_cast<double>(statPresented_) / (now - statSince_));
+    // A line of its own: scripts read the one above by its fields.
+    if (statPresented_ > 0)
+        std::fprintf(stderr,
+                     "[Render cost] %.2f ms painting, %.2f ms presenting a presented frame\n",
+                     statPaintMs_ / static_cast<double>(statPresented_),
+                     statPresentMs_ / static_cast<double>(statPresented_));
+    statPaintMs_ = statPresentMs_ = 0;
     statFrames_ = statPresented_ = statPixels_ = 0;
     statSince_ = now;
 }
@@ -128,8 +136,16 @@ void RenderService::renderFrame() {
         return;
     }
     backend_->beginFrame();
+    using Clock = std::chrono::steady_clock;
+    const auto begun = Clock::now();
     painter_->paint();
+    const auto painted = Clock::now();
     backend_->endFrame(painter_->paintedRects());
+    if (frameStats_) {
+        const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        statPaintMs_ += ms(painted - begun);
+        statPresentMs_ += ms(Clock::now() - painted);
+    }
     countFrame(true);
 }
 

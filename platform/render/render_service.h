@@ -84,6 +84,9 @@ class RenderService : public EngineService {
     double statEvery_ = 5;
     std::int64_t statFrames_ = 0, statPresented_ = 0, statPixels_ = 0;
     double statSince_ = -1;
+    // Real time spent painting and handing presented frames to the backend (the window's
+    // upload and present), for the frame lines.
+    double statPaintMs_ = 0, statPresentMs_ = 0;
 };
 
 }  // namespace platform::render

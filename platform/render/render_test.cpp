@@ -270,6 +270,36 @@ TEST_F(RenderTest, AScaledPictureHeldStillLooksTheSameAndFollowsItsChanges) {
     }
 }
 
+TEST_F(RenderTest, APictureUnderAGrowingScaleShowsItsHalvesInEveryFrame) {
+    // A scale animated frame by frame (a light burst, a card flying in): every frame at its
+    // own size, each held against a full repaint, the picture's halves where they belong.
+    auto sprite = std::make_shared<Image>();
+    sprite->resize(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &sprite->rgba[(static_cast<std::size_t>(y) * 64 + x) * 4];
+            p[0] = x < 32 ? 255 : 0;
+            p[2] = x < 32 ? 0 : 255;
+            p[3] = static_cast<std::uint8_t>(x == 0 || x == 63 ? 0 : 255);  // clear edges
+        }
+    GameObject& s = box("Sprite", {340, 440, 400, 200}, kWhite);
+    s.getComponent<ui::Image>()->sprite = sprite;
+    for (int i = 0; i < 30; ++i) {
+        const float scale = 0.2f + 0.05f * static_cast<float>(i);
+        s.transform().setLocalScale({scale, scale, 1});
+        const Image shot = frame();
+        // Scaled about its top-left corner (340, 440).
+        const auto point = [&](float u, float v) {
+            return at(shot, static_cast<int>(340 + 400 * scale * u),
+                      static_cast<int>(440 + 200 * scale * v));
+        };
+        ASSERT_TRUE(near(point(0.25f, 0.5f), kRed, 10)) << "scale " << scale;
+        ASSERT_TRUE(near(point(0.75f, 0.5f), kBlue, 10)) << "scale " << scale;
+        ASSERT_TRUE(near(point(1.1f, 0.5f), kBlack)) << "scale " << scale;
+        ASSERT_TRUE(near(point(0.5f, 1.2f), kBlack)) << "scale " << scale;
+    }
+}
+
 TEST_F(RenderTest, TransitionFadeCoversTheCanvas) {
     engine.scenes().registerScene("Next", [](Engine&) {});
     transition::SceneTransitionManager manager(transition::SceneConfiguration::parse(

@@ -48,12 +48,22 @@ const TextLine* TextCache::line(std::string_view text, int size) {
     if (TTF_Font* font = fonts_.font(size)) {
         SDL_Surface* surface =
             TTF_RenderUTF8_Blended(font, cString(text), SDL_Color{255, 255, 255, 255});
-        if (surface) {
-            line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            line.width = surface->w;
-            line.height = surface->h;
-            SDL_FreeSurface(surface);
+        // RGBA32 and streaming, so that a painter in memory copies it itself.
+        SDL_Surface* rgba =
+            surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (rgba) {
+            line.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
+            if (line.texture &&
+                SDL_UpdateTexture(line.texture, nullptr, rgba->pixels, rgba->pitch) != 0) {
+                SDL_DestroyTexture(line.texture);
+                line.texture = nullptr;
+            }
+            line.width = rgba->w;
+            line.height = rgba->h;
         }
+        if (rgba) SDL_FreeSurface(rgba);
+        if (surface) SDL_FreeSurface(surface);
         if (!line.texture)
             Log::warning(std::string("[Text] cannot render a line: ") + SDL_GetError());
         else

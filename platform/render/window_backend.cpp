@@ -24,6 +24,23 @@ void fitToDisplay(int& width, int& height) {
     height = std::max(1, static_cast<int>(height * scale));
 }
 
+// Whether the window's renderer is a GL that rasterises on the processor: it draws and sends
+// the whole window at every present, the part that changed or not.
+bool softwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kRenderer = 0x1F01;  // GL_RENDERER
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kRenderer)) : nullptr;
+    if (!name) return false;
+    const std::string_view n(name);
+    return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
+           n.find("swrast") != n.npos;
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(const WindowOptions& options) {
@@ -44,15 +61,21 @@ WindowBackend::WindowBackend(const WindowOptions& options) {
         SDL_DestroyWindow(window_);
         throw std::runtime_error("no display to open a window on");
     }
-    if (headless)
+    if (!headless) windowRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (windowRenderer_ && softwareGl(windowRenderer_)) {
+        SDL_DestroyRenderer(windowRenderer_);
+        windowRenderer_ = nullptr;
+    }
+    if (!windowRenderer_) {
+        // The window's own surface, kept in memory by SDL, with no renderer of its own behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    else
-        windowRenderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!windowRenderer_) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        inSurface_ = CanvasScaler::canWrite(SDL_GetWindowSurface(window_));
+        if (!inSurface_) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     canvasPixels_ = SDL_CreateRGBSurfaceWithFormat(0, ui::kCanvasWidth, ui::kCanvasHeight, 32,
                                                    SDL_PIXELFORMAT_RGBA32);
     if (canvasPixels_) renderer_ = SDL_CreateSoftwareRenderer(canvasPixels_);
-    if (!windowRenderer_ || !renderer_ || !makeCanvasTexture()) {
+    if ((!windowRenderer_ && !inSurface_) || !renderer_ || (!inSurface_ && !makeCanvasTexture())) {
         std::string error = SDL_GetError();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (canvasPixels_) SDL_FreeSurface(canvasPixels_);
@@ -66,7 +89,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) {
 
 WindowBackend::~WindowBackend() {
     if (canvas_) SDL_DestroyTexture(canvas_);
-    SDL_DestroyRenderer(windowRenderer_);
+    if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(canvasPixels_);
     SDL_DestroyWindow(window_);
@@ -144,6 +167,7 @@ bool WindowBackend::handle(Engine& engine, const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The canvas stands in memory; the window's copy of it is made again.
+            if (inSurface_) break;  // no renderer of the window's own to lose anything
             if (event.type == SDL_RENDER_DEVICE_RESET) makeCanvasTexture();
             reupload_ = true;
             needsPresent_ = true;
@@ -196,6 +220,7 @@ bool WindowBackend::handle(Engine& engine, const SDL_Event& event) {
 
 void WindowBackend::endFrame(const std::vector<PixelRect>& painted) {
     SDL_RenderFlush(renderer_);  // the canvas's renderer may hold draws back
+    if (inSurface_) return presentToSurface(&painted);
     const auto upload = [&](const PixelRect& r) {
         const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_UpdateTexture(canvas_, &area,
@@ -228,9 +253,38 @@ void WindowBackend::present() {
     needsPresent_ = false;
 }
 
+void WindowBackend::presentToSurface(const std::vector<PixelRect>* painted) {
+    SDL_Surface* out = SDL_GetWindowSurface(window_);  // made anew after a resize
+    if (!out || (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)) return;
+    const Letterbox box = fitCanvas(static_cast<float>(out->w), static_cast<float>(out->h));
+    const bool whole = needsPresent_ || !painted;
+    sent_.clear();
+    if (whole) {
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        scaler_.scale(canvasPixels_, out, box, scaler_.area(box, out));
+    } else {
+        for (const PixelRect& r : *painted) {
+            const SDL_Rect reach = scaler_.reach(box, r, out);
+            if (reach.w <= 0 || reach.h <= 0) continue;
+            scaler_.scale(canvasPixels_, out, box, reach);
+            sent_.push_back(reach);
+        }
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (whole)
+        SDL_UpdateWindowSurface(window_);
+    else if (!sent_.empty())
+        SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    needsPresent_ = false;
+}
+
 void WindowBackend::idleFrame() {
     // The back buffer is undefined after a present: the canvas is copied whole again.
-    if (needsPresent_) present();
+    if (!needsPresent_) return;
+    if (inSurface_)
+        presentToSurface(nullptr);
+    else
+        present();
 }
 
 }  // namespace platform::render

@@ -1,9 +1,11 @@
 #include "platform/render/window_backend.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "platform/render/canvas_scaler.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/render_service.h"
 #include "platform/ui/button.h"
@@ -129,6 +131,55 @@ TEST_F(WindowTest, AClickInOneFrameStillClicksAButton) {
     Image shot = render.screenshot();
     EXPECT_EQ(shot.width, 1080);
     EXPECT_EQ(shot.height, 1920);
+}
+
+// Without a GPU the window's own surface shows the canvas, letterboxed; a frame redraws only
+// what it painted, and the picture it leaves is the one a whole redraw would make.
+TEST_F(WindowTest, TheWindowShowsTheCanvasAndAFrameRedrawsWhatItPainted) {
+    SDL_Surface* surface = SDL_GetWindowSurface(render.window()->window());
+    ASSERT_TRUE(CanvasScaler::canWrite(surface)) << "the headless window draws in its surface";
+    GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<ui::Canvas>();
+    GameObject& backdrop = engine.createObject("Backdrop", &canvas);
+    backdrop.addComponent<ui::RectTransform>().place({0, 0, 1080, 1920});
+    backdrop.addComponent<ui::Image>().color = {0, 0, 255, 255};
+    GameObject& box = engine.createObject("Box", &canvas);
+    box.addComponent<ui::RectTransform>().place({100, 100, 200, 200});
+    box.addComponent<ui::Image>().color = {255, 0, 0, 255};
+    // 1000 x 960: the canvas at half size, 230 from the left edge.
+    const auto pixel = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                    y * surface->pitch + x * 4),
+                   surface->format, &r, &g, &b);
+        return ui::Color{r, g, b, 255};
+    };
+    const auto same = [](ui::Color a, ui::Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
+    };
+    frame();
+    EXPECT_TRUE(same(pixel(230 + 100, 100), {255, 0, 0, 255}));  // the box at canvas (200, 200)
+    EXPECT_TRUE(same(pixel(230 + 300, 300), {0, 0, 255, 255}));
+    EXPECT_TRUE(same(pixel(100, 480), {0, 0, 0, 255}));  // the bars
+    EXPECT_TRUE(same(pixel(900, 480), {0, 0, 0, 255}));
+
+    box.getComponent<ui::RectTransform>()->place({500, 900, 200, 200});
+    frame();
+    EXPECT_TRUE(same(pixel(230 + 100, 100), {0, 0, 255, 255}));
+    EXPECT_TRUE(same(pixel(230 + 300, 500), {255, 0, 0, 255}));
+    // The whole canvas scaled at once leaves the same pixels.
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, surface->format->format);
+    SDL_FillRect(whole, nullptr, SDL_MapRGB(whole->format, 0, 0, 0));
+    CanvasScaler scaler;
+    const Letterbox lb = fitCanvas(static_cast<float>(surface->w), static_cast<float>(surface->h));
+    scaler.scale(render.window()->canvasSurface(), whole, lb, scaler.area(lb, whole));
+    for (int y = 0; y < surface->h; ++y)
+        ASSERT_EQ(0, std::memcmp(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                                 static_cast<const Uint8*>(whole->pixels) + y * whole->pitch,
+                                 static_cast<std::size_t>(surface->w) * 4))
+            << "row " << y;
+    SDL_FreeSurface(whole);
 }
 
 TEST_F(WindowTest, TheFirstFingerIsTheTouch) {
