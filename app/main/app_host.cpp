@@ -10,7 +10,6 @@
 #include "app/scenes/scene_set.h"
 #include "app/services/services.h"
 #include "platform/ads/ad_settings.h"
-#include "platform/engine/allocator_arenas.h"
 #include "platform/engine/application.h"
 #include "platform/net/web_request.h"
 #include "platform/pictures/pictures_folder.h"
@@ -41,7 +40,6 @@ void applySettings(const AppOptions& options) {
 }
 
 AppHost::AppHost(const HostSettings& settings) {
-    platform::limitAllocatorArenas();
     if (settings.manualClock) {
         auto manual = std::make_unique<platform::ManualClock>();
         manual_ = manual.get();

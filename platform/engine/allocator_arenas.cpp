@@ -10,8 +10,7 @@ namespace platform {
 
 void limitAllocatorArenas() {
 #if defined(__GLIBC__)
-    // The main thread's arena and one for every other thread.
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
