@@ -27,14 +27,17 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "app/ui/layout_kit.h"
 #include "bench/alloc_counter.h"
 #include "bench/ratio_report.h"
 #include "bench/render_floor.h"
 #include "bot/bot_client.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
 #include "platform/net/asset_bundle.h"
@@ -91,18 +94,56 @@ void firstStart(World& w) {
     w.warm = true;
 }
 
+// One frame of a start: its work in real time, split into the engine's steps, and what the
+// painter did in it.
+struct StartFrame {
+    double workMs = 0;
+    platform::TickSteps steps{};
+    platform::render::PaintStats paint;
+    std::string scene;
+};
+
 // A whole start: the app made, Startup's launch, the sign-in, the banners on the main menu.
-// Returns the frames it took; each frame's work time goes to `frameWork` when given.
-std::int64_t startToMainMenu(World& w, std::vector<double>* frameWork = nullptr) {
+// Returns the frames it took; each frame's profile goes to `frames` when given.
+std::int64_t startToMainMenu(World& w, std::vector<StartFrame>* frames = nullptr) {
     AppSession app(w.server, w.device, {.name = "bench"});
-    if (frameWork)
-        app.driver().onFrameWork([frameWork](std::chrono::nanoseconds work) {
-            frameWork->push_back(std::chrono::duration<double, std::milli>(work).count());
+    if (frames) {
+        app.engine().profileTicks(true);
+        app.driver().onFrameWork([frames, &app](std::chrono::nanoseconds work) {
+            StartFrame frame;
+            frame.workMs = std::chrono::duration<double, std::milli>(work).count();
+            frame.steps = app.engine().lastTickSteps();
+            if (auto* painter = app.engine().service<platform::render::RenderService>().painter())
+                frame.paint = painter->lastFrame();
+            frame.scene = app.engine().scenes().activeSceneName();
+            frames->push_back(std::move(frame));
         });
+    }
     if (!Pallix::E2e::pastTheDebugMenu().empty()) app.run(Pallix::E2e::pastTheDebugMenu());
     app.driver().waitFor(kLastBanner, kStartLimitSeconds);
     app.driver().frame();  // the grid places the banners in the frame after they are there
     return app.engine().frameTime().frameCount;
+}
+
+// Every frame of one start as a table on the standard error, where PALLIX_START_FRAMES=1 asks
+// for it: which frames cost what, and in which step.
+void printStartFrames(const std::vector<StartFrame>& frames) {
+    const char* wanted = std::getenv("PALLIX_START_FRAMES");
+    if (!wanted || std::string_view(wanted) != "1") return;
+    std::fprintf(stderr, "frame scene work_ms");
+    for (int s = 0; s < platform::kTickStepCount; ++s)
+        std::fprintf(stderr, " %s", platform::tickStepName(static_cast<platform::TickStep>(s)));
+    std::fprintf(stderr, " painted_kpx draw_calls layer_entries layer_stored_kpx\n");
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const StartFrame& f = frames[i];
+        std::fprintf(stderr, "%zu %s %.2f", i + 1, f.scene.c_str(), f.workMs);
+        for (const auto step : f.steps)
+            std::fprintf(stderr, " %.2f", std::chrono::duration<double, std::milli>(step).count());
+        std::fprintf(stderr, " %lld %d %d %lld\n",
+                     static_cast<long long>(f.paint.paintedPixels / 1000), f.paint.drawCalls,
+                     f.paint.layerEntries,
+                     static_cast<long long>(f.paint.layerStoredPixels / 1000));
+    }
 }
 
 void BM_StartToMainMenuWarm(benchmark::State& state) {
@@ -130,14 +171,28 @@ void BM_StartLongestFrame(benchmark::State& state) {
     try {
         firstStart(w);
         std::vector<double> all;
+        platform::TickSteps steps{};
+        bool printed = false;
         for (auto _ : state) {
-            std::vector<double> frames;
+            std::vector<StartFrame> frames;
             startToMainMenu(w, &frames);
-            const double longest =
-                frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+            double longest = 0;
+            for (const auto& frame : frames) {
+                longest = std::max(longest, frame.workMs);
+                all.push_back(frame.workMs);
+                for (int s = 0; s < platform::kTickStepCount; ++s)
+                    steps[s] += frame.steps[s];
+            }
             state.SetIterationTime(longest / 1000);
-            all.insert(all.end(), frames.begin(), frames.end());
+            if (!printed) printStartFrames(frames);
+            printed = true;
         }
+        // Where a start's work goes, per start.
+        for (int s = 0; s < platform::kTickStepCount; ++s)
+            state.counters[std::string("ms_") +
+                           platform::tickStepName(static_cast<platform::TickStep>(s))] =
+                benchmark::Counter(std::chrono::duration<double, std::milli>(steps[s]).count(),
+                                   benchmark::Counter::kAvgIterations);
         std::sort(all.begin(), all.end());
         const auto at = [&all](double q) {
             return all.empty()
@@ -317,6 +372,20 @@ void BM_ThemeScreenFirstFrame(benchmark::State& state) {
     themeScreenPaint(state, Change::FirstFrame);
 }
 BENCHMARK(BM_ThemeScreenFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The app's own art a start draws: the main menu's backdrop (made on a worker while the start
+// screen shows) and the start screen's light burst (the first scene: drawn as it is built).
+void BM_ArtMenuBackdrop(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Pallix::Scenes::Kit::menuBackdrop());
+}
+BENCHMARK(BM_ArtMenuBackdrop)->Unit(benchmark::kMillisecond);
+
+void BM_ArtStartLightBurst(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Pallix::Scenes::Kit::lightBurst(512, true));
+}
+BENCHMARK(BM_ArtStartLightBurst)->Unit(benchmark::kMillisecond);
 
 // A ten-card draw's animation on theme 1's screen, frame by frame, from the tap to the results:
 // each frame's work (the engine's tick and the painting, in real time) while the cards fly in

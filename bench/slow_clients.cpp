@@ -18,13 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
+
+#include "server/loopback_connect.h"
 
 namespace {
 
@@ -43,22 +43,6 @@ struct Slow {
     Clock::time_point nextStep;
 };
 
-int connectTo(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    timeval limit{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 bool sendStep(Slow& s, std::string_view bytes) {
     if (s.ssl) return SSL_write(s.ssl, bytes.data(), static_cast<int>(bytes.size())) > 0;
     return ::send(s.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0;
@@ -72,7 +56,7 @@ void closeSlow(Slow& s) {
 }
 
 bool open(Slow& s, int port, SSL_CTX* context) {
-    s.fd = connectTo(port);
+    s.fd = pallix::server::connectLoopback(port, std::chrono::seconds(5));
     if (s.fd < 0) return false;
     s.opened = Clock::now();
     if (s.kind == Kind::Headers || s.kind == Kind::Body) {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/engine/log.h"
+#include "fuzz/quiet_log.h"
 #include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/social/account_file.h"
 
@@ -32,8 +32,7 @@ bool isUserId(const std::string& id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::Log::setEnabled(true);
-    platform::Log::setSink([](platform::LogLevel, std::string_view) {});
+    fuzz::quietLog();
     static platform::testing::ScopedUserDir data(platform::testing::UserDir::Data);
     g_data = &data;
     return 0;

@@ -34,9 +34,10 @@
 #include "app/state/gv.h"
 #include "fuzz/answer_cipher.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/picked_input.h"
+#include "fuzz/quiet_log.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/rx/rx.h"
 #include "toolkit/corvane_exception.h"
@@ -192,19 +193,17 @@ void updateAssetBundle(const std::string& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The log lines are part of the parse: keep them on, but write them nowhere.
-    platform::Log::setEnabled(true);
-    platform::Log::setSink([](platform::LogLevel, std::string_view) {});
+    fuzz::quietLog();
     static World world;
     g_world = &world;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::uint8_t how = data[0];
-    const std::string body =
-        g_world->cipher.body(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    const auto input = fuzz::pickedInput(data, size);
+    if (!input) return 0;
+    const std::uint8_t how = input->pick;
+    const std::string body = g_world->cipher.body(input->rest);
     // The store's values are no part of an answer's reading: each input reads them afresh.
     Corvane::Runtime::Preferences::Clear();
     switch (how & 3) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/picked_input.h"
 #include "toolkit/csv.h"
 
 namespace {
@@ -84,10 +85,11 @@ void checkRows(const Csv& csv, std::string_view separator) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const bool headerEnable = (data[0] & 1) != 0;
-    const std::size_t pick = (data[0] >> 1) & 7;
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const auto input = fuzz::pickedInput(data, size);
+    if (!input) return 0;
+    const bool headerEnable = (input->pick & 1) != 0;
+    const std::size_t pick = (input->pick >> 1) & 7;
+    const std::string_view text = input->rest;
 
     std::optional<Csv> csv;
     try {

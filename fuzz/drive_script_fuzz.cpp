@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/picked_input.h"
 #include "platform/drive/object_path.h"
 #include "platform/drive/script.h"
 #include "platform/engine/clock.h"
@@ -81,9 +82,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (data[0] & 1) {
+    const auto input = fuzz::pickedInput(data, size);
+    if (!input) return 0;
+    const std::string_view text = input->rest;
+    if (input->pick & 1) {
         try {
             matchPath(std::string(text));
         } catch (const platform::drive::PathError&) {

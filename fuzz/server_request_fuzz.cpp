@@ -25,7 +25,8 @@
 #include <system_error>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/engine/log.h"
+#include "fuzz/picked_input.h"
+#include "fuzz/quiet_log.h"
 #include "platform/json/value.h"
 #include "platform/json/writer.h"
 #include "server/catalogue.h"
@@ -134,8 +135,7 @@ bool sameAnswer(const ApiAnswer& a, const ApiAnswer& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::Log::setEnabled(true);
-    platform::Log::setSink([](platform::LogLevel, std::string_view) {});
+    fuzz::quietLog();
 
     static Server server;
     g_server = &server;
@@ -174,14 +174,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::uint8_t how = data[0];
+    const auto input = fuzz::pickedInput(data, size);
+    if (!input) return 0;
+    const std::uint8_t how = input->pick;
     const Endpoint endpoint = kEndpoints[how & 3];
     const bool envelope = (how & 4) != 0;
     const std::string_view callKey = (how & 8) ? "0123456789abcdef0123456789abcdef" : "";
     const std::int64_t later = static_cast<std::int64_t>(how >> 4) * 600;
 
-    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string text(input->rest);
     std::string body = text;
     if (envelope) {
         for (auto at = text.find(kSessionMark); at != std::string::npos;

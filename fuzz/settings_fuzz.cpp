@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/picked_input.h"
+#include "fuzz/quiet_log.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/crypto/error.h"
-#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/testing/temp_dir.h"
 #include "platform/social/sign_in_settings.h"
@@ -104,8 +105,7 @@ void sceneConfiguration(std::string_view asset) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::Log::setEnabled(true);
-    platform::Log::setSink([](platform::LogLevel, std::string_view) {});
+    fuzz::quietLog();
     static platform::testing::TempDir resources("pallix-fuzz-settings");
     g_resources = &resources;
     platform::Resources::setRoot(resources.path());
@@ -113,8 +113,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    const auto input = fuzz::pickedInput(data, size);
+    if (!input) return 0;
+    const std::string_view rest = input->rest;
     const std::size_t end = rest.find('\0');
     const std::string_view asset = rest.substr(0, end);
     std::vector<std::string> overrides;
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
         at = next;
     }
-    switch (data[0] % 4) {
+    switch (input->pick % 4) {
         case 0:
             signIn(asset, overrides);
             break;

@@ -11,8 +11,8 @@
 
 #include "fuzz/answer_cipher.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/quiet_log.h"
 #include "platform/crypto/error.h"
-#include "platform/engine/log.h"
 #include "toolkit/corvane_exception.h"
 #include "toolkit/extensions/errors.h"
 #include "toolkit/network/success_response.h"
@@ -39,9 +39,7 @@ void parseBody(std::string_view body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The log lines are part of the parse: keep them on, but write them nowhere.
-    platform::Log::setEnabled(true);
-    platform::Log::setSink([](platform::LogLevel, std::string_view) {});
+    fuzz::quietLog();
     g_server.emplace();
     return 0;
 }

@@ -22,9 +22,10 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/picked_input.h"
+#include "fuzz/quiet_log.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/net/network_wait.h"
 #include "platform/net/raw_answer_server.h"
 #include "platform/net/web_request.h"
@@ -89,18 +90,17 @@ World* g_world = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::Log::setEnabled(true);
-    platform::Log::setSink([](platform::LogLevel, std::string_view) {});
+    fuzz::quietLog();
     static World world;
     g_world = &world;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::uint8_t how = data[0];
-    g_world->server.answer(
-        withoutRedirects(std::string(reinterpret_cast<const char*>(data + 1), size - 1)));
+    const auto input = fuzz::pickedInput(data, size);
+    if (!input) return 0;
+    const std::uint8_t how = input->pick;
+    g_world->server.answer(withoutRedirects(std::string(input->rest)));
 
     const std::string url = g_world->server.baseUrl() + "/api/Call";
     auto request = (how & 1) ? WebRequest::post(url, {{"param", "x"}}) : WebRequest::get(url);

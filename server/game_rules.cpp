@@ -6,6 +6,7 @@
 
 #include "platform/json/reader.h"
 #include "platform/json/value.h"
+#include "server/bundle_names.h"
 #include "toolkit/cryptography/cipher.h"
 
 namespace pallix::server {
@@ -50,13 +51,6 @@ void read(const Object& o, std::string_view key, std::string& out) {
         if (!v->isString()) badMember(key, "must be a string");
         out = v->asString();
     }
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
 }
 
 }  // namespace
@@ -113,7 +107,7 @@ std::vector<Thame> GameRules::thames() const {
         t.number = n;
         t.readable = (n < 10 ? "Thame_0" : "Thame_") + std::to_string(n);
         t.requestId = Corvane::Runtime::Cryptography::Cipher::md5(t.readable);
-        t.storageName = upper(t.requestId);
+        t.storageName = storageName(t.readable);
         list.push_back(std::move(t));
     }
     return list;

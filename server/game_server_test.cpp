@@ -1,7 +1,6 @@
 #include "server/game_server.h"
 
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -15,6 +14,7 @@
 #include "server/operations.h"
 #include "server/test_client.h"
 #include "server/test_dir.h"
+#include "server/test_server_fixture.h"
 #include "server/test_stores.h"
 #include "toolkit/cryptography/cipher.h"
 #include "toolkit/cryptography/crypto_object_factory.h"
@@ -26,7 +26,6 @@ using platform::json::Array;
 using platform::json::Object;
 using platform::json::Value;
 
-const std::filesystem::path kResources = PALLIX_SERVER_TEST_RESOURCES;
 constexpr int kTen = 1;
 constexpr int kOne = 0;
 constexpr int kFreeTen = 2;
@@ -51,29 +50,8 @@ std::int64_t coin(const TestReply& reply) {
     return result(reply).find("User")->asObject().find("Coin")->asInteger();
 }
 
-class GameServerTest : public ::testing::TestWithParam<StoreChoice::Kind> {
+class GameServerTest : public testing::ServerFixture {
   protected:
-    // Rules as JSON members, written to rules.json before the server starts.
-    void start(const std::string& rules = "{}") {
-        std::ofstream(dir_.path() / "rules.json") << rules;
-        ServerOptions options;
-        options.dataDir = dir_.path();
-        options.store = store_.spec();
-        options.resourcesDir = kResources;
-        options.port = 0;
-        options.clock = &clock_;
-        options.logSink = [this](const std::string& line) {
-            const std::lock_guard lock(logMutex_);
-            log_ += line + "\n";
-        };
-        server_ = std::make_unique<GameServer>(options);
-        server_->start();
-    }
-
-    TestClient client() {
-        return TestClient(server_->port(), server_->certificatePath(), kResources);
-    }
-
     TestReply login(TestClient& c, const std::string& sessionId = "",
                     const std::string& platformId = "", const std::string& version = "1.2.4.0") {
         return c.call("Login",
@@ -95,19 +73,6 @@ class GameServerTest : public ::testing::TestWithParam<StoreChoice::Kind> {
         std::ostringstream out, err;
         return runAdminCommand(parseStore(store_.spec(), dir_.path()), command, out, err);
     }
-
-    std::string log() {
-        const std::lock_guard lock(logMutex_);
-        return log_;
-    }
-
-    // The server goes first: it logs as it stops.
-    TestDir dir_;
-    testing::TestStore store_{GetParam(), dir_.path()};
-    ManualServerClock clock_;
-    std::mutex logMutex_;
-    std::string log_;
-    std::unique_ptr<GameServer> server_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Stores, GameServerTest, testing::kStores, testing::storeName);

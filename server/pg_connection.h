@@ -51,6 +51,19 @@ class PgRows {
     pg_result* result_;
 };
 
+// One row of PgRows, read by column as a SQLite query's row is.
+class PgRow {
+  public:
+    PgRow(const PgRows& rows, int row) : rows_(rows), row_(row) {}
+    std::int64_t integer(int column) const { return rows_.integer(row_, column); }
+    std::string text(int column) const { return rows_.text(row_, column); }
+    bool isNull(int column) const { return rows_.isNull(row_, column); }
+
+  private:
+    const PgRows& rows_;
+    int row_;
+};
+
 // A statement's parameter: text, a number, or NULL.
 class PgValue {
   public:

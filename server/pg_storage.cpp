@@ -2,6 +2,7 @@
 
 #include "server/console/draw_cards_text.h"
 #include "server/console/pg_console_store.h"
+#include "server/schema_check.h"
 
 namespace pallix::server {
 
@@ -252,18 +253,8 @@ void PgStorage::migrate(SchemaUse use) {
         } else {
             version = rows.integer(0, 0);
         }
-        if (version > kSchemaVersion) {
-            throw PgError("the database has schema " + std::to_string(version) +
-                              ", newer than this server's " + std::to_string(kSchemaVersion) +
-                              ": run a newer pallix-server",
-                          "", false);
-        }
-        if (use == SchemaUse::AsItIs && version != kSchemaVersion) {
-            throw PgError("the database has schema " + std::to_string(version) +
-                              ", not this version's " + std::to_string(kSchemaVersion) +
-                              ": start this version's pallix-server on it first",
-                          "", false);
-        }
+        if (const auto refused = schemaRefusal("the database", version, kSchemaVersion, use))
+            throw PgError(*refused, "", false);
         for (; version < kSchemaVersion; ++version)
             c.execute(kMigrations[version]);
         c.query("UPDATE schema_version SET version = $1", {std::int64_t{kSchemaVersion}});

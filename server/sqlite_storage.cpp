@@ -7,6 +7,7 @@
 
 #include "server/console/draw_cards_text.h"
 #include "server/console/sqlite_console_store.h"
+#include "server/schema_check.h"
 
 namespace pallix::server {
 
@@ -446,15 +447,8 @@ void SqliteStorage::migrate(SqliteConnection& c, SchemaUse use) {
         auto q = c.query("PRAGMA user_version");
         if (q.step()) version = q.integer(0);
     }
-    if (version > kSchemaVersion) {
-        throw SqliteError("the database has schema " + std::to_string(version) +
-                          ", newer than this server's " + std::to_string(kSchemaVersion));
-    }
-    if (use == SchemaUse::AsItIs && version != kSchemaVersion) {
-        throw SqliteError(file_.string() + " has schema " + std::to_string(version) +
-                          ", not this version's " + std::to_string(kSchemaVersion) +
-                          ": start this version's pallix-server on it first");
-    }
+    if (const auto refused = schemaRefusal(file_.string(), version, kSchemaVersion, use))
+        throw SqliteError(*refused);
     for (; version < kSchemaVersion; ++version)
         c.execute(kMigrations[version]);
     // PRAGMA takes no bound parameters; the number is ours, never input.

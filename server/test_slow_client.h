@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
+
+#include "server/loopback_connect.h"
 
 namespace pallix::server {
 
@@ -23,15 +23,8 @@ class SlowClient {
   public:
     // Connects and, with `tls`, shakes hands; each later wait lasts `patience` at most.
     SlowClient(int port, bool tls, std::chrono::seconds patience) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval limit{static_cast<time_t>(patience.count()), 0};
-        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+        fd_ = connectLoopback(port, patience);
+        if (fd_ < 0) return;
         reached_ = true;
         if (!tls) {
             connected_ = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "platform/render/text_image.h"
 
@@ -392,46 +393,138 @@ void Canvas::vignette(double strength) {
         }
 }
 
+bool Canvas::drawDoubled(const platform::render::Image& picture, double x, double y, double w,
+                         double h, double alpha, const Color* tint, Blend mode) {
+    if (transparent_ || tint || mode != Blend::Normal || alpha != 1.0 || x != 0 || y != 0 ||
+        w != 2.0 * picture.width || h != 2.0 * picture.height || image_.width < w ||
+        image_.height < h)
+        return false;
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
+        if (picture.rgba[i] != 255) return false;
+    // Output pixel 2k samples texels k-1 and k at 1/4 and 3/4, pixel 2k+1 texels k and k+1 at
+    // 3/4 and 1/4, clamped at the edges: sixteenths in all, rounded half up as toByte rounds.
+    const auto taps = [](int p, int texels, int& near, int& far, int& nearWeight) {
+        const int k = p / 2;
+        near = p % 2 == 0 ? k - 1 : k;
+        far = near + 1;
+        nearWeight = p % 2 == 0 ? 1 : 3;
+        near = std::clamp(near, 0, texels - 1);
+        far = std::clamp(far, 0, texels - 1);
+    };
+    const int width = static_cast<int>(w), height = static_cast<int>(h);
+    std::vector<int> nearColumn(static_cast<std::size_t>(width));
+    std::vector<int> farColumn(nearColumn.size()), nearColumnWeight(nearColumn.size());
+    for (int px = 0; px < width; ++px) {
+        const auto i = static_cast<std::size_t>(px);
+        taps(px, picture.width, nearColumn[i], farColumn[i], nearColumnWeight[i]);
+    }
+    const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+    for (int py = 0; py < height; ++py) {
+        int nearRow = 0, farRow = 0, nearRowWeight = 0;
+        taps(py, picture.height, nearRow, farRow, nearRowWeight);
+        const std::uint8_t* top = picture.rgba.data() + static_cast<std::size_t>(nearRow) * stride;
+        const std::uint8_t* bottom =
+            picture.rgba.data() + static_cast<std::size_t>(farRow) * stride;
+        const int topWeight = nearRowWeight, bottomWeight = 4 - nearRowWeight;
+        std::uint8_t* out = image_.rgba.data() + static_cast<std::size_t>(py) *
+                                                     static_cast<std::size_t>(image_.width) * 4;
+        for (int px = 0; px < width; ++px, out += 4) {
+            const auto i = static_cast<std::size_t>(px);
+            const std::size_t a = static_cast<std::size_t>(nearColumn[i]) * 4;
+            const std::size_t b = static_cast<std::size_t>(farColumn[i]) * 4;
+            const int left = nearColumnWeight[i], right = 4 - left;
+            for (int c = 0; c < 3; ++c) {
+                const int sum = (top[a + c] * left + top[b + c] * right) * topWeight +
+                                (bottom[a + c] * left + bottom[b + c] * right) * bottomWeight;
+                out[c] = static_cast<std::uint8_t>((sum + 8) >> 4);
+            }
+        }
+    }
+    return true;
+}
+
 void Canvas::draw(const platform::render::Image& picture, double x, double y, double w, double h,
                   double alpha, const Color* tint, Blend mode) {
     if (picture.empty() || w <= 0 || h <= 0) return;
+    if (drawDoubled(picture, x, y, w, h, alpha, tint, mode)) return;
     const double sx = picture.width / w, sy = picture.height / h;
-    const auto texel = [&](int tx, int ty, int channel) {
-        tx = std::clamp(tx, 0, picture.width - 1);
-        ty = std::clamp(ty, 0, picture.height - 1);
-        return double(picture.rgba[(static_cast<std::size_t>(ty) * picture.width + tx) * 4 +
-                                   static_cast<std::size_t>(channel)]);
-    };
     const int ix0 = std::max(0, static_cast<int>(std::floor(x)));
     const int iy0 = std::max(0, static_cast<int>(std::floor(y)));
     const int ix1 = std::min(image_.width, static_cast<int>(std::ceil(x + w)));
     const int iy1 = std::min(image_.height, static_cast<int>(std::ceil(y + h)));
-    for (int py = iy0; py < iy1; ++py)
+    if (ix1 <= ix0 || iy1 <= iy0) return;
+    // What each column and row samples, found once: the texels either side (clamped to the
+    // picture's edge), the weight between them and the edge's coverage. A backdrop scaled to
+    // the full screen is two million pixels.
+    struct Tap {
+        int near = 0, far = 0;  // texel columns (rows)
+        double f = 0;           // the far one's share
+        double edge = 0;        // coverage of the picture's edge along this axis
+        bool outside = false;
+    };
+    const auto taps = [](int from, int to, double origin, double size, double scale, int texels) {
+        std::vector<Tap> out(static_cast<std::size_t>(to - from));
+        for (int p = from; p < to; ++p) {
+            Tap& t = out[static_cast<std::size_t>(p - from)];
+            const double u = (p + 0.5 - origin) * scale - 0.5;
+            t.outside = u < -1 || u > texels;
+            const int tu = static_cast<int>(std::floor(u));
+            t.f = u - tu;
+            t.near = std::clamp(tu, 0, texels - 1);
+            t.far = std::clamp(tu + 1, 0, texels - 1);
+            t.edge = std::clamp(p + 1 - origin, 0.0, 1.0) * std::clamp(origin + size - p, 0.0, 1.0);
+        }
+        return out;
+    };
+    const std::vector<Tap> columns = taps(ix0, ix1, x, w, sx, picture.width);
+    const std::vector<Tap> rows = taps(iy0, iy1, y, h, sy, picture.height);
+    const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+    for (int py = iy0; py < iy1; ++py) {
+        const Tap& row = rows[static_cast<std::size_t>(py - iy0)];
+        if (row.outside) continue;
+        const std::uint8_t* top = picture.rgba.data() + static_cast<std::size_t>(row.near) * stride;
+        const std::uint8_t* bottom =
+            picture.rgba.data() + static_cast<std::size_t>(row.far) * stride;
+        const double fy = row.f;
         for (int px = ix0; px < ix1; ++px) {
-            const double u = (px + 0.5 - x) * sx - 0.5, v = (py + 0.5 - y) * sy - 0.5;
-            if (u < -1 || v < -1 || u > picture.width || v > picture.height) continue;
-            const int tx = static_cast<int>(std::floor(u)), ty = static_cast<int>(std::floor(v));
-            const double fx = u - tx, fy = v - ty;
+            const Tap& column = columns[static_cast<std::size_t>(px - ix0)];
+            if (column.outside) continue;
+            const double fx = column.f;
             // Bilinear over premultiplied colour, so transparent texels add no fringe.
-            double sum[4] = {0, 0, 0, 0};
+            const std::uint8_t* texels[4] = {top + column.near * 4, top + column.far * 4,
+                                             bottom + column.near * 4, bottom + column.far * 4};
             const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-            const int offsets[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+            double sum[4] = {0, 0, 0, 0};
             for (int k = 0; k < 4; ++k) {
-                const int qx = tx + offsets[k][0], qy = ty + offsets[k][1];
-                const double a = texel(qx, qy, 3) / 255 * weights[k];
+                const double a = double(texels[k][3]) / 255 * weights[k];
                 for (int i = 0; i < 3; ++i)
-                    sum[i] += texel(qx, qy, i) * a;
+                    sum[i] += double(texels[k][i]) * a;
                 sum[3] += a;
             }
             if (sum[3] <= 0) continue;
             const Color c = tint ? *tint
                                  : Color{toByte(sum[0] / sum[3]), toByte(sum[1] / sum[3]),
                                          toByte(sum[2] / sum[3])};
-            const double edge = std::clamp(px + 1 - x, 0.0, 1.0) *
-                                std::clamp(x + w - px, 0.0, 1.0) *
-                                std::clamp(py + 1 - y, 0.0, 1.0) * std::clamp(y + h - py, 0.0, 1.0);
-            blend(px, py, c, alpha * sum[3] * edge, mode);
+            // The edge's coverage multiplied in the order x, then y, as one product.
+            const double edge =
+                column.edge * std::clamp(py + 1 - y, 0.0, 1.0) * std::clamp(y + h - py, 0.0, 1.0);
+            const double cover = alpha * sum[3] * edge;
+            if (mode != Blend::Normal || transparent_) {
+                blend(px, py, c, cover, mode);
+                continue;
+            }
+            // blend()'s opaque Normal case, in line: this loop is most of a scaled drawing.
+            if (cover <= 0.0) continue;
+            const double k = std::min(cover, 1.0);
+            std::uint8_t* out = image_.rgba.data() + (static_cast<std::size_t>(py) *
+                                                          static_cast<std::size_t>(image_.width) +
+                                                      static_cast<std::size_t>(px)) *
+                                                         4;
+            out[0] = toByte(out[0] + (double(c.r) - out[0]) * k);
+            out[1] = toByte(out[1] + (double(c.g) - out[1]) * k);
+            out[2] = toByte(out[2] + (double(c.b) - out[2]) * k);
         }
+    }
 }
 
 double Canvas::text(std::string_view utf8, double x, double y, double pixelSize, Color c,

@@ -137,6 +137,10 @@ class Canvas {
 
   private:
     void digit(int d, double x, double y, double h, Color c, double alpha);
+    // draw() of an opaque picture at twice its size, whole, over an opaque canvas: the same
+    // pixels in integers (its weights are sixteenths). False, drawing nothing, in any other case.
+    bool drawDoubled(const platform::render::Image& picture, double x, double y, double w, double h,
+                     double alpha, const Color* tint, Blend mode);
     // Calls shade(px, py) -> coverage for every pixel of the clipped box.
     template <typename Shade>
     void forBox(double x0, double y0, double x1, double y1, Color c, double alpha, Blend mode,

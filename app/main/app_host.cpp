@@ -11,8 +11,10 @@
 #include "app/services/services.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/engine/application.h"
+#include "platform/engine/background_work.h"
 #include "platform/net/web_request.h"
 #include "platform/pictures/pictures_folder.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/render/render_service.h"
 #include "platform/social/sign_in_settings.h"
 
@@ -53,12 +55,18 @@ AppHost::AppHost(const HostSettings& settings) {
         render.openOffscreen();
     else
         render.openWindow(settings.window);
+    // A frame never waits for the disk: the preferences (the session id at sign-in) are
+    // written on a worker.
+    platform::prefs::PreferenceStore::shared().writeInBackground(
+        &engine_->service<platform::BackgroundWork>());
     Services::install();
     Scenes::registerAll(*engine_);
     render.setTransition(&GameEnvironment::Instance().SceneManager());
 }
 
 AppHost::~AppHost() {
+    // What the run changed is on the disk before its workers go.
+    platform::prefs::PreferenceStore::shared().writeInBackground(nullptr);
     // The fade belongs to the process; the renderer goes with this engine.
     engine_->service<platform::render::RenderService>().setTransition(nullptr);
     engine_.reset();

@@ -89,8 +89,41 @@ void Engine::invoke(Component& component, void (Component::*callback)(), const c
 
 // ---- frame ----------------------------------------------------------------------------
 
+namespace {
+
+// Times the steps of one tick into `steps` when it is on.
+class StepTimer {
+  public:
+    StepTimer(bool on, TickSteps& steps) : on_(on), steps_(steps) {
+        if (!on_) return;
+        steps_.fill({});
+        last_ = std::chrono::steady_clock::now();
+    }
+    void done(TickStep step) {
+        if (!on_) return;
+        const auto now = std::chrono::steady_clock::now();
+        steps_[static_cast<int>(step)] += now - last_;
+        last_ = now;
+    }
+
+  private:
+    bool on_;
+    TickSteps& steps_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
+const char* tickStepName(TickStep step) {
+    static constexpr const char* kNames[kTickStepCount] = {
+        "poll",      "start", "update", "routines",     "timers",
+        "animation", "gui",   "render", "end_of_frame", "scene_load"};
+    return kNames[static_cast<int>(step)];
+}
+
 void Engine::tick() {
     inFrame_ = true;
+    StepTimer timer(profile_, steps_);
     for (int p = 0; p < kPhaseCount; ++p) {
         if (pendingHooks_[p].empty()) continue;
         for (auto& h : pendingHooks_[p])
@@ -108,20 +141,30 @@ void Engine::tick() {
     time_.deltaTime = time_.unscaledDelta * time_.timeScale;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    timer.done(TickStep::Poll);
 
     runStartQueue();
+    timer.done(TickStep::Start);
     runUpdates();
     runHooks(Phase::Update);
+    timer.done(TickStep::Update);
     stepRoutines();
+    timer.done(TickStep::Routines);
     runDelayedDestroys();
     runHooks(Phase::Timers);
+    timer.done(TickStep::Timers);
     runHooks(Phase::Animation);
+    timer.done(TickStep::Animation);
     runHooks(Phase::Gui);
+    timer.done(TickStep::Gui);
     runHooks(Phase::Render);
+    timer.done(TickStep::Render);
     runHooks(Phase::EndOfFrame);
     sweepDestroyed();
     sweepHooks();
+    timer.done(TickStep::EndOfFrame);
     scenes_.applyPendingLoad();
+    timer.done(TickStep::SceneLoad);
     inFrame_ = false;
 }
 

@@ -16,6 +16,7 @@
 //      scene load runs
 // Components and hooks added during a frame take part from the next frame on.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,23 @@ namespace platform {
 
 enum class Phase : int { Poll, Update, Routines, Timers, Animation, Gui, Render, EndOfFrame };
 inline constexpr int kPhaseCount = 8;
+
+// The steps of one tick, for a profile of where a frame's work goes (tickSteps).
+enum class TickStep : int {
+    Poll,
+    Start,
+    Update,
+    Routines,
+    Timers,
+    Animation,
+    Gui,
+    Render,
+    EndOfFrame,
+    SceneLoad,
+};
+inline constexpr int kTickStepCount = 10;
+const char* tickStepName(TickStep step);
+using TickSteps = std::array<std::chrono::nanoseconds, kTickStepCount>;
 
 using HookId = std::uint64_t;
 
@@ -79,6 +97,10 @@ class Engine {
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     bool inFrame() const { return inFrame_; }
+    // When on, each tick measures its steps in real time (a profile for benchmarks; the steps
+    // add up to the tick's work). Off, the tick reads no clock for it.
+    void profileTicks(bool on) { profile_ = on; }
+    const TickSteps& lastTickSteps() const { return steps_; }
 
     // Per-frame hooks, called in the order they were added within their phase.
     HookId addHook(Phase phase, std::function<void()> hook);
@@ -181,6 +203,8 @@ class Engine {
     bool quitRequested_ = false;
     bool inFrame_ = false;
     bool shuttingDown_ = false;
+    bool profile_ = false;
+    TickSteps steps_{};
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

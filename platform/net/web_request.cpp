@@ -343,6 +343,8 @@ std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, 
 std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
     std::string_view line(data, size * count);
+    // A line that begins with a line break ends the head for libcurl, whatever follows on it.
+    if (line.empty() || line.front() == '\r' || line.front() == '\n') return size * count;
     // libcurl takes a status line in any case ("http/1.1 500 ..."); so must its reader here.
     if (equalsIgnoreCase(line.substr(0, 5), "HTTP/")) {
         // A new response (after a redirect or an interim answer): its headers replace the last.

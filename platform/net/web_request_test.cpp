@@ -280,6 +280,26 @@ TEST_F(WebRequestTest, AStatusLineInAnyCaseIsTheStatusLine) {
     }
 }
 
+// libcurl ends the head at a line that begins with a line break, whatever follows on it: the
+// rest is body, and nothing on that line may pass for one of the answer's headers.
+TEST_F(WebRequestTest, ALineBeginningWithABreakEndsTheHead) {
+    struct Case {
+        const char* lineStart;
+        const char* body;
+    };
+    // A CR takes the rest of its line into the head's end; a LF is that end by itself.
+    for (const Case& c : {Case{"\r", "\r\nbody"}, Case{"\n", "Content-Length: 5863\r\n\r\nbody"}}) {
+        SCOPED_TRACE(c.lineStart[0] == '\r' ? "CR" : "LF");
+        testing::RawAnswerServer server(std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n") +
+                                        c.lineStart + "Content-Length: 5863\r\n\r\nbody");
+        auto request = WebRequest::get(server.baseUrl() + "/api/Launch");
+        finish(request);
+        EXPECT_EQ(request->error(), "");
+        EXPECT_FALSE(request->responseHeader("Content-Length"));
+        EXPECT_EQ(request->downloadHandler()->text(), c.body);
+    }
+}
+
 TEST_F(WebRequestTest, ARefusedConnectionFails) {
     int port;
     {

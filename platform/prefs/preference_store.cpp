@@ -25,6 +25,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path directory, FileSystem& fs
     open(std::move(directory));
 }
 
+PreferenceStore::~PreferenceStore() {
+    flush();
+}
+
 PreferenceStore& PreferenceStore::shared() {
     std::filesystem::path directory = Application::persistentDataPath();
     static PreferenceStore store{directory};
@@ -33,6 +37,9 @@ PreferenceStore& PreferenceStore::shared() {
 }
 
 void PreferenceStore::open(std::filesystem::path directory) {
+    flush();  // the old directory's file first
+    behind_ = false;
+    pending_.reset();
     directory_ = std::move(directory);
     file_ = directory_ / kFileName;
     unsaved_ = false;
@@ -129,6 +136,20 @@ void PreferenceStore::put(std::string_view key, PreferenceValue value) {
 }
 
 void PreferenceStore::commit(PreferenceEntries next) {
+    if (work_) {
+        // Refused here, as a write at once refuses it: what the file could not hold.
+        std::string content;
+        try {
+            content = encodePreferences(next);
+        } catch (const std::exception& e) {
+            Log::error(std::string("[PreferenceStore] Could not write preferences: ") + e.what());
+            throw PreferenceStoreError();
+        }
+        entries_ = std::move(next);
+        pending_ = std::move(content);
+        writeBehind();
+        return;
+    }
     if (write(next)) {
         entries_ = std::move(next);
         return;
@@ -138,7 +159,64 @@ void PreferenceStore::commit(PreferenceEntries next) {
 }
 
 bool PreferenceStore::retryWrite() {
-    return !unsaved_ || write(entries_);
+    flush();
+    if (!unsaved_ && !behind_) return true;
+    if (!write(entries_)) return false;
+    behind_ = false;
+    pending_.reset();  // written with the rest
+    return true;
+}
+
+void PreferenceStore::writeInBackground(BackgroundWork* work) {
+    if (work == work_) return;
+    flush();
+    work_ = work;
+}
+
+void PreferenceStore::flush() {
+    while (work_ && writing_)
+        work_->finish(job_);  // delivers now, and may hand on what changed meanwhile
+}
+
+void PreferenceStore::writeBehind() {
+    if (writing_ || !pending_) return;
+    writing_ = true;
+    std::string content = std::move(*pending_);
+    pending_.reset();
+    job_ = work_->run<WriteOutcome>(
+        [file = file_, content = std::move(content), fs = fs_] {
+            try {
+                replaceFileAtomically(file, content, *fs);
+                return WriteOutcome{};
+            } catch (const FileError& e) {
+                return WriteOutcome{e.what(), e.code()};
+            } catch (const std::exception& e) {
+                return WriteOutcome{e.what(), 0};
+            }
+        },
+        [this](WriteOutcome outcome) { writtenBehind(outcome); });
+}
+
+void PreferenceStore::writtenBehind(const WriteOutcome& outcome) {
+    writing_ = false;
+    if (outcome.error.empty()) {
+        if (unsaved_) Log::info("[PreferenceStore] Preferences written again after a full storage");
+        unsaved_ = behind_ = false;
+        ++writes_;
+    } else if (outcome.code == ENOSPC || outcome.code == EDQUOT) {
+        if (!unsaved_)
+            Log::warning(std::string("[PreferenceStore] Storage full, keeping preferences in "
+                                     "memory until they can be written: ") +
+                         outcome.error);
+        unsaved_ = true;
+    } else {
+        Log::error(std::string("[PreferenceStore] Could not write preferences, keeping them in "
+                               "memory: ") +
+                   outcome.error);
+        behind_ = true;
+    }
+    // Newer values went on meanwhile; after a failure they wait for the next change or retry.
+    if (outcome.error.empty()) writeBehind();
 }
 
 bool PreferenceStore::write(const PreferenceEntries& entries) {

@@ -6,6 +6,10 @@
 // empty. When the device's storage is full a change is kept in memory, the store says so
 // (storageFull()) and the file is written again with the next change or retryWrite(). Main
 // thread only.
+//
+// The running app writes behind (writeInBackground): a change is in memory at once and the
+// file is replaced on one of the engine's workers, one write at a time and in order, the
+// newest values last, so that a frame never waits for the disk. flush() waits for the file.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/background_work.h"
 #include "platform/prefs/file_system.h"
 #include "platform/prefs/preference_file.h"
 
@@ -32,6 +37,7 @@ class PreferenceStore {
     // Loads <directory>/preferences.json. The directory is not created here. Writes go through
     // `fs`, which must outlive the store.
     explicit PreferenceStore(std::filesystem::path directory, FileSystem& fs = FileSystem::real());
+    ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -53,6 +59,9 @@ class PreferenceStore {
     // Writes: each replaces the key's value of whatever kind and rewrites the file. On a full
     // storage the change is held in memory (see storageFull()); any other failure throws
     // PreferenceStoreError and changes nothing. Deleting what is not there writes nothing.
+    // Writing behind, the change is kept whatever happens to the file: a failure is logged
+    // (a full storage also said by storageFull()) and the file written again with the next
+    // change or retryWrite().
     void setInt(std::string_view key, std::int32_t value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string value);
@@ -62,10 +71,23 @@ class PreferenceStore {
     // How many times this store has replaced its file: lets callers see that a write happened.
     std::uint64_t writeCount() const { return writes_; }
 
+    // Writes from now on go to a worker of `work`, which must outlive the setting; null writes
+    // at once again (after a flush).
+    void writeInBackground(BackgroundWork* work);
+    // Waits for the writes behind: afterwards the file holds the values in memory, unless a
+    // write failed.
+    void flush();
+
     // Whether the values in memory are newer than the file because the storage was full.
     bool storageFull() const { return unsaved_; }
     // Writes the values held in memory, if any; true when the file holds them all afterwards.
     bool retryWrite();
+
+    // How one write behind ended: `error` empty when the file was replaced.
+    struct WriteOutcome {
+        std::string error;
+        int code = 0;
+    };
 
   private:
     void open(std::filesystem::path directory);
@@ -76,6 +98,9 @@ class PreferenceStore {
     void commit(PreferenceEntries next);
     // Writes `entries` to the file: true when written, false when the storage is full.
     bool write(const PreferenceEntries& entries);
+    // Hands the values in memory to a worker, unless a write is under way (it follows then).
+    void writeBehind();
+    void writtenBehind(const WriteOutcome& outcome);
 
     std::filesystem::path directory_;
     std::filesystem::path file_;
@@ -83,6 +108,11 @@ class PreferenceStore {
     PreferenceEntries entries_;
     std::uint64_t writes_ = 0;
     bool unsaved_ = false;
+    BackgroundWork* work_ = nullptr;
+    BackgroundWork::JobId job_ = 0;
+    bool writing_ = false;                // a write behind is under way
+    std::optional<std::string> pending_;  // the newest values, for the next write behind
+    bool behind_ = false;                 // a write behind failed (not for room): the file is older
 };
 
 }  // namespace platform::prefs

@@ -14,6 +14,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "platform/engine/background_work.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/testing/scoped_user_dir.h"
 #include "platform/engine/testing/small_filesystem.h"
@@ -325,6 +328,73 @@ TEST(PreferenceStoreOnAFullStorage, KeepsValuesInMemoryAndWritesThemOnceThereIsR
     EXPECT_EQ(reread.findString("SessionId"), "new");
     EXPECT_EQ(reread.findInt("runs"), 2);
     EXPECT_THAT(namesIn(dir), ::testing::ElementsAre("preferences.json"));
+}
+
+// Writing behind, as the running app does: a change is read at once, no call waits for the
+// disk, and the file ends with the newest values, written one after another.
+class PreferenceStoreBehindTest : public PreferenceStoreTest {
+  protected:
+    ManualClock clock_;
+    Engine engine_{clock_};
+    BackgroundWork& work_ = engine_.service<BackgroundWork>();
+};
+
+TEST_F(PreferenceStoreBehindTest, ChangesAreReadAtOnceAndTheFileGetsTheNewestInOrder) {
+    PreferenceStore store{dir_};
+    store.writeInBackground(&work_);
+    work_.holdWorkers(true);  // as if the disk were slow: nothing is written yet
+    store.setString("SessionId", "first");
+    store.setInt("runs", 1);
+    store.setString("SessionId", "newest");
+    EXPECT_EQ(store.findString("SessionId"), "newest");
+    EXPECT_EQ(store.findInt("runs"), 1);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(store.writeCount(), 0u);
+
+    LogCapture log;
+    EXPECT_THROW(store.setString("SessionId", "bad\xff"), PreferenceStoreError);
+    EXPECT_EQ(store.findString("SessionId"), "newest");
+
+    work_.holdWorkers(false);
+    store.flush();
+    // The first change's write, then one for everything that came while it ran.
+    EXPECT_EQ(store.writeCount(), 2u);
+    const PreferenceStore reread{dir_};
+    EXPECT_EQ(reread.findString("SessionId"), "newest");
+    EXPECT_EQ(reread.findInt("runs"), 1);
+    EXPECT_THAT(namesIn(dir_), ::testing::ElementsAre("preferences.json"));
+
+    // Back to writing at once: a change is in the file when the call returns.
+    store.writeInBackground(nullptr);
+    store.setInt("runs", 2);
+    EXPECT_EQ(PreferenceStore{dir_}.findInt("runs"), 2);
+}
+
+TEST(PreferenceStoreBehindOnAFullStorage, KeepsValuesInMemorySaysSoAndWritesThemWhenThereIsRoom) {
+    platform::testing::SmallFilesystem small(64 * 1024);
+    if (!small.available()) GTEST_SKIP() << small.whyNot();
+    ManualClock clock;
+    Engine engine{clock};
+    const fs::path dir = small.path();
+    PreferenceStore store{dir};
+    store.setString("SessionId", "old");
+    store.writeInBackground(&engine.service<BackgroundWork>());
+    small.fill();
+
+    LogCapture log;
+    EXPECT_NO_THROW(store.setString("SessionId", "new"));
+    store.flush();
+    EXPECT_TRUE(store.storageFull());
+    EXPECT_EQ(store.findString("SessionId"), "new");
+    EXPECT_EQ(PreferenceStore{dir}.findString("SessionId"), "old");
+    EXPECT_TRUE(log.containsPrefix("[PreferenceStore] Storage full"));
+    EXPECT_FALSE(log.containsPrefix("[PreferenceStore] Could not write"));
+
+    small.makeRoom();
+    EXPECT_TRUE(store.retryWrite());
+    EXPECT_FALSE(store.storageFull());
+    EXPECT_EQ(PreferenceStore{dir}.findString("SessionId"), "new");
+    store.writeInBackground(nullptr);
 }
 
 // The file-system calls of a store, as they were made: which call, on what.

@@ -129,10 +129,17 @@ void RenderService::renderFrame() {
     if (!backend_) return;
     const Vector2 guiScale = render::guiScale(engine_.screen());
     if (backend_->canvasLost()) painter_->invalidate();
-    if (!painter_->prepareFrame(engine_, fadeColor(),
+    const std::optional<ui::Color> fade = fadeColor();
+    const bool fadeMoved = fade != backend_->fade();
+    backend_->setFade(fade);
+    // The fade is laid over the canvas by the backend: the painter paints what lies under it.
+    if (!painter_->prepareFrame(engine_, std::nullopt,
                                 engine_.service<ui::ImmediateGui>().drawList(), guiScale)) {
-        backend_->idleFrame();
-        countFrame(false);
+        if (fadeMoved)
+            backend_->fadeFrame();
+        else
+            backend_->idleFrame();
+        countFrame(fadeMoved);
         return;
     }
     backend_->beginFrame();
@@ -159,9 +166,10 @@ void RenderService::checkRepaint() {
     Painter full(fresh.renderer(), japaneseFont(),
                  backend_->canvasSurface() ? fresh.canvasSurface() : nullptr);
     const ScreenState& screen = engine_.screen();
-    full.drawFrame(engine_, fadeColor(), engine_.service<ui::ImmediateGui>().drawList(),
+    full.drawFrame(engine_, std::nullopt, engine_.service<ui::ImmediateGui>().drawList(),
                    guiScale(screen));
     SDL_RenderFlush(fresh.renderer());
+    fresh.setFade(backend_->fade());
     const Image expected = fresh.readCanvas();
     const Image painted = backend_->readCanvas();
     if (auto difference = firstDifference(painted, expected)) {

@@ -309,6 +309,11 @@ TEST_F(RenderTest, TransitionFadeCoversTheCanvas) {
     manager.loadScene("Next");
     Image shot = frame(0.5);
     EXPECT_TRUE(near(at(shot, 540, 960), {255, 128, 128, 255}, 3));
+    // The fade lies over the canvas where the picture is shown: a frame in which only the fade
+    // moved paints nothing, and the canvas stands under it.
+    shot = frame(0.25);
+    EXPECT_EQ(render.painter()->lastFrame().paintedPixels, 0);
+    EXPECT_TRUE(near(at(shot, 540, 960), {255, 64, 64, 255}, 3));
     render.setTransition(nullptr);
     shot = frame(0.1);
     EXPECT_TRUE(near(at(shot, 540, 960), kWhite));

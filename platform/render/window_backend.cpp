@@ -41,6 +41,27 @@ bool softwareGl(SDL_Renderer* renderer) {
            n.find("swrast") != n.npos;
 }
 
+// Blends `fade` over `area` of a 32-bit window surface, with the painter's rounding.
+void layFade(SDL_Surface* surface, const SDL_Rect& area, ui::Color fade) {
+    const SDL_PixelFormat* f = surface->format;
+    const unsigned a = fade.a, keep = 255 - a;
+    const unsigned over[3] = {fade.r * a, fade.g * a, fade.b * a};
+    const unsigned shift[3] = {f->Rshift, f->Gshift, f->Bshift};
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     static_cast<std::size_t>(y) * surface->pitch);
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            std::uint32_t p = row[x];
+            for (int c = 0; c < 3; ++c) {
+                const unsigned v = (p >> shift[c]) & 0xff;
+                const unsigned mixed = (v * keep + over[c] + 127) / 255;
+                p = (p & ~(0xffu << shift[c])) | (mixed << shift[c]);
+            }
+            row[x] = p;
+        }
+    }
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(const WindowOptions& options) {
@@ -249,6 +270,11 @@ void WindowBackend::present() {
     Rect area = box.area();
     SDL_FRect dst{area.x, area.y, area.width, area.height};
     SDL_RenderCopyF(windowRenderer_, canvas_, nullptr, &dst);
+    if (fade_) {
+        SDL_SetRenderDrawBlendMode(windowRenderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(windowRenderer_, fade_->r, fade_->g, fade_->b, fade_->a);
+        SDL_RenderFillRectF(windowRenderer_, &dst);
+    }
     SDL_RenderPresent(windowRenderer_);
     needsPresent_ = false;
 }
@@ -257,11 +283,14 @@ void WindowBackend::presentToSurface(const std::vector<PixelRect>* painted) {
     SDL_Surface* out = SDL_GetWindowSurface(window_);  // made anew after a resize
     if (!out || (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)) return;
     const Letterbox box = fitCanvas(static_cast<float>(out->w), static_cast<float>(out->h));
-    const bool whole = needsPresent_ || !painted;
+    // A fade lies over all of it: the window is sent whole while one is on.
+    const bool whole = needsPresent_ || !painted || fade_;
     sent_.clear();
     if (whole) {
         SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-        scaler_.scale(canvasPixels_, out, box, scaler_.area(box, out));
+        const SDL_Rect area = scaler_.area(box, out);
+        scaler_.scale(canvasPixels_, out, box, area);
+        if (fade_) layFade(out, area, *fade_);
     } else {
         for (const PixelRect& r : *painted) {
             const SDL_Rect reach = scaler_.reach(box, r, out);
@@ -276,6 +305,13 @@ void WindowBackend::presentToSurface(const std::vector<PixelRect>* painted) {
     else if (!sent_.empty())
         SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
     needsPresent_ = false;
+}
+
+void WindowBackend::fadeFrame() {
+    if (inSurface_)
+        presentToSurface(nullptr);
+    else
+        present();
 }
 
 void WindowBackend::idleFrame() {

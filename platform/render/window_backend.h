@@ -35,6 +35,7 @@ class WindowBackend : public Backend {
     void poll(Engine& engine) override;
     void endFrame(const std::vector<PixelRect>& painted) override;
     void idleFrame() override;
+    void fadeFrame() override;
     SDL_Surface* canvasSurface() const override { return canvasPixels_; }
 
   private:

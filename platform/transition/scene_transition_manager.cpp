@@ -36,6 +36,27 @@ void SceneTransitionManager::loadScene(std::string_view scene,
     transition_ = transition;
     // The fade-out is the time the next scene's pictures and art take to prepare.
     engine.scenes().prepareScene(scene);
+    attach(engine);
+    if (stage_ != Stage::FadingOut) {
+        stage_ = Stage::FadingOut;
+        // Fading out from wherever a fade-in had got to.
+        stageStart_ = engine.frameTime().unscaledTime - fade_ * transition_.fadeOutSeconds;
+    }
+}
+
+void SceneTransitionManager::fadeIn(double seconds) {
+    Engine& engine = Engine::current();
+    attach(engine);
+    if (stage_ != Stage::Idle) return;
+    transition_ = configuration_.defaultTransition;
+    stage_ = Stage::FadingIn;
+    stageStart_ = engine.frameTime().unscaledTime;
+    fadeInSeconds_ = seconds;
+    easedIn_ = true;
+    fade_ = seconds > 0 ? 1.f : 0.f;
+}
+
+void SceneTransitionManager::attach(Engine& engine) {
     if (engine_ != &engine || engineSerial_ != engine.serial()) {
         // A new engine (tests and benchmarks run many, one after another, often at the very
         // address of the last): start over on it, with no hook and no fade of the old one's.
@@ -44,11 +65,6 @@ void SceneTransitionManager::loadScene(std::string_view scene,
         engineSerial_ = engine.serial();
         stage_ = Stage::Idle;
         fade_ = 0;
-    }
-    if (stage_ != Stage::FadingOut) {
-        stage_ = Stage::FadingOut;
-        // Fading out from wherever a fade-in had got to.
-        stageStart_ = engine.frameTime().unscaledTime - fade_ * transition_.fadeOutSeconds;
     }
     if (!hook_) hook_ = engine.addHook(Phase::Animation, [this] { step(); });
 }
@@ -64,10 +80,13 @@ void SceneTransitionManager::step() {
             if (progress_) progress_->recordEntered(target_);
             stage_ = Stage::FadingIn;
             stageStart_ = now;
+            fadeInSeconds_ = transition_.fadeInSeconds;
+            easedIn_ = false;
         }
     } else if (stage_ == Stage::FadingIn) {
-        double d = transition_.fadeInSeconds;
-        fade_ = d <= 0 ? 0.f : static_cast<float>(std::max(0.0, 1.0 - elapsed / d));
+        const double d = fadeInSeconds_;
+        const double left = d <= 0 ? 0 : std::max(0.0, 1.0 - elapsed / d);
+        fade_ = static_cast<float>(easedIn_ ? left * left : left);
         if (fade_ <= 0.f) {
             stage_ = Stage::Idle;
             engine_->removeHook(hook_);

@@ -31,9 +31,17 @@ class SceneTransitionManager {
     // transition retargets it.
     void loadScene(std::string_view scene);
     void loadScene(std::string_view scene, const TransitionSettings& transition);
+    // Fades the current scene in from the default transition's colour over `seconds`, eased
+    // out (quick at first, settling), as a screen first shown does; from full cover now. A
+    // transition under way is left as it is.
+    void fadeIn(double seconds);
 
     // Both about the current engine: what an engine left behind when it went is no fade.
-    bool transitioning() const { return onCurrentEngine() && stage_ != Stage::Idle; }
+    // A scene change under way (a screen's own fadeIn is none).
+    bool transitioning() const {
+        return onCurrentEngine() &&
+               (stage_ == Stage::FadingOut || (stage_ == Stage::FadingIn && !easedIn_));
+    }
     // 0 = scene fully visible, 1 = fully covered by the transition colour.
     float fadeLevel() const { return onCurrentEngine() ? fade_ : 0.f; }
     const TransitionSettings& activeTransition() const { return transition_; }
@@ -42,6 +50,8 @@ class SceneTransitionManager {
     enum class Stage { Idle, FadingOut, FadingIn };
     void step();
     void stopHook();
+    // Makes `engine` the one faded, with the hook that steps the fade.
+    void attach(Engine& engine);
     bool onCurrentEngine() const;
 
     SceneConfiguration configuration_;
@@ -50,6 +60,8 @@ class SceneTransitionManager {
     Stage stage_ = Stage::Idle;
     std::string target_;
     double stageStart_ = 0;
+    double fadeInSeconds_ = 0;  // of the fade-in under way
+    bool easedIn_ = false;      // that fade-in eases out (fadeIn), else it is linear
     float fade_ = 0;
     Engine* engine_ = nullptr;
     std::uint64_t engineSerial_ = 0;  // an engine made where an old one was is another engine

@@ -21,6 +21,36 @@ class SceneTransitionTest : public ::testing::Test {
     Engine engine{clock};
 };
 
+// A screen shown for the first time fades in from the transition colour, eased out; that is
+// no scene change, and a scene change asked for meanwhile fades out from where it got to.
+TEST_F(SceneTransitionTest, AScreenFadesInEasedAndAChangeMeanwhileFadesOutFromThere) {
+    SceneTransitionManager manager(SceneConfiguration::parse(
+        R"({"Name":"Test","Scenes":["A","B"],"DefaultTransition":{"FadeOutSeconds":1,"FadeInSeconds":0.5}})"));
+    manager.fadeIn(1);
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 1.f);
+    EXPECT_FALSE(manager.transitioning());
+    frame(0.5);
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.25f);  // (1 - 0.5)^2: more than half shown
+    frame(0.5);
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.f);
+    frame(0.1);
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.f);
+
+    manager.fadeIn(1);
+    frame(0.5);
+    manager.loadScene("B");
+    EXPECT_TRUE(manager.transitioning());
+    frame(0.25);
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.5f);  // from 0.25, a quarter of the fade-out on
+    EXPECT_EQ(engine.find("b"), nullptr);
+    frame(0.5);
+    EXPECT_NE(engine.find("b"), nullptr);
+    frame(0.25);
+    EXPECT_FLOAT_EQ(manager.fadeLevel(), 0.5f);  // the scene's own fade-in, linear
+    frame(0.25);
+    EXPECT_FALSE(manager.transitioning());
+}
+
 TEST_F(SceneTransitionTest, FadesOutLoadsThenFadesIn) {
     SceneTransitionManager manager(SceneConfiguration::parse(
         R"({"Name":"Test","Scenes":["A","B"],"DefaultTransition":{"FadeOutSeconds":0.5,"FadeInSeconds":0.5}})"));

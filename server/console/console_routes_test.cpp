@@ -2,9 +2,6 @@
 // cookie, the guard (session, CSRF token, role), the session's expiry on the server's clock,
 // the limit on sign-in attempts, and what support actions do to the player's next call.
 
-#include <fstream>
-#include <mutex>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -19,6 +16,7 @@
 #include "server/game_server.h"
 #include "server/test_client.h"
 #include "server/test_dir.h"
+#include "server/test_server_fixture.h"
 #include "server/test_stores.h"
 #include "toolkit/cryptography/cipher.h"
 
@@ -28,7 +26,6 @@ namespace {
 using platform::json::Object;
 using platform::json::Value;
 
-const std::filesystem::path kResources = PALLIX_SERVER_TEST_RESOURCES;
 const std::string kPassword = "correct horse battery";
 
 struct Reply {
@@ -88,23 +85,10 @@ std::string text(const Reply& r, std::string_view key) {
     return v && v->isString() ? v->asString() : "";
 }
 
-class ConsoleRoutesTest : public ::testing::TestWithParam<StoreChoice::Kind> {
+class ConsoleRoutesTest : public testing::ServerFixture {
   protected:
     void SetUp() override {
-        std::ofstream(dir_.path() / "rules.json") << "{}";
-        ServerOptions options;
-        options.dataDir = dir_.path();
-        options.store = store_.spec();
-        options.resourcesDir = kResources;
-        options.port = 0;
-        options.clock = &clock_;
-        options.console.sessionSeconds = 600;
-        options.logSink = [this](const std::string& line) {
-            const std::lock_guard lock(logMutex_);
-            log_ += line + "\n";
-        };
-        server_ = std::make_unique<GameServer>(options);
-        server_->start();
+        start("{}", [](ServerOptions& options) { options.console.sessionSeconds = 600; });
         admin_ = std::make_unique<Operator>(server_->adminPort());
         const Reply first = admin_->post(
             "/console/api/first-operator",
@@ -123,10 +107,6 @@ class ConsoleRoutesTest : public ::testing::TestWithParam<StoreChoice::Kind> {
         Operator op(server_->adminPort());
         EXPECT_EQ(op.signIn(name, kPassword).status, 200);
         return op;
-    }
-
-    TestClient game() {
-        return TestClient(server_->port(), server_->certificatePath(), kResources);
     }
 
     // A new player's session id and number.
@@ -151,17 +131,6 @@ class ConsoleRoutesTest : public ::testing::TestWithParam<StoreChoice::Kind> {
                       session);
     }
 
-    std::string log() {
-        const std::lock_guard lock(logMutex_);
-        return log_;
-    }
-
-    TestDir dir_;
-    testing::TestStore store_{GetParam(), dir_.path()};
-    ManualServerClock clock_;
-    std::mutex logMutex_;
-    std::string log_;
-    std::unique_ptr<GameServer> server_;
     std::unique_ptr<Operator> admin_;
 };
 
@@ -199,7 +168,7 @@ TEST_P(ConsoleRoutesTest, SignsInWithASafeCookieBehindAStrictPolicy) {
 }
 
 TEST_P(ConsoleRoutesTest, TheServerRefusesWhatTheRoleOrTheTokenDoesNotAllow) {
-    TestClient c = game();
+    TestClient c = client();
     const auto [session, player] = newPlayer(c);
     Operator reader = signedIn("rita", "read-only");
     Operator support = signedIn("sam", "support");
@@ -333,7 +302,7 @@ TEST_P(ConsoleRoutesTest, TheOverviewAddsUpTheCallsOfEveryLiveHost) {
 }
 
 TEST_P(ConsoleRoutesTest, GrantsLocksAndRulesReachThePlayersNextCall) {
-    TestClient c = game();
+    TestClient c = client();
     const auto [session, player] = newPlayer(c);
     const std::string p = "/console/api/players/" + std::to_string(player);
     const Object grant{{"Coins", 40}, {"Reason", "fault"}, {"RequestKey", "aaaaaaaaaaaaaaaa01"}};

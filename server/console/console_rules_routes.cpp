@@ -2,6 +2,7 @@
 
 #include "platform/json/reader.h"
 #include "platform/json/writer.h"
+#include "server/bundle_names.h"
 #include "server/console/console_admin_routes.h"
 #include "server/console/console_auth.h"
 #include "server/console/console_http.h"
@@ -74,14 +75,18 @@ void addRulesRoutes(httplib::Server& server, ConsoleContext& context) {
                                {"Effective", drawRules(cachedThameRules(base, overrides))}});
                 }
                 Array bundles;
+                const auto readable = readableBundleNames(context.game.thames());
                 const Value* list = context.game.catalogue().result().find("AssetBundle");
                 if (list && list->isArray()) {
                     for (const auto& entry : list->asArray()) {
                         Object bundle = entry.asObject();
-                        const Value* name = bundle.find("Name");
-                        bundle.set("Size", name && name->isString()
-                                               ? bundleSize(context.dataDir, name->asString())
-                                               : -1);
+                        const Value* found = bundle.find("Name");
+                        const std::string name =
+                            found && found->isString() ? found->asString() : "";
+                        bundle.set("Size", name.empty() ? -1 : bundleSize(context.dataDir, name));
+                        // Names in either case are listed (the catalogue allows them).
+                        const auto known = readable.find(upperHex(name));
+                        bundle.set("Readable", known != readable.end() ? known->second : "");
                         bundles.emplace_back(std::move(bundle));
                     }
                 }

@@ -1,7 +1,8 @@
 #include "server/console/pg_console_store.h"
 
 #include "server/console/audit_text.h"
-#include "server/console/draw_cards_text.h"
+#include "server/console/coin_grant.h"
+#include "server/console/console_rows.h"
 #include "server/pg_storage.h"
 
 namespace pallix::server {
@@ -22,15 +23,6 @@ void insertAudit(PgConnection& c, const AuditEntry& e) {
 bool seenKey(PgConnection& c, const std::string& key) {
     if (key.empty()) return false;
     return c.query("SELECT 1 FROM audit_log WHERE request_key = $1", {key}).size() > 0;
-}
-
-OperatorRecord readOperator(const PgRows& rows, int i) {
-    OperatorRecord r;
-    r.name = rows.text(i, 0);
-    r.role = parseRole(rows.text(i, 1)).value_or(OperatorRole::ReadOnly);
-    r.passwordHash = rows.text(i, 2);
-    r.createdAt = rows.integer(i, 3);
-    return r;
 }
 
 }  // namespace
@@ -72,7 +64,7 @@ std::optional<OperatorRecord> PgConsoleStore::findOperator(const std::string& na
     store_.run(true, [&](PgConnection& c) {
         const auto rows = c.query(
             "SELECT name, role, password_hash, created_at FROM operators WHERE name = $1", {name});
-        if (rows.size() > 0) found = readOperator(rows, 0);
+        if (rows.size() > 0) found = operatorFrom(PgRow(rows, 0));
     });
     return found;
 }
@@ -84,7 +76,7 @@ std::vector<OperatorRecord> PgConsoleStore::operators() {
         const auto rows =
             c.query("SELECT name, role, password_hash, created_at FROM operators ORDER BY name");
         for (int i = 0; i < rows.size(); ++i)
-            list.push_back(readOperator(rows, i));
+            list.push_back(operatorFrom(PgRow(rows, i)));
     });
     return list;
 }
@@ -109,13 +101,7 @@ std::optional<OperatorSession> PgConsoleStore::operatorSession(const std::string
             "SELECT s.operator, o.role, s.csrf, s.expires_at FROM operator_sessions s "
             "JOIN operators o ON o.name = s.operator WHERE s.hash = $1 AND s.expires_at > $2",
             {hash, now});
-        if (rows.size() == 0) return;
-        OperatorSession s;
-        s.operatorName = rows.text(0, 0);
-        s.role = parseRole(rows.text(0, 1)).value_or(OperatorRole::ReadOnly);
-        s.csrfToken = rows.text(0, 2);
-        s.expiresAt = rows.integer(0, 3);
-        found = std::move(s);
+        if (rows.size() > 0) found = operatorSessionFrom(PgRow(rows, 0));
     });
     return found;
 }
@@ -148,17 +134,8 @@ std::vector<AuditEntry> PgConsoleStore::audit(const std::string& target, int lim
             "SELECT id, at, operator, action, target, detail, reason FROM audit_log "
             "WHERE $1 = '' OR target = $1 ORDER BY id DESC LIMIT $2",
             {target, limit});
-        for (int i = 0; i < rows.size(); ++i) {
-            AuditEntry e;
-            e.id = rows.integer(i, 0);
-            e.at = rows.integer(i, 1);
-            e.operatorName = rows.text(i, 2);
-            e.action = rows.text(i, 3);
-            e.target = rows.text(i, 4);
-            e.detail = rows.text(i, 5);
-            e.reason = rows.text(i, 6);
-            list.push_back(std::move(e));
-        }
+        for (int i = 0; i < rows.size(); ++i)
+            list.push_back(auditEntryFrom(PgRow(rows, i)));
     });
     return list;
 }
@@ -183,38 +160,19 @@ std::optional<PlayerDetails> PgConsoleStore::playerDetails(std::int64_t playerId
             "free_ten_day, free_ten_used FROM players WHERE id = $1",
             {playerId});
         if (rows.size() == 0) return;
-        PlayerDetails d;
-        d.player.id = rows.integer(0, 0);
-        d.player.coins = {rows.integer(0, 1), rows.integer(0, 2)};
-        d.player.socialPlatformId = rows.isNull(0, 3) ? "" : rows.text(0, 3);
-        d.player.locked = !rows.isNull(0, 4);
-        d.lockReason = rows.isNull(0, 4) ? "" : rows.text(0, 4);
-        d.createdAt = rows.integer(0, 5);
-        d.freeTenDay = rows.integer(0, 6);
-        d.freeTenUsed = static_cast<int>(rows.integer(0, 7));
+        PlayerDetails d = playerDetailsFrom(PgRow(rows, 0));
         const auto draws = c.query(
             "SELECT id, drawn_at, thame_id, kind, cards, coin_before, coin_after, cost, call_key "
             "FROM draws WHERE player_id = $1 ORDER BY id DESC LIMIT $2",
             {playerId, drawLimit});
-        for (int i = 0; i < draws.size(); ++i) {
-            DrawLogEntry e;
-            e.id = draws.integer(i, 0);
-            e.drawnAt = draws.integer(i, 1);
-            e.thameId = draws.text(i, 2);
-            e.kind = static_cast<int>(draws.integer(i, 3));
-            e.cards = parseCardsText(draws.text(i, 4));
-            e.coinBefore = draws.integer(i, 5);
-            e.coinAfter = draws.integer(i, 6);
-            e.cost = draws.integer(i, 7);
-            e.callKey = draws.isNull(i, 8) ? "" : draws.text(i, 8);
-            d.draws.push_back(std::move(e));
-        }
+        for (int i = 0; i < draws.size(); ++i)
+            d.draws.push_back(drawLogEntryFrom(PgRow(draws, i)));
         const auto sessions = c.query(
             "SELECT created_at, expires_at FROM sessions WHERE player_id = $1 "
             "ORDER BY created_at DESC",
             {playerId});
         for (int i = 0; i < sessions.size(); ++i)
-            d.sessions.push_back({sessions.integer(i, 0), sessions.integer(i, 1)});
+            d.sessions.push_back(playerSessionFrom(PgRow(sessions, i)));
         found = std::move(d);
     });
     return found;
@@ -234,19 +192,14 @@ ChangeResult PgConsoleStore::grantCoins(const GrantRequest& r) {
             result = ChangeResult::Repeated;
             return;
         }
-        const CoinState before{rows.integer(0, 0), rows.integer(0, 1)};
-        const std::int64_t now = currentCoins(before, r.now, r.rules);
-        if (now + r.coins < 0) {
+        const auto granted = grantedCoins({rows.integer(0, 0), rows.integer(0, 1)}, r);
+        if (!granted) {
             result = ChangeResult::NotEnoughCoin;
             return;
         }
-        // A grant is a negative cost: below the cap the interval under way is kept.
-        const CoinState after = spendCoins(before, r.now, r.rules, -r.coins);
         c.query("UPDATE players SET coin = $1, coin_last_update = $2 WHERE id = $3",
-                {after.coin, after.lastUpdate, r.playerId});
-        AuditEntry entry = r.audit;
-        entry.detail = grantDetail(r.coins, now, currentCoins(after, r.now, r.rules));
-        insertAudit(c, entry);
+                {granted->coins.coin, granted->coins.lastUpdate, r.playerId});
+        insertAudit(c, granted->audit);
         result = ChangeResult::Done;
     });
     return result;
@@ -339,8 +292,7 @@ std::vector<HostBeat> PgConsoleStore::hosts() {
         const auto rows =
             c.query("SELECT host, started_at, beat_at, calls FROM server_hosts ORDER BY host");
         for (int i = 0; i < rows.size(); ++i)
-            list.push_back(
-                {rows.text(i, 0), rows.integer(i, 1), rows.integer(i, 2), rows.text(i, 3)});
+            list.push_back(hostBeatFrom(PgRow(rows, i)));
     });
     return list;
 }

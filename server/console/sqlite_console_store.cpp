@@ -1,7 +1,8 @@
 #include "server/console/sqlite_console_store.h"
 
 #include "server/console/audit_text.h"
-#include "server/console/draw_cards_text.h"
+#include "server/console/coin_grant.h"
+#include "server/console/console_rows.h"
 #include "server/sqlite_storage.h"
 
 namespace pallix::server {
@@ -28,15 +29,6 @@ bool seenKey(SqliteConnection& c, const std::string& key) {
     auto q = c.query("SELECT 1 FROM audit_log WHERE request_key = ?1");
     q.bind(1, key);
     return q.step();
-}
-
-OperatorRecord readOperator(Query& q) {
-    OperatorRecord r;
-    r.name = q.text(0);
-    r.role = parseRole(q.text(1)).value_or(OperatorRole::ReadOnly);
-    r.passwordHash = q.text(2);
-    r.createdAt = q.integer(3);
-    return r;
 }
 
 // The smallest id from which every draw was made at `since` or later (one past the last draw
@@ -108,7 +100,7 @@ std::optional<OperatorRecord> SqliteConsoleStore::findOperator(const std::string
         "SELECT name, role, password_hash, created_at FROM operators WHERE name = ?1");
     q.bind(1, name);
     if (!q.step()) return std::nullopt;
-    return readOperator(q);
+    return operatorFrom(q);
 }
 
 std::vector<OperatorRecord> SqliteConsoleStore::operators() {
@@ -117,7 +109,7 @@ std::vector<OperatorRecord> SqliteConsoleStore::operators() {
         (*lease).query("SELECT name, role, password_hash, created_at FROM operators ORDER BY name");
     std::vector<OperatorRecord> list;
     while (q.step())
-        list.push_back(readOperator(q));
+        list.push_back(operatorFrom(q));
     return list;
 }
 
@@ -144,12 +136,7 @@ std::optional<OperatorSession> SqliteConsoleStore::operatorSession(const std::st
         "JOIN operators o ON o.name = s.operator WHERE s.hash = ?1 AND s.expires_at > ?2");
     q.bind(1, hash).bind(2, now);
     if (!q.step()) return std::nullopt;
-    OperatorSession s;
-    s.operatorName = q.text(0);
-    s.role = parseRole(q.text(1)).value_or(OperatorRole::ReadOnly);
-    s.csrfToken = q.text(2);
-    s.expiresAt = q.integer(3);
-    return s;
+    return operatorSessionFrom(q);
 }
 
 void SqliteConsoleStore::endOperatorSession(const std::string& hash) {
@@ -180,17 +167,8 @@ std::vector<AuditEntry> SqliteConsoleStore::audit(const std::string& target, int
         "WHERE ?1 = '' OR target = ?1 ORDER BY id DESC LIMIT ?2");
     q.bind(1, target).bind(2, std::int64_t{limit});
     std::vector<AuditEntry> list;
-    while (q.step()) {
-        AuditEntry e;
-        e.id = q.integer(0);
-        e.at = q.integer(1);
-        e.operatorName = q.text(2);
-        e.action = q.text(3);
-        e.target = q.text(4);
-        e.detail = q.text(5);
-        e.reason = q.text(6);
-        list.push_back(std::move(e));
-    }
+    while (q.step())
+        list.push_back(auditEntryFrom(q));
     return list;
 }
 
@@ -220,33 +198,15 @@ std::optional<PlayerDetails> SqliteConsoleStore::playerDetails(std::int64_t play
                 c.execute("COMMIT");
                 return std::nullopt;
             }
-            d.player.id = q.integer(0);
-            d.player.coins = {q.integer(1), q.integer(2)};
-            d.player.socialPlatformId = q.isNull(3) ? "" : q.text(3);
-            d.player.locked = !q.isNull(4);
-            d.lockReason = q.isNull(4) ? "" : q.text(4);
-            d.createdAt = q.integer(5);
-            d.freeTenDay = q.integer(6);
-            d.freeTenUsed = static_cast<int>(q.integer(7));
+            d = playerDetailsFrom(q);
         }
         {
             auto q = c.query(
                 "SELECT id, drawn_at, thame_id, kind, cards, coin_before, coin_after, cost, "
                 "call_key FROM draws WHERE player_id = ?1 ORDER BY id DESC LIMIT ?2");
             q.bind(1, playerId).bind(2, std::int64_t{drawLimit});
-            while (q.step()) {
-                DrawLogEntry e;
-                e.id = q.integer(0);
-                e.drawnAt = q.integer(1);
-                e.thameId = q.text(2);
-                e.kind = static_cast<int>(q.integer(3));
-                e.cards = parseCardsText(q.text(4));
-                e.coinBefore = q.integer(5);
-                e.coinAfter = q.integer(6);
-                e.cost = q.integer(7);
-                e.callKey = q.isNull(8) ? "" : q.text(8);
-                d.draws.push_back(std::move(e));
-            }
+            while (q.step())
+                d.draws.push_back(drawLogEntryFrom(q));
         }
         {
             auto q = c.query(
@@ -254,7 +214,7 @@ std::optional<PlayerDetails> SqliteConsoleStore::playerDetails(std::int64_t play
                 "ORDER BY created_at DESC");
             q.bind(1, playerId);
             while (q.step())
-                d.sessions.push_back({q.integer(0), q.integer(1)});
+                d.sessions.push_back(playerSessionFrom(q));
         }
     } catch (...) {
         c.execute("ROLLBACK");
@@ -277,19 +237,17 @@ ChangeResult SqliteConsoleStore::grantCoins(const GrantRequest& r) {
             result = ChangeResult::NoPlayer;
             return;
         }
-        const CoinState before{q.integer(0), q.integer(1)};
-        const std::int64_t now = currentCoins(before, r.now, r.rules);
-        if (now + r.coins < 0) {
+        const auto granted = grantedCoins({q.integer(0), q.integer(1)}, r);
+        if (!granted) {
             result = ChangeResult::NotEnoughCoin;
             return;
         }
-        // A grant is a negative cost: below the cap the interval under way is kept.
-        const CoinState after = spendCoins(before, r.now, r.rules, -r.coins);
         auto update = c.query("UPDATE players SET coin = ?1, coin_last_update = ?2 WHERE id = ?3");
-        update.bind(1, after.coin).bind(2, after.lastUpdate).bind(3, r.playerId).run();
-        AuditEntry entry = r.audit;
-        entry.detail = grantDetail(r.coins, now, currentCoins(after, r.now, r.rules));
-        insertAudit(c, entry);
+        update.bind(1, granted->coins.coin)
+            .bind(2, granted->coins.lastUpdate)
+            .bind(3, r.playerId)
+            .run();
+        insertAudit(c, granted->audit);
     });
     return result;
 }
@@ -384,7 +342,7 @@ std::vector<HostBeat> SqliteConsoleStore::hosts() {
         (*lease).query("SELECT host, started_at, beat_at, calls FROM server_hosts ORDER BY host");
     std::vector<HostBeat> list;
     while (q.step())
-        list.push_back({q.text(0), q.integer(1), q.integer(2), q.text(3)});
+        list.push_back(hostBeatFrom(q));
     return list;
 }
 

@@ -146,6 +146,9 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
       await fillForm(page, "#switches-form", { Reason: "upgrade done" });
       await submit(page, "#switches-form");
       await confirm(page);
+      // The first apply's notice still stands: the reason, emptied once the switches are read
+      // back after the change, says that this one went through.
+      await page.waitForFunction(() => document.querySelector("#switches-form").Reason.value === "");
       await noticeSays(page, "Switches applied");
       const [open] = await player("login");
       assert.equal(open.ok, true, JSON.stringify(open));
@@ -232,6 +235,12 @@ test(`the operator console on ${store}`, { timeout: 240_000 }, async (t) => {
         const sizes = await page.$$eval("#bundles-table tbody tr td:last-child", (c) => c.map((e) => e.textContent));
         assert.equal(sizes.length, 18);
         assert.ok(sizes.every((s) => /\d (KiB|MiB)$/.test(s)), sizes.join());
+        // Each bundle by its readable name beside its storage name.
+        const names = await page.$$eval("#bundles-table tbody tr", (rows) => rows.map((r) => [r.cells[1].textContent, r.cells[2].textContent]));
+        const thames = Array.from({ length: 8 }, (_, i) => `Thame_0${i + 1}`);
+        assert.deepEqual(names.map(([readable]) => readable).sort(), [...thames, ...thames.map((t) => `${t}_Banner`), "Header", "BannerNode"].sort());
+        assert.deepEqual(names.find(([readable]) => readable === "Header"), ["Header", "BF50D5E661106D0ABE925AF3C2E6F7E7"]);
+        assert.deepEqual(names.find(([readable]) => readable === "Thame_01"), ["Thame_01", "74C8C73B74005CB2BB1D2F78304F565D"]);
       }
       await shot(page, "rules");
       const [draw] = await player("draw", "3");

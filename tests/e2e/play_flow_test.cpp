@@ -115,7 +115,7 @@ TEST(PlayFlow, AReleaseStartFadesItsScreenInBeforeItFadesOut) {
         platform::Engine& engine = player.app().engine();
         const auto& transition = GameEnvironment::Instance().SceneManager();
         double shownAt = -1, launchedAt = -1, fadeOutAt = -1;
-        float alphaAtFadeOut = -1;
+        float alphaAtFadeOut = -1, shownBeforeFadeOut = -1;
         const platform::HookId hook = engine.addHook(platform::Phase::Render, [&] {
             const Startup* startup = engine.findObjectOfType<Startup>();
             if (!startup || fadeOutAt >= 0) return;
@@ -124,7 +124,9 @@ TEST(PlayFlow, AReleaseStartFadesItsScreenInBeforeItFadesOut) {
             if (launchedAt < 0 && startup->ReceiveLaunchRequest()) launchedAt = now;
             if (transition.transitioning()) {
                 fadeOutAt = now;
-                alphaAtFadeOut = startup->fade->alpha;
+                alphaAtFadeOut = shownBeforeFadeOut;
+            } else {
+                shownBeforeFadeOut = 1 - transition.fadeLevel();
             }
         });
         player.driver().advance(Startup::FadeInSeconds + 0.1);

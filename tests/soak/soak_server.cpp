@@ -7,14 +7,12 @@
 #include "server/game_rules.h"
 #include "server/sqlite_connection.h"
 #include "server/store_choice.h"
+#include "tests/e2e/harness/server_content.h"
 
 namespace Pallix::E2e {
 
 SoakServer::SoakServer(pallix::server::ServerLog::Sink log) : log_(std::move(log)) {
-    namespace fs = std::filesystem;
-    const fs::path content = PALLIX_E2E_CONTENT;
-    fs::create_directory_symlink(content / "assets", dir_.path() / "assets");
-    fs::copy_file(content / "catalogue.json", dir_.path() / "catalogue.json");
+    placeContent(dir_.path());
     std::ofstream(dir_.path() / "rules.json")
         << R"({"SecretChance": 0, "BonusChance": 0, "SessionLifetime": 31536000})";
     start();

@@ -51,6 +51,17 @@ std::map<std::string, std::string> hashesByName(const std::vector<PackedBundle>&
     return out;
 }
 
+// Only the bundle `moved` has a new hash; every other one kept its own.
+void expectOnlyMoved(const std::map<std::string, std::string>& before,
+                     const std::map<std::string, std::string>& after, const std::string& moved) {
+    for (const auto& [name, hash] : before) {
+        if (name == moved)
+            EXPECT_NE(after.at(name), hash);
+        else
+            EXPECT_EQ(after.at(name), hash) << name;
+    }
+}
+
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -166,13 +177,7 @@ TEST(ContentBuild, ChangingOneImageChangesOnlyItsBundlesHash) {
         return image;
     };
     const auto after = hashesByName(packAll(plans, encoder, 4));
-
-    for (const auto& [name, hash] : before) {
-        if (name == "Thame_03")
-            EXPECT_NE(after.at(name), hash);
-        else
-            EXPECT_EQ(after.at(name), hash) << name;
-    }
+    expectOnlyMoved(before, after, "Thame_03");
 }
 
 TEST(ContentBuild, OneThemeBuildDrawsItsBundlesAndKeepsTheOthersListed) {
@@ -200,12 +205,7 @@ TEST(ContentBuild, OneThemeBuildDrawsItsBundlesAndKeepsTheOthersListed) {
     only5.cardCount = 3;
     const auto after = hashesByName(buildContent(dir.path(), only5, 2));
     ASSERT_EQ(after.size(), 18u);
-    for (const auto& [name, hash] : full) {
-        if (name == "Thame_05")
-            EXPECT_NE(after.at(name), hash);
-        else
-            EXPECT_EQ(after.at(name), hash) << name;
-    }
+    expectOnlyMoved(full, after, "Thame_05");
 }
 
 TEST(ContentBuild, OneThemeBuildRefusesAForeignFileWhereABundleBelongs) {

@@ -57,10 +57,14 @@ void buildBannerNode(GameObject& root) {
 
 }  // namespace
 
-void prepareMainMenu(platform::Engine&) {
-    PreparedPictures::clear();
+void prepareMainMenuAhead() {
     Kit::prepareMenuBackdrop();
     GameSounds::prepareMusic(GameSounds::MainMenuMusic);
+}
+
+void prepareMainMenu(platform::Engine&) {
+    PreparedPictures::clear();
+    prepareMainMenuAhead();
     if (AssetBundleTable::Instance && AssetBundleTable::Instance->Loaded())
         PreparedPictures::prepare(MainMenuUI::Pictures());
 }

@@ -6,8 +6,12 @@
 namespace Pallix::Scenes {
 
 void buildMainMenuLayout(platform::Engine& engine);
-// Starts, on the engine's workers, what the main menu shows as it opens: its backdrop and,
-// once the launch has told which they are, the banners of the bundles on the device.
+// Starts, on the engine's workers, what the main menu shows as it opens: its backdrop and
+// music and, once the launch has told which they are, the banners of the bundles on the
+// device.
 void prepareMainMenu(platform::Engine& engine);
+// The part of that which needs no launch: started as the app starts, since the main menu
+// always follows the start screen and the fade to it is short.
+void prepareMainMenuAhead();
 
 }  // namespace Pallix::Scenes

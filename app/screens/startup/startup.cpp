@@ -1,6 +1,5 @@
 #include "app/screens/startup/startup.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/content/asset_bundle_loader.h"
@@ -28,7 +27,7 @@ bool Startup::DebugMenuEnabled() {
 }
 
 void Startup::start() {
-    if (auto* group = fade.get()) group->alpha = 0;
+    if (fadesIn) GameEnvironment::Instance().SceneManager().fadeIn(FadeInSeconds);
     platform::ui::ImmediateGui::current().addHandler(*this, [this] { onGui(); });
     launch();
 }
@@ -36,10 +35,6 @@ void Startup::start() {
 void Startup::update() {
     if (isTransitionStarted) return;
     shownFor_ += platform::Time::unscaledDeltaTime();
-    if (auto* group = fade.get()) {
-        const double t = std::min(1.0, shownFor_ / FadeInSeconds);
-        group->alpha = static_cast<float>(t * (2 - t));  // eased out
-    }
     if (transitionWanted_) sceneTransition();
 }
 

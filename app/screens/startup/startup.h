@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/engine/object.h"
-#include "platform/ui/canvas_group.h"
 #include "toolkit/behaviour.h"
 
 namespace Pallix {
@@ -26,8 +25,9 @@ class Startup : public Corvane::Runtime::MyBehaviour {
     static constexpr double FadeInSeconds = 0.5;
     static constexpr double HeldSeconds = 0.5;  // in full view after the fade-in
 
-    // Set in the screen layout: what fades in (optional; without it there is no fade).
-    platform::Handle<platform::ui::CanvasGroup> fade;
+    // Set in the screen layout: whether the screen fades in (the scene transition's fade,
+    // laid over the finished picture, so that the fade repaints nothing).
+    bool fadesIn = false;
 
     void launch();
     // Asks for the main menu once, when the screen has been seen; later calls do nothing.

@@ -10,15 +10,14 @@
 namespace Pallix::Scenes {
 
 // Startup / Background, Glow, Title, Subtitle, VersionText; the Startup component on the root,
-// which fades it in.
+// which fades the screen in.
 void buildStartupLayout(platform::Engine& engine) {
     engine.createObject("ApplicationInitializer").addComponent<ApplicationInitializer>();
     platform::GameObject& root = engine.createObject("Startup");
     root.addComponent<platform::ui::Canvas>();
-    auto& fade = root.addComponent<platform::ui::CanvasGroup>();
     buildStartupArt(root);
     engine.instantiate(*platform::Resources::loadTemplate(UiTemplates::VersionTextTemplate), &root);
-    root.addComponent<Startup>().fade = fade;
+    root.addComponent<Startup>().fadesIn = true;
 }
 
 void buildStartupArt(platform::GameObject& root) {

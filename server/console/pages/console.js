@@ -436,7 +436,7 @@ async function loadRules() {
   }
   fill($("#rules-table"), rows);
   fill($("#bundles-table"), rulesData.Bundles.map((b) =>
-    row(b.Id, el("td", { class: "mono" }, b.Name), ["banner", "theme", "header", "banner node"][b.Type] ?? b.Type, el("td", { class: "mono" }, b.Hash), b.CRC, sizeText(b.Size))));
+    row(b.Id, b.Readable || "—", el("td", { class: "mono" }, b.Name), ["banner", "theme", "header", "banner node"][b.Type] ?? b.Type, el("td", { class: "mono" }, b.Hash), b.CRC, sizeText(b.Size))));
   $("#rules-form").hidden = true;
 }
 

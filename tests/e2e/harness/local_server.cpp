@@ -9,21 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/e2e/harness/server_content.h"
+
 namespace Pallix::E2e {
 namespace {
-
-namespace fs = std::filesystem;
-
-// The content is shared by every run and only read: its bundles are linked, the catalogue
-// copied (the server may be pointed at another one by a test).
-void placeContent(const fs::path& dataDir) {
-    const fs::path content = PALLIX_E2E_CONTENT;
-    if (!fs::exists(content / "catalogue.json"))
-        throw std::runtime_error("no end-to-end content at " + content.string() +
-                                 " (build the pallix_e2e_content target)");
-    fs::create_directory_symlink(content / "assets", dataDir / "assets");
-    fs::copy_file(content / "catalogue.json", dataDir / "catalogue.json");
-}
 
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
