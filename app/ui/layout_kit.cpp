@@ -112,7 +112,7 @@ Sprite lightBurst(int size, bool warm) {
         whole.resize(size, size);
         // The last band first: the one no worker has taken yet is drawn here meanwhile.
         for (int band = kBurstBands - 1; band >= 0; --band) {
-            const auto [top, rows] = burstBand(size, band);
+            const int top = burstBand(size, band).first, rows = burstBand(size, band).second;
             const Sprite part = drawnOnce(burstBandKey(size, warm, band),
                                           [=] { return Art::lightBurst(size, warm, top, rows); });
             std::copy(part->rgba.begin(), part->rgba.end(),
@@ -138,7 +138,7 @@ void prepareMenuBackdrop() {
 
 void prepareLightBurst(int size, bool warm) {
     for (int band = 0; band < kBurstBands; ++band) {
-        const auto [top, rows] = burstBand(size, band);
+        const int top = burstBand(size, band).first, rows = burstBand(size, band).second;
         drawAhead(burstBandKey(size, warm, band),
                   [=] { return Art::lightBurst(size, warm, top, rows); });
     }
