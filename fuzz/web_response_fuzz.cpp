@@ -8,8 +8,8 @@
 //
 // Every request ends; one that succeeds has a status below 400, a status line among its
 // headers, no body cut and no more than its limit; one that names its Content-Length (and no
-// content encoding, and may have a body) got exactly that many bytes; of an error status only the
-// head of the body is kept.
+// content or transfer coding, and may have a body) got exactly that many bytes; of an error
+// status only the head of the body is kept.
 
 #include <algorithm>
 #include <cctype>
@@ -133,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       [](const auto& header) { return sameText(header.first, "Content-Length"); });
     if (const auto declared = request->responseHeader("Content-Length");
         declared && lengths == 1 && code >= 200 && code < 300 && code != 204)
-        if (const auto n = length(*declared); n && !request->responseHeader("Content-Encoding"))
+        if (const auto n = length(*declared); n && !request->responseHeader("Content-Encoding") &&
+                                              !request->responseHeader("Transfer-Encoding"))
             expect(kept == *n, "a success whose body is not its Content-Length", *request);
     return 0;
 }

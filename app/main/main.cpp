@@ -19,6 +19,7 @@
 #include "app/main/app_host.h"
 #include "app/main/app_options.h"
 #include "platform/drive/script.h"
+#include "platform/engine/allocator_arenas.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 
@@ -63,6 +64,7 @@ int play(Pallix::App::AppHost& host, const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::limitAllocatorArenas();
     // The run's log setting holds from the first line on: the settings, the services and the
     // persistent objects all log before the startup scene's initializer would switch it.
     platform::Log::setEnabled(platform::Application::logWanted());

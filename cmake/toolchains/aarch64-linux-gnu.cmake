@@ -25,4 +25,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 # The linker finds the unpacked libraries' dependencies; the emulator their runtime copies.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-Wl,-rpath-link,${PALLIX_ARM64_EXTRA}/usr/lib/aarch64-linux-gnu -Wl,-rpath,${PALLIX_ARM64_EXTRA}/usr/lib/aarch64-linux-gnu")
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
+# LeakSanitizer cannot stop a process's threads under qemu-user and fails every sanitized run
+# (the build runs the content tool too), so leaks are checked by the native dev build only.
+# ASan reads its options from /proc/self/environ, which is qemu's own: qemu's -E would not do.
+if(PALLIX_SANITIZE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env ASAN_OPTIONS=detect_leaks=0 qemu-aarch64)
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
+endif()

@@ -108,8 +108,11 @@ TEST_F(ObjectPathTest, FindActiveSkipsInactiveMatches) {
 // still match at once (it took longer than any script's time-out, growing with each "**").
 TEST_F(ObjectPathTest, ManyAnyDepthSegmentsMatchAsOneDoes) {
     GameObject* at = &engine.createObject("Deep");
-    for (int level = 1; level <= 12; ++level)
-        at = &engine.createObject("L" + std::to_string(level), at);
+    for (int level = 1; level <= 12; ++level) {
+        std::string name = "L";
+        name += std::to_string(level);
+        at = &engine.createObject(name, at);
+    }
     std::string stars;
     for (int i = 0; i < 40; ++i)
         stars += "**/";

@@ -354,8 +354,14 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
         request->responseHeaders_.emplace(std::string(StatusHeader), request->statusLine_);
         request->declaredLength_.reset();
         request->packed_ = false;
+        request->transferCoded_ = false;
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        std::string name = trim(line.substr(0, colon));
+        // A name must stand right before its colon ("Content-Length :9" is no Content-Length
+        // to libcurl, which then reads to the close): a blank in it makes the line no header.
+        const std::string_view rawName = line.substr(0, colon);
+        if (rawName.empty() || rawName.find_first_of(" \t") != std::string_view::npos)
+            return size * count;
+        std::string name(rawName);
         // A peer's own "Status" header must not pass for the status line.
         if (equalsIgnoreCase(name, StatusHeader)) return size * count;
         std::string value = trim(line.substr(colon + 1));
@@ -363,8 +369,14 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
             std::uint64_t length = 0;
             const auto [end, ec] =
                 std::from_chars(value.data(), value.data() + value.size(), length);
-            if (ec == std::errc() && end == value.data() + value.size())
+            if (ec == std::errc() && end == value.data() + value.size() && !request->transferCoded_)
                 request->declaredLength_ = length;
+        } else if (equalsIgnoreCase(name, "Transfer-Encoding") &&
+                   !equalsIgnoreCase(value, "identity")) {
+            // A chunked (or otherwise coded) body ends where its coding says, whatever length
+            // the answer names beside it.
+            request->transferCoded_ = true;
+            request->declaredLength_.reset();
         } else if (equalsIgnoreCase(name, "Content-Encoding") &&
                    !equalsIgnoreCase(value, "identity")) {
             request->packed_ = true;

@@ -182,6 +182,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::uint64_t receivedBytes_ = 0;
     std::optional<std::uint64_t> declaredLength_;  // of the final response
     bool packed_ = false;                          // the final response names a content encoding
+    bool transferCoded_ =
+        false;  // it names a transfer coding: its Content-Length is not its body's
     bool tooLarge_ = false;
     bool errorBodyCut_ = false;
     std::optional<std::filesystem::path> caFile_;

@@ -300,6 +300,41 @@ TEST_F(WebRequestTest, ALineBeginningWithABreakEndsTheHead) {
     }
 }
 
+// libcurl reads a header only by a name right before its colon: a name with a blank in it (or
+// none) is no header, and the body runs to the close whatever length such a line names.
+TEST_F(WebRequestTest, ANameWithABlankBeforeItsColonIsNoHeader) {
+    for (const char* line : {"Content-Length :4", "Content-Length\t:4", " Content-Length: 4", ": 4",
+                             "Content Length: 4"}) {
+        SCOPED_TRACE(line);
+        testing::RawAnswerServer server(std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n") +
+                                        line + "\r\nX-Kept: yes\r\n\r\nthe whole body");
+        auto request = WebRequest::get(server.baseUrl() + "/api/Launch");
+        finish(request);
+        EXPECT_EQ(request->error(), "");
+        EXPECT_FALSE(request->responseHeader("Content-Length"));
+        EXPECT_EQ(request->responseHeader("X-Kept").value_or(""), "yes");
+        EXPECT_EQ(request->downloadHandler()->text(), "the whole body");
+    }
+}
+
+// A chunked body ends where its chunks say: a Content-Length beside it, before or after, says
+// nothing of it (one past the answer's limit must not refuse a small body).
+TEST_F(WebRequestTest, AChunkedBodyIsTakenWhateverLengthIsNamedBesideIt) {
+    for (const bool lengthFirst : {true, false}) {
+        SCOPED_TRACE(lengthFirst ? "length first" : "coding first");
+        const std::string length = "Content-Length: 99999999999\r\n";
+        const std::string coding = "Transfer-Encoding: chunked\r\n";
+        testing::RawAnswerServer server("HTTP/1.1 200 OK\r\n" +
+                                        (lengthFirst ? length + coding : coding + length) +
+                                        "\r\n5\r\nhello\r\n0\r\n\r\n");
+        auto request = WebRequest::get(server.baseUrl() + "/api/Launch");
+        finish(request);
+        EXPECT_EQ(request->error(), "");
+        EXPECT_EQ(request->downloadHandler()->text(), "hello");
+        EXPECT_EQ(request->bodyBytes(), 5u);
+    }
+}
+
 TEST_F(WebRequestTest, ARefusedConnectionFails) {
     int port;
     {

@@ -20,6 +20,7 @@
 #include "app/protocol/error_handler.h"
 #include "app/state/gv.h"
 #include "platform/ads/rewarded_video_sdk.h"
+#include "platform/engine/allocator_arenas.h"
 #include "platform/rx/debug.h"
 #include "platform/tween/tween.h"
 #include "tests/e2e/player.h"
@@ -294,6 +295,8 @@ class Soak {
 };
 
 TEST(Soak, DaysOfPlayLeaveNothingBehindAndLoseNoDraw) {
+    // As the app's main does, before the server's threads start in this process.
+    platform::limitAllocatorArenas();
     Soak soak;
     soak.run(minutesWanted());
 }
