@@ -94,13 +94,18 @@ platform::render::Image newBadge(int width, int height) {
 }
 
 platform::render::Image lightBurst(int size, bool warm) {
-    Canvas c(size, size, true);
-    const double s = size, cx = s / 2;
+    return lightBurst(size, warm, 0, size);
+}
+
+platform::render::Image lightBurst(int size, bool warm, int top, int rows) {
+    Canvas c(size, rows, true);
+    // The band's own rows count from its top: the centre moves up by as much.
+    const double s = size, cx = s / 2, cy = cx - top;
     const Color tone = warm ? kGold : rgb(0xe8f4ff);
-    c.rays(cx, cx, s / 2, 16, 0.16, 0, tone, 0.7, Blend::Normal);
-    c.rays(cx, cx, s * 0.42, 16, 0.08, kPi / 16, kWhite, 0.6, Blend::Normal);
-    c.glow(cx, cx, s / 2, tone, 0.8, Blend::Normal);
-    c.glow(cx, cx, s * 0.18, kWhite, 1.0, Blend::Normal);
+    c.rays(cx, cy, s / 2, 16, 0.16, 0, tone, 0.7, Blend::Normal);
+    c.rays(cx, cy, s * 0.42, 16, 0.08, kPi / 16, kWhite, 0.6, Blend::Normal);
+    c.glow(cx, cy, s / 2, tone, 0.8, Blend::Normal);
+    c.glow(cx, cy, s * 0.18, kWhite, 1.0, Blend::Normal);
     return c.take();
 }
 

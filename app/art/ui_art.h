@@ -17,6 +17,9 @@ platform::render::Image newBadge(int width, int height);
 // Rays of light from the centre fading outwards, transparent around them; `warm` for the
 // gold of a bonus or secret card, otherwise white.
 platform::render::Image lightBurst(int size, bool warm);
+// Rows [top, top + rows) of that picture, the same pixels: bands drawn apart and stacked
+// give the whole.
+platform::render::Image lightBurst(int size, bool warm, int top, int rows);
 // A four-pointed sparkle with a glow, transparent around it.
 platform::render::Image sparkle(int size);
 // The game's gold coin seen from the front: rim, face, a star struck in it and a shine,

@@ -14,8 +14,9 @@ namespace {
 // The persistent objects come first: the screen of any scene finds the dialog, the overlay
 // and gv when it starts, whichever scene a run begins with.
 void buildStartup(platform::Engine& engine) {
-    // The main menu's backdrop is the longest drawing of the start: made while the start
-    // screen shows.
+    // The start screen's light first, on every worker; then the main menu's backdrop, the
+    // longest drawing of the start, made while the start screen shows.
+    prepareStartupArt();
     prepareMainMenuAhead();
     ensurePersistentObjects(engine);
     showStatusBoard(engine, false);

@@ -92,8 +92,34 @@ platform::render::Image drawMenuBackdrop() {
 
 }  // namespace
 
+// A light burst is drawn in bands, one for each worker and one for the main thread, so
+// that drawn ahead it takes a third of the time: the start screen's is made in its first
+// frame, with nothing before it to hide it behind.
+constexpr int kBurstBands = 3;
+
+std::pair<int, int> burstBand(int size, int band) {
+    const int top = size * band / kBurstBands;
+    return {top, size * (band + 1) / kBurstBands - top};
+}
+
+std::string burstBandKey(int size, bool warm, int band) {
+    return key("burst-band", {size, warm, band});
+}
+
 Sprite lightBurst(int size, bool warm) {
-    return drawnOnce(key("burst", {size, warm}), [=] { return Art::lightBurst(size, warm); });
+    return drawnOnce(key("burst", {size, warm}), [=] {
+        platform::render::Image whole;
+        whole.resize(size, size);
+        // The last band first: the one no worker has taken yet is drawn here meanwhile.
+        for (int band = kBurstBands - 1; band >= 0; --band) {
+            const int top = burstBand(size, band).first, rows = burstBand(size, band).second;
+            const Sprite part = drawnOnce(burstBandKey(size, warm, band),
+                                          [=] { return Art::lightBurst(size, warm, top, rows); });
+            std::copy(part->rgba.begin(), part->rgba.end(),
+                      whole.rgba.begin() + static_cast<std::ptrdiff_t>(top) * size * 4);
+        }
+        return whole;
+    });
 }
 
 Sprite cardBack(int thame, int width, int height) {
@@ -111,7 +137,11 @@ void prepareMenuBackdrop() {
 }
 
 void prepareLightBurst(int size, bool warm) {
-    drawAhead(key("burst", {size, warm}), [=] { return Art::lightBurst(size, warm); });
+    for (int band = 0; band < kBurstBands; ++band) {
+        const int top = burstBand(size, band).first, rows = burstBand(size, band).second;
+        drawAhead(burstBandKey(size, warm, band),
+                  [=] { return Art::lightBurst(size, warm, top, rows); });
+    }
 }
 
 void prepareCardBack(int thame, int width, int height) {

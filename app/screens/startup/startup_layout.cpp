@@ -20,11 +20,19 @@ void buildStartupLayout(platform::Engine& engine) {
     root.addComponent<Startup>().fadesIn = true;
 }
 
+namespace {
+constexpr int kGlowSize = 512;
+}
+
+void prepareStartupArt() {
+    Kit::prepareLightBurst(kGlowSize, true);
+}
+
 void buildStartupArt(platform::GameObject& root) {
     Kit::box(root, "Background", {0, 0, 1080, 1920}, StartupLook::Background);
     // The light rises above the title, not behind it: the title keeps its contrast.
     Kit::box(root, "Glow", StartupLook::GlowRect, {255, 255, 255, 200}).sprite =
-        Kit::lightBurst(512, true);
+        Kit::lightBurst(kGlowSize, true);
     Kit::label(root, "Title", StartupLook::TitleRect, "Pallix", 160, StartupLook::Title);
     Kit::label(root, "Subtitle", {0, 1020, 1080, 100}, "壁紙コレクション", 64,
                StartupLook::Subtitle);

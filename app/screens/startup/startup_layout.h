@@ -20,5 +20,7 @@ void buildStartupLayout(platform::Engine& engine);
 // The screen's pictures and texts under `root`, without its behaviour (the look test paints
 // them alone).
 void buildStartupArt(platform::GameObject& root);
+// Starts drawing the screen's art on the engine's workers, for buildStartupArt to take.
+void prepareStartupArt();
 
 }  // namespace Pallix::Scenes
